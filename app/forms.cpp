@@ -1,0 +1,7 @@
+#include "app/forms.h"
+
+Forms& forms()
+{
+    static Forms instance;
+    return instance;
+}

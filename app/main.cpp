@@ -1,0 +1,60 @@
+// Program entry: creates the eight windows of the course in their order and
+// runs the event loop until the main menu ends the application.
+
+#include "app/forms.h"
+#include "app/tform1.h"
+#include "app/tform2.h"
+#include "app/tform5.h"
+#include "common/application.h"
+#include "engine/tform4.h"
+#include "game/tform7.h"
+#include "presentation/tform3.h"
+#include "results/tform8.h"
+#include "settings/tform6.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool hasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!hasDisplay()) {
+        std::fputs("orbika: brak ekranu graficznego (no graphical display: DISPLAY is not set).\n"
+                   "Start the course on a desktop, or in a virtual X server:\n"
+                   "    xvfb-run -a -s \"-screen 0 1280x800x24\" ./orbika\n",
+                   stderr);
+        return 2;
+    }
+
+    OrbikaApplication app(argc, argv);
+
+    Forms& f = forms();
+    f.Form1 = new TForm1;
+    f.Form2 = new TForm2;
+    f.Form3 = new TForm3;
+    f.Form4 = new TForm4;
+    f.Form5 = new TForm5;
+    f.Form6 = new TForm6;
+    f.Form7 = new TForm7;
+    f.Form8 = new TForm8;
+
+    f.Form1->show();
+    return app.exec();
+}

@@ -1,0 +1,150 @@
+#include "assets/generator.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+std::vector<RegisteredJob>& assetJobs()
+{
+    static std::vector<RegisteredJob> jobs;
+    return jobs;
+}
+
+AssetRegistrar::AssetRegistrar(const char* name, AssetJob job)
+{
+    assetJobs().push_back({name, job});
+}
+
+void assetFailure(const QString& message)
+{
+    std::fprintf(stderr, "orbika_assets: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+AssetContext::AssetContext(QString programDir, QString designDir, QString sourceDir)
+    : programDir_(std::move(programDir)), designDir_(std::move(designDir)), sourceDir_(std::move(sourceDir))
+{
+}
+
+void AssetContext::writeIfChanged(const QString& path, const QByteArray& content)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+        return;
+    existing.close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        assetFailure(QStringLiteral("cannot write %1").arg(path));
+    ++written_;
+}
+
+void AssetContext::writeProgramFile(const QString& relative, const QByteArray& content)
+{
+    writeIfChanged(programDir_ + QLatin1Char('/') + relative, content);
+}
+
+void AssetContext::writeBmp(const QString& relative, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+        assetFailure(QStringLiteral("cannot encode %1").arg(relative));
+    writeProgramFile(relative, bytes);
+}
+
+void AssetContext::writeDesign(const QString& name, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        assetFailure(QStringLiteral("cannot encode %1").arg(name));
+    writeIfChanged(designDir_ + QLatin1Char('/') + name, bytes);
+    designFiles_.append(name);
+}
+
+QString AssetContext::encodeFrames(int frameCount, const std::function<QImage(int)>& frame, QString& tempDir)
+{
+    QString pattern = tempDir + QStringLiteral("/frame%04d.png");
+    for (int i = 0; i < frameCount; ++i) {
+        const QString name = tempDir + QStringLiteral("/frame%1.png").arg(i, 4, 10, QLatin1Char('0'));
+        if (!frame(i).convertToFormat(QImage::Format_RGB888).save(name, "PNG"))
+            assetFailure(QStringLiteral("cannot write frame %1").arg(name));
+    }
+    return pattern;
+}
+
+namespace {
+void runFfmpeg(const QStringList& arguments)
+{
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-nostdin"), QStringLiteral("-y"),
+                                                       QStringLiteral("-loglevel"), QStringLiteral("error")} +
+                                               arguments);
+    if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        assetFailure(QStringLiteral("ffmpeg failed (%1): %2")
+                         .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(ffmpeg.readAll())));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        assetFailure(QStringLiteral("cannot read %1").arg(path));
+    return file.readAll();
+}
+} // namespace
+
+void AssetContext::writeFilm(const QString& relative, int frameCount, int framesPerSecond,
+                             const std::function<QImage(int)>& frame)
+{
+    QTemporaryDir temp;
+    QString dir = temp.path();
+    const QString pattern = encodeFrames(frameCount, frame, dir);
+    const QString out = dir + QStringLiteral("/film.avi");
+    runFfmpeg({QStringLiteral("-framerate"), QString::number(framesPerSecond), QStringLiteral("-i"), pattern,
+               QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("3"),
+               QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p"), QStringLiteral("-an"),
+               QStringLiteral("-fflags"), QStringLiteral("+bitexact"), QStringLiteral("-flags:v"),
+               QStringLiteral("+bitexact"), out});
+    writeProgramFile(relative, readFile(out));
+}
+
+void AssetContext::writeGif(const QString& target, bool design, int frameCount, int delayMs,
+                            const std::function<QImage(int)>& frame)
+{
+    QTemporaryDir temp;
+    QString dir = temp.path();
+    const QString pattern = encodeFrames(frameCount, frame, dir);
+    const QString out = dir + QStringLiteral("/anim.gif");
+    // GIF delays are in hundredths of a second.
+    const QString rate = QStringLiteral("100/%1").arg(std::max(1, delayMs / 10));
+    runFfmpeg({QStringLiteral("-framerate"), rate, QStringLiteral("-i"), pattern, QStringLiteral("-filter_complex"),
+               QStringLiteral("split[a][b];[a]palettegen=reserve_transparent=0:stats_mode=full[p];[b][p]paletteuse=dither=none"),
+               QStringLiteral("-loop"), QStringLiteral("0"), QStringLiteral("-fflags"), QStringLiteral("+bitexact"),
+               out});
+    if (design) {
+        writeIfChanged(designDir_ + QLatin1Char('/') + target, readFile(out));
+        designFiles_.append(target);
+    } else {
+        writeProgramFile(target, readFile(out));
+    }
+}
+
+QString AssetContext::sourcePath(const QString& relative) const
+{
+    return sourceDir_ + QLatin1Char('/') + relative;
+}
+
+QByteArray AssetContext::readSource(const QString& relative) const
+{
+    return readFile(sourcePath(relative));
+}

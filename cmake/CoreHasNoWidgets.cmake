@@ -1,0 +1,20 @@
+# The core library must build without any GUI module. It links Qt Core only, so
+# a widget class would not link; this check also refuses the include itself at
+# configure time, so the mistake is reported before anything compiles.
+function(orbika_check_core_sources target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    if(NOT IS_ABSOLUTE "${src}")
+      continue()
+    endif()
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${src}")
+    foreach(file IN ITEMS "${src}" "${header}")
+      if(EXISTS "${file}")
+        file(STRINGS "${file}" bad REGEX "#[ \t]*include[ \t]*[<\"](Qt(Widgets|Gui|Multimedia|MultimediaWidgets)/|Q(Widget|Label|Pixmap|Image|Painter|Application|GuiApplication|MediaPlayer|Color|Font)[>\"])")
+        if(bad)
+          message(FATAL_ERROR "The core library must not use widgets or GUI classes: ${file}: ${bad}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,49 @@
+#include "common/application.h"
+
+#include "common/ioerror.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+void initDesignResources();
+
+OrbikaApplication::OrbikaApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    initDesignResources();
+    setApplicationName(QStringLiteral("orbika"));
+    setApplicationDisplayName(QStringLiteral("Orbika kurs MASZYNOPISANIA"));
+}
+
+bool OrbikaApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const IoError& error) {
+        showIoError(error);
+        return true;
+    }
+}
+
+void showIoError(const IoError& error)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Błąd"), error.message(), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("IoErrorBox"));
+    box.exec();
+}
+
+void showWarning(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("UWAGA!"), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("WarningBox"));
+    box.exec();
+}
+
+bool askYesNo(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+    return box.exec() == QMessageBox::Yes;
+}

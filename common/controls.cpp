@@ -1,0 +1,191 @@
+#include "common/controls.h"
+
+#include "common/ioerror.h"
+#include "common/programfolder.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+void setup(QWidget* widget, const QString& name, const QRect& geometry)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    widget->setMouseTracking(true);
+}
+} // namespace
+
+Picture::Picture(QWidget* parent, const QString& name, const QRect& geometry, bool stretch) : QLabel(parent)
+{
+    setup(this, name, geometry);
+    setScaledContents(stretch);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void Picture::loadFile(const QString& relativeName)
+{
+    const QString path = ProgramFolder::file(relativeName);
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        const QString reason = QFileInfo::exists(path)
+                                   ? QStringLiteral("Nie można odczytać obrazu (%1).").arg(reader.errorString())
+                                   : QStringLiteral("Brak pliku obrazu.");
+        throw IoError(QString(relativeName).replace(QLatin1Char('\\'), QLatin1Char('/')), reason);
+    }
+    setPixmap(QPixmap::fromImage(image));
+    if (!hasScaledContents())
+        resize(image.size());
+    loadedFile_ = relativeName;
+}
+
+void Picture::setDesign(const QString& resourceName)
+{
+    setPixmap(QPixmap(QStringLiteral(":/design/") + resourceName));
+}
+
+void Picture::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void Picture::mouseMoveEvent(QMouseEvent*)
+{
+    emit hovered();
+}
+
+HotSpot::HotSpot(QWidget* parent, const QString& name, const QRect& geometry, const QString& hint)
+    : QLabel(parent)
+{
+    setup(this, name, geometry);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (!hint.isEmpty())
+        setToolTip(hint);
+}
+
+void HotSpot::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void HotSpot::mouseMoveEvent(QMouseEvent*)
+{
+    emit hovered();
+}
+
+TextLabel::TextLabel(QWidget* parent, const QString& name, const QRect& geometry, int pixelSize, bool bold,
+                     const QString& family)
+    : QLabel(parent)
+{
+    setup(this, name, geometry);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    setFont(font);
+}
+
+void TextLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void TextLabel::mouseMoveEvent(QMouseEvent*)
+{
+    emit hovered();
+}
+
+Shape::Shape(QWidget* parent, const QString& name, const QRect& geometry) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::setPen(const QColor& colour, int width)
+{
+    penColour_ = colour;
+    penWidth_ = width;
+    update();
+}
+
+void Shape::setBrush(const QColor& colour, Qt::BrushStyle style)
+{
+    brushColour_ = colour;
+    brushStyle_ = style;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, rounded_);
+    if (brushStyle_ != Qt::NoBrush) {
+        if (brushStyle_ != Qt::SolidPattern)
+            painter.fillRect(rect(), Qt::white);
+        painter.fillRect(rect(), QBrush(brushColour_, brushStyle_));
+    }
+    if (penWidth_ > 0) {
+        QPen pen(penColour_, penWidth_);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = penWidth_ / 2.0;
+        const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        if (rounded_)
+            painter.drawRoundedRect(box, 6, 6);
+        else
+            painter.drawRect(box);
+    }
+}
+
+Gauge::Gauge(QWidget* parent, const QString& name, const QRect& geometry, const QColor& fill)
+    : QWidget(parent), fill_(fill)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void Gauge::setMaxValue(int maxValue)
+{
+    maxValue_ = maxValue;
+    update();
+}
+
+void Gauge::setProgress(int progress)
+{
+    const int before = fillHeight();
+    progress_ = progress;
+    // Most key presses move the bar by less than a pixel: repaint only when it shows.
+    if (fillHeight() != before)
+        update();
+}
+
+int Gauge::fillHeight() const
+{
+    if (maxValue_ <= 0)
+        return 0;
+    const int clamped = std::clamp(progress_, 0, maxValue_);
+    return static_cast<int>(static_cast<qint64>(height()) * clamped / maxValue_);
+}
+
+void Gauge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(192, 192, 192));
+    const int h = fillHeight();
+    painter.fillRect(QRect(0, height() - h, width(), h), fill_);
+}
+
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}

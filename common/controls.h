@@ -1,0 +1,113 @@
+#pragma once
+// The building blocks of the painted screens: pictures, transparent hot spots,
+// outline shapes and vertical gauges. Each keeps its designer name as its
+// objectName so handlers and tests can find it.
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+class QRect;
+
+// A picture control. Stretched pictures fill the control; others keep their size.
+class Picture : public QLabel {
+    Q_OBJECT
+public:
+    Picture(QWidget* parent, const QString& name, const QRect& geometry, bool stretch = true);
+    // Loads a file of the program folder; a missing or unreadable file is an IoError.
+    void loadFile(const QString& relativeName);
+    // Shows a picture that is part of the window's design (compiled in).
+    void setDesign(const QString& resourceName);
+    const QString& loadedFile() const { return loadedFile_; }
+
+signals:
+    void clicked();
+    void hovered();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QString loadedFile_;
+};
+
+// An invisible button over a painted caption: hand pointer, hint as tooltip.
+class HotSpot : public QLabel {
+    Q_OBJECT
+public:
+    HotSpot(QWidget* parent, const QString& name, const QRect& geometry, const QString& hint = {});
+
+signals:
+    void clicked();
+    void hovered();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// A transparent text label with a fixed place and font.
+class TextLabel : public QLabel {
+    Q_OBJECT
+public:
+    TextLabel(QWidget* parent, const QString& name, const QRect& geometry, int pixelSize,
+              bool bold = false, const QString& family = QStringLiteral("Arial"));
+
+signals:
+    void clicked();
+    void hovered();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// A rounded outline (key outlines) or a filled rectangle (the exercise board).
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    Shape(QWidget* parent, const QString& name, const QRect& geometry);
+    void setPen(const QColor& colour, int width);
+    void setRounded(bool rounded) { rounded_ = rounded; update(); }
+    void setBrush(const QColor& colour, Qt::BrushStyle style);
+    Qt::BrushStyle brushStyle() const { return brushStyle_; }
+    QColor brushColour() const { return brushColour_; }
+    QColor penColour() const { return penColour_; }
+    int penWidth() const { return penWidth_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor penColour_ = Qt::black;
+    int penWidth_ = 1;
+    bool rounded_ = false;
+    QColor brushColour_ = Qt::white;
+    Qt::BrushStyle brushStyle_ = Qt::NoBrush;
+};
+
+// A vertical bar filling from the bottom: progress over a silver ground.
+class Gauge : public QWidget {
+    Q_OBJECT
+public:
+    Gauge(QWidget* parent, const QString& name, const QRect& geometry, const QColor& fill);
+    void setMaxValue(int maxValue);
+    void setProgress(int progress);
+    int maxValue() const { return maxValue_; }
+    int progress() const { return progress_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int fillHeight() const;
+
+    QColor fill_;
+    int maxValue_ = 100;
+    int progress_ = 0;
+};
+
+// Shows or hides a control only when its visibility actually changes.
+void setShown(QWidget* widget, bool shown);

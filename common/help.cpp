@@ -1,0 +1,5 @@
+#include "common/help.h"
+
+void OpenHelpContents()
+{
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The exercise screen: all 24 exercises run here, one at a time.
+
+#include "engine/exercisestate.h"
+#include "settings/settingsrecord.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class Gauge;
+class HotSpot;
+class HoverTable;
+class MediaPlayer;
+class Picture;
+class QMovie;
+class QTimer;
+class RandomSource;
+class Shape;
+class TextLabel;
+class TextDrill;
+
+class TForm4 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm4(QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    // Opening sequence used by the main menu: cwiczenie, Ruszaj1, Start_U, show.
+    void cwiczenie(int n);
+    void Ruszaj1();
+    void Start_U();
+
+    void Czysc();
+    void Czysc2();
+    void Kwadraty_Wyl();
+    void SetLedState(int key, int on);
+
+    void Label21Click();
+    void FormKeyPress(unsigned char c);
+    void Timer1Timer();
+    void Wyliczanie();
+
+    // Text-set draw of exercises 21..24.
+    void Label22Click();
+    void Timer2Timer();
+    void MediaPlayer1Notify();
+    void MediaPlayer2Notify();
+
+    void Label19Click();
+    void Label3Click();
+    void Label4Click();
+
+    // Single-key drills of exercises 1..20.
+    void Odczyt_Lek1(unsigned char c);
+    void Odczyt_Lek2(unsigned char c);
+    void Odczyt_Lek3(unsigned char c);
+    void Odczyt_Lek4(unsigned char c);
+    void Odczyt_Lek5(unsigned char c);
+    void Odczyt_Lek6(unsigned char c);
+    void Odczyt_Lek7(unsigned char c);
+    void Odczyt_Lek8(unsigned char c);
+    void Odczyt_Lek9(unsigned char c);
+    void Odczyt_Lek10(unsigned char c);
+    void Odczyt_Lek11(unsigned char c);
+    void Odczyt_Lek12(unsigned char c);
+    void Odczyt_Lek13(unsigned char c);
+    void Odczyt_Lek14(unsigned char c);
+    void Odczyt_Lek15(unsigned char c);
+    void Cwi2_8();
+    void Cwi3_1();
+    void Cwi3_2();
+    void Cwi3_3();
+    void Cwi3_4();
+
+    // Text drills of exercises 21..24.
+    void Czytam();
+    void Odczyt();
+
+    void PlayCorrectKeySound();
+    void PlayWrongKeySound();
+    void Dzwiek2(const QString& cue);
+
+    ExerciseState& state() { return state_; }
+    const SettingsRecord& ExerciseSettings() const { return settings_; }
+    // Draws of the drills; tests put a scripted source here.
+    void setRandomSource(std::unique_ptr<RandomSource> random);
+
+    // The outline control ShapeN (N = 10..61, 66), or nullptr.
+    Shape* outline(int shapeNumber) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void connectControls();
+    // The judging shared by the 20 single-key drills.
+    void judgeSingleKey(int exercise, unsigned char typed);
+    void showTarget(int exercise, int drawIndex);
+    void prepareSingleKeyDrill();
+    void prepareTextDrill();
+    void showOutline(int shapeNumber, bool shown);
+    void showEnterOutline();
+    void leave();
+
+    ExerciseState state_;
+    SettingsRecord settings_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<TextDrill> textDrill_;
+
+public:
+    // Controls, by their designer names.
+    Picture* Image1 = nullptr;
+    TextLabel* Label2 = nullptr;
+    HotSpot* Label4 = nullptr;
+    HotSpot* Label3 = nullptr;
+    HotSpot* Label19 = nullptr;
+    Picture* Image10 = nullptr;
+    Picture* Image2 = nullptr;
+    Picture* Image4 = nullptr;
+    Picture* Image3 = nullptr;
+    Picture* Image9 = nullptr;
+    Shape* Shape68 = nullptr;
+    Picture* Image13 = nullptr;
+    Picture* Image14 = nullptr;
+    TextLabel* Label17 = nullptr;
+    std::array<TextLabel*, 6> TextLines{}; // Label10..Label15
+    Picture* Image5 = nullptr;
+    Gauge* Gauge1 = nullptr;
+    Gauge* Gauge2 = nullptr;
+    TextLabel* Label5 = nullptr;
+    HotSpot* Label21 = nullptr;
+    Picture* Image8 = nullptr;
+    Picture* Image6 = nullptr;
+    TextLabel* Label7 = nullptr;
+    TextLabel* Label8 = nullptr;
+    TextLabel* Label9 = nullptr;
+    TextLabel* Label18 = nullptr;
+    Picture* Image11 = nullptr;
+    TextLabel* Label1 = nullptr;
+    Picture* Image7 = nullptr;
+    QMovie* Image7Movie = nullptr;
+    HotSpot* Label22 = nullptr;
+    Picture* Image12 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    MediaPlayer* MediaPlayer1 = nullptr;
+    MediaPlayer* MediaPlayer2 = nullptr;
+    HoverTable* Hover = nullptr;
+
+private:
+    std::array<Shape*, 67> outlines_{}; // indexed by shape number
+};

@@ -1,0 +1,133 @@
+#include "settings/settingsrecord.h"
+
+#include "common/binrecord.h"
+#include "common/cp1250.h"
+#include "common/programfolder.h"
+#include "common/recordfile.h"
+
+using namespace SettingsLayout;
+
+SettingsRecord::SettingsRecord() : bytes_(kRecordSize, '\0') {}
+
+SettingsRecord SettingsRecord::defaults()
+{
+    SettingsRecord record;
+    record.applyDefaults();
+    return record;
+}
+
+SettingsRecord SettingsRecord::fromBytes(const QByteArray& bytes)
+{
+    SettingsRecord record;
+    record.bytes_ = bytes.left(kRecordSize);
+    record.bytes_.resize(kRecordSize, '\0');
+    return record;
+}
+
+void SettingsRecord::applyDefaults()
+{
+    setMenuHoverSound(1);
+    setByte(kSpareFlag, 1);
+    setKeyClickSound(1);
+    setErrorSound(1);
+    setKeyboardLayout(1);
+    setLightKeyboard(1);
+    setSpareNumbers();
+    setKeyboardPreview(1);
+    setHandsView(0);
+    setCapsLockOff(1);
+    setNumLockOff(0);
+    setScrollLockOff(0);
+    setLetterColour(2);
+    setBoardColour(1);
+    setShowLoginAtStart(0);
+    setRememberLastUser(0);
+    setCurrentUser(QStringLiteral("Anonim"));
+}
+
+void SettingsRecord::setSpareNumbers()
+{
+    setInt32(kSpareNumbers, 1);
+    setInt32(kSpareNumbers + 4, 2);
+    setInt32(kSpareNumbers + 8, 3);
+    setInt32(kSpareNumbers + 12, 3);
+}
+
+QString SettingsRecord::currentUser() const
+{
+    return Record::readShortString(bytes_, kCurrentUser, kUserNameCapacity);
+}
+
+void SettingsRecord::setCurrentUser(const QString& name)
+{
+    // Only the length byte and the name's bytes are written: the bytes after
+    // the name are not significant and are carried as they were.
+    const QByteArray encoded = Cp1250::encode(name);
+    const int length = std::min<int>(encoded.size(), kUserNameCapacity);
+    setByte(kCurrentUser, static_cast<std::uint8_t>(length));
+    for (int i = 0; i < length; ++i)
+        bytes_[kCurrentUser + 1 + i] = encoded[i];
+}
+
+std::uint8_t SettingsRecord::byte(int offset) const
+{
+    return Record::readByte(bytes_, offset);
+}
+
+std::int32_t SettingsRecord::int32(int offset) const
+{
+    return Record::readInt32(bytes_, offset);
+}
+
+void SettingsRecord::setByte(int offset, std::uint8_t value)
+{
+    Record::writeByte(bytes_, offset, value);
+}
+
+void SettingsRecord::setInt32(int offset, std::int32_t value)
+{
+    Record::writeInt32(bytes_, offset, value);
+}
+
+QString SettingsFile::path()
+{
+    return ProgramFolder::file(u"konfig.dat");
+}
+
+bool SettingsFile::exists()
+{
+    return RecordFile::exists(path());
+}
+
+SettingsRecord SettingsFile::read()
+{
+    return SettingsRecord::fromBytes(RecordFile::readRecord(path(), kRecordSize, 0));
+}
+
+void SettingsFile::write(const SettingsRecord& record)
+{
+    RecordFile::writeRecord(path(), kRecordSize, 0, record.bytes());
+}
+
+void SettingsFile::create(const SettingsRecord& record)
+{
+    RecordFile::create(path(), record.bytes());
+}
+
+SettingsRecord SettingsFile::update(const std::function<void(SettingsRecord&)>& change)
+{
+    SettingsRecord record = read();
+    change(record);
+    write(record);
+    return record;
+}
+
+SettingsRecord SettingsFile::loadOrCreate(const SettingsRecord& copy)
+{
+    if (exists())
+        return read();
+    SettingsRecord record = copy;
+    record.applyDefaults();
+    create(record);
+    return record;
+}
