@@ -24,5 +24,6 @@ constexpr QRect StringGrid1{128, 81, 257, 53};
 constexpr int kNumberColumnWidth = 64;
 constexpr int kNameColumnWidth = 219;
 constexpr int kRowHeight = 16;
+constexpr int kGridLineWidth = 1; // below every row: a row takes 17 pixels, so the header and two rows fill the list
 
 } // namespace MessageLayout

@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace L = MessageLayout;
@@ -158,7 +159,8 @@ void TForm8::setupGrid()
     StringGrid1->setColumnWidth(0, L::kNumberColumnWidth);
     StringGrid1->setColumnWidth(1, L::kNameColumnWidth);
     QHeaderView* header = StringGrid1->horizontalHeader();
-    header->setFixedHeight(L::kRowHeight);
+    const int rowPitch = L::kRowHeight + L::kGridLineWidth;
+    header->setFixedHeight(rowPitch);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
@@ -166,8 +168,8 @@ void TForm8::setupGrid()
     header->setFont(font);
     QHeaderView* rows = StringGrid1->verticalHeader();
     rows->hide();
-    rows->setMinimumSectionSize(L::kRowHeight);
-    rows->setDefaultSectionSize(L::kRowHeight);
+    rows->setMinimumSectionSize(rowPitch);
+    rows->setDefaultSectionSize(rowPitch);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -182,6 +184,10 @@ void TForm8::setupGrid()
                                               " border-right: 1px solid %1; border-bottom: 1px solid %1;"
                                               " padding-left: 2px; }")
                                    .arg(kGridLine.name(), kFixedCell.name()));
+    // The number column is fixed: the list never scrolls sideways, even to
+    // bring the wide name column fully into view.
+    QScrollBar* sideways = StringGrid1->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, sideways, [sideways] { sideways->setValue(0); });
     StringGrid1->hide();
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) {
         StringGrid1->setCurrentCell(row, 1);

@@ -226,6 +226,7 @@ void MessageWindowTest::arrowMarksOkUnderThePointer()
     w.Okno(2, 5, 0, {}, {}, {});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseMove(&w, QPoint(460, 100));
     QVERIFY(w.Image2->isHidden());
     QTest::mouseMove(&w, L::Label1.center());
     QTRY_VERIFY(w.Image2->isVisible());
