@@ -406,7 +406,7 @@ UserRecord ResultsFile::ReadUserRecord(int index)
 {
     const QByteArray content = load();
     if (index < 0 || index >= recordCount(content))
-        failOn(path(), QStringLiteral("Nie można odczytać rekordu %1: plik zawiera %2 rekord(y/ów).")
+        failOn(path(), QStringLiteral("Nie można odczytać rekordu nr %1 w całości: liczba rekordów w pliku: %2.")
                            .arg(index)
                            .arg(recordCount(content)));
     return recordAt(content, index);
