@@ -130,7 +130,7 @@ QImage figureCard()
     head(p, QPointF(30, 28), 9);
 
     p.save();
-    p.translate(55, 13);
+    p.translate(55, 15);
     p.rotate(12);
     outlinePen(p);
     p.setBrush(kCardRed);
