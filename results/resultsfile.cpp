@@ -239,8 +239,8 @@ QDateTime now()
 // - wyniki.tmp beside wyniki.dat belongs to a deletion that never reached the
 //   rename (it may be half written). wyniki.dat still holds every user and
 //   every result, and may be newer than the copy: the copy is dropped.
-// - wyniki.tmp without wyniki.dat is the only copy of the users left (the old
-//   file was removed before the copy was renamed): it becomes wyniki.dat.
+// - wyniki.tmp without wyniki.dat is all that is left of the users: it
+//   becomes wyniki.dat.
 // Returns true when wyniki.dat was restored from the copy.
 bool settleInterruptedDeletion()
 {
