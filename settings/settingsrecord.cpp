@@ -111,7 +111,9 @@ void SettingsFile::write(const SettingsRecord& record)
 
 void SettingsFile::create(const SettingsRecord& record)
 {
-    RecordFile::create(path(), record.bytes());
+    // A full disk must not leave a file shorter than a record, which every
+    // later start would refuse.
+    RecordFile::replace(path(), record.bytes(), true);
 }
 
 SettingsRecord SettingsFile::update(const std::function<void(SettingsRecord&)>& change)
