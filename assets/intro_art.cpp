@@ -120,6 +120,11 @@ QImage about()
     p.drawText(QRect(28, band + 152, 444, 70), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("Program, rysunki, dźwięki i filmy: zespół kursu Orbika.\n"
                               "Wszystkie obrazy, dźwięki i filmy powstają podczas budowania programu."));
+    // A hairline frame keeps the picture apart from the menu behind it.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Style::kSlateLight);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
     return image;
 }
 

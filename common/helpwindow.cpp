@@ -7,7 +7,12 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +27,42 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent)
     text.setPixelSize(15);
     document()->setDefaultFont(text);
     document()->setDocumentMargin(14);
+    connect(this, &QTextBrowser::sourceChanged, this, &HelpBrowser::spaceBlocks);
+}
+
+void HelpBrowser::spaceBlocks()
+{
+    constexpr int kParagraphGap = 8;
+    constexpr int kHeadingGap = 12;
+    QTextCursor cursor(document());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        cursor.setPosition(block.position());
+        if (cursor.currentTable())
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        if (format.headingLevel() > 0) {
+            format.setTopMargin(block == document()->begin() ? 0 : kHeadingGap);
+            format.setBottomMargin(kParagraphGap);
+        } else if (block.textList() && block.next().textList() == block.textList()) {
+            format.setBottomMargin(2);
+        } else {
+            format.setBottomMargin(kParagraphGap);
+        }
+        cursor.setBlockFormat(format);
+    }
+    for (QTextFrame* frame : document()->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setCellPadding(4);
+            format.setCellSpacing(0);
+            format.setBorder(1);
+            format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            format.setBorderBrush(QColor(200, 200, 200));
+            format.setTopMargin(4);
+            format.setBottomMargin(kParagraphGap);
+            table->setFormat(format);
+        }
+    }
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)

@@ -17,6 +17,9 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    // Markdown paragraphs arrive without spacing; give the page air.
+    void spaceBlocks();
+
     QHash<QString, QString> pages_;
 };
 
