@@ -250,6 +250,8 @@ void IntroTest::loginSettingsAtStart()
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), expected.bytes() + "tail");
     QCOMPARE(login.shown, showLogin == 1);
     QCOMPARE(forms().Form8->isVisible(), showLogin == 1);
+    // The login window holds the menu until a user is chosen.
+    QCOMPARE(f.menu->isEnabled(), showLogin != 1);
     if (showLogin == 1)
         QCOMPARE(login.user, userAfterStart);
 }

@@ -17,6 +17,7 @@
 #include "support/testfolder.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -133,8 +134,15 @@ void MainMenuTest::startShowsOnlyTheHotSpots()
     for (Picture* marker : f.menu->markers)
         QVERIFY(!marker->isVisible());
     QVERIFY(!f.submenuShown());
-    for (HotSpot* spot : f.menu->hotSpots)
+    for (int i = 0; i < L::kItemCount; ++i) {
+        const HotSpot* spot = f.menu->hotSpots[static_cast<std::size_t>(i)];
         QVERIFY(spot->isVisible());
+        QCOMPARE(spot->cursor().shape(), Qt::PointingHandCursor);
+        if (i >= L::Pomoc)
+            QCOMPARE(spot->toolTip(), QString::fromUtf8(L::kItems[static_cast<std::size_t>(i)].caption));
+    }
+    QCOMPARE(f.menu->size(), QSize(L::kWidth, L::kHeight));
+    QVERIFY((f.menu->frameGeometry().center() - f.menu->screen()->geometry().center()).manhattanLength() <= 2);
     QVERIFY(!f.menu->Timer1->isActive());
     QCOMPARE(f.menu->SelectedLesson(), 0);
     QCOMPARE(f.menu->MainSettings(), SettingsRecord::defaults());
