@@ -68,7 +68,13 @@ void TForm1::FormActivate()
     // show still leaves it hidden while the film runs. Later activations
     // leave the counter alone: otherwise each would push the pointer further
     // below zero and the menu would open with an invisible pointer.
-    if (introEnded_ || activationHidPointer_)
+    if (introEnded_) {
+        // A click on the backdrop may bring it forward under a window
+        // manager; it belongs behind the menu.
+        lower();
+        return;
+    }
+    if (activationHidPointer_)
         return;
     activationHidPointer_ = true;
     Pointer::hide();
