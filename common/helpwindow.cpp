@@ -125,8 +125,9 @@ bool HelpWindow::openContents()
         byName.insert(page.name, page.markdown);
     contentsPage_ = pages.front().name;
     browser_->setPages(std::move(byName));
-    browser_->clearHistory();
+    // The contents page becomes the only page of the history, and its home.
     browser_->setSource(QUrl(contentsPage_), QTextDocument::MarkdownResource);
+    browser_->clearHistory();
     if (isHidden() && screen())
         move(screen()->availableGeometry().center() - rect().center());
     show();
