@@ -25,15 +25,6 @@ QString shownText(const Target& target)
     return QString(QChar(target.key));
 }
 
-OutlineList keySetOutlines(int exercise)
-{
-    OutlineList set;
-    for (char16_t key : drill(exercise).draws)
-        for (std::uint8_t shape : targetOfKey(key)->outlines)
-            set.add(shape);
-    return set;
-}
-
 namespace {
 Drawn drawFrom(std::u16string_view table, RandomSource& random)
 {

@@ -30,10 +30,14 @@ struct OutlineList {
                 return true;
         return false;
     }
+    // The tables are checked while compiling to fit (see keySetOutlines).
     constexpr void add(int shape)
     {
-        if (shape != 0 && !contains(shape))
-            shapes[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(shape);
+        if (shape == 0 || contains(shape))
+            return;
+        if (count == static_cast<int>(shapes.size()))
+            throw "outline list full";
+        shapes[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(shape);
     }
     constexpr const std::uint8_t* begin() const { return shapes.data(); }
     constexpr const std::uint8_t* end() const { return shapes.data() + count; }
@@ -191,7 +195,19 @@ constexpr const Target* targetOfCode(std::uint8_t code)
 }
 
 // Every outline the key set of an exercise uses, Shift and right Alt included.
-OutlineList keySetOutlines(int exercise);
+constexpr OutlineList keySetOutlines(int exercise)
+{
+    OutlineList set;
+    for (char16_t key : drill(exercise).draws)
+        for (std::uint8_t shape : targetOfKey(key)->outlines)
+            set.add(shape);
+    return set;
+}
+static_assert([] {
+    for (int n = 1; n <= kExerciseCount; ++n)
+        keySetOutlines(n);
+    return true;
+}());
 
 // Keys are compared by their exact code: "A" does not match "a".
 constexpr bool matches(std::uint8_t targetCode, std::uint8_t typed) { return typed == targetCode; }
