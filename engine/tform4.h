@@ -94,6 +94,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The screen has no controls to move between: Tab is a typed key like any other.
+    bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* event) override;
 
 private:

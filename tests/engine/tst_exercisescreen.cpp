@@ -273,7 +273,9 @@ void ExerciseScreenTest::runEndsEarly()
     QVERIFY(s.exposed());
     s.start();
     s.type(QStringLiteral("ttxt"));
-    QCOMPARE(s.state().ErrorCount, 1);
+    s.press(Qt::Key_Tab); // a key like any other
+    QCOMPARE(s.state().ErrorCount, 2);
+    QCOMPARE(s.state().TypedCount, 5);
     if (how == QLatin1String("escape")) {
         s.press(Qt::Key_Escape);
     } else if (how == QLatin1String("stop")) {
