@@ -27,7 +27,9 @@ class Screen {
 public:
     explicit Screen(int exercise, std::vector<int> draws = {0}) : folder({QStringLiteral("ed_3")})
     {
+        forms().Form4 = &form;
         forms().Form8 = &messages;
+        messages.setSoundPlayer([](const QString&) {});
         auto source = std::make_unique<ScriptedRandom>(std::move(draws));
         random = source.get();
         form.setRandomSource(std::move(source));
@@ -36,7 +38,11 @@ public:
         form.Start_U();
         form.show();
     }
-    ~Screen() { forms().Form8 = nullptr; }
+    ~Screen()
+    {
+        forms().Form4 = nullptr;
+        forms().Form8 = nullptr;
+    }
 
     bool exposed() { return QTest::qWaitForWindowExposed(&form); }
 
@@ -73,8 +79,9 @@ public:
     // The message window's OK: it hides and gives the screen back.
     void acknowledge()
     {
-        messages.hide();
-        form.setEnabled(true);
+        QVERIFY(!form.isEnabled());
+        messages.Label1Click();
+        QVERIFY(form.isEnabled());
     }
 
     QStringList visibleOutlines() const
