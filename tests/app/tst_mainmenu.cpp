@@ -11,6 +11,7 @@
 #include "common/controls.h"
 #include "common/helpwindow.h"
 #include "coursewindows.h"
+#include "engine/catalogue.h"
 #include "engine/tform4.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
@@ -301,9 +302,10 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QCOMPARE(f.count("klik1"), 1);
 
     f.clickLine(line - 1);
-    QCOMPARE(int(screen->state().ExerciseNumber), exercise);
-    QCOMPARE(screen->state().ErrorCount, 0);                                    // Ruszaj1
-    QCOMPARE(screen->ExerciseSettings().bytes(), f.folder.read("konfig.dat")); // Start_U
+    QCOMPARE(int(screen->state().ExerciseNumber), exercise);                      // cwiczenie
+    QVERIFY(screen->Label2->text().startsWith(Catalogue::title(exercise)));          // cwiczenie
+    QCOMPARE(screen->Image5->loadedFile(), Catalogue::boardPicture(exercise));       // cwiczenie
+    QCOMPARE(screen->state().ErrorCount, 0);                                          // Ruszaj1
     QVERIFY(screen->isVisible());
     QVERIFY(f.submenuShown());
     QCOMPARE(f.count("klik1"), 1);
