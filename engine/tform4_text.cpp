@@ -6,7 +6,6 @@
 #include "common/programfolder.h"
 #include "common/randomdraw.h"
 #include "engine/catalogue.h"
-#include "engine/keyboardgeometry.h"
 #include "engine/lessonfile.h"
 #include "engine/textdrill.h"
 #include "media/mediaplayer.h"
@@ -18,8 +17,6 @@
 namespace {
 
 const QString kDrawSound = QStringLiteral("fx_snd\\key_kolo.wav");
-// Only keyboard layout 4 has the wide backslash key above a one-row Enter.
-constexpr int kOneRowEnterBackslashWidth = 50;
 
 void showError(QWidget* parent, const QString& objectName, const QString& text)
 {
@@ -85,19 +82,14 @@ void TForm4::Czytam()
 void TForm4::Odczyt()
 {
     Czysc2();
-    if (!state_.KeyboardPreviewOn || state_.ExpectedChar.size() != 1)
+    if (state_.ExpectedChar.size() != 1)
         return;
     const KeyOutlines outlines = TextDrill::outlinesFor(state_.ExpectedChar.front());
     for (const int shape : {outlines.key, outlines.modifier})
-        if (Shape* control = outline(shape))
-            control->show();
-    if (outlines.enter) {
-        const bool oneRowEnter = outline(KeyboardGeometry::kBackslash)->width() == kOneRowEnterBackslashWidth;
-        if (oneRowEnter)
-            outline(KeyboardGeometry::kEnter)->show();
-        else
-            Image9->show();
-    }
+        if (shape != 0)
+            showOutline(shape, true);
+    if (outlines.enter)
+        showEnterOutline();
 }
 
 void TForm4::Label22Click()

@@ -1,20 +1,20 @@
-// The text drills on the exercise screen: loading a set with the start
-// button, judging key presses, the outlines of the expected character, the
-// text-set draw and lesson files that are missing or damaged.
+// The text drills on the exercise screen, driven like a user does: the start
+// and draw buttons clicked at their hot-spot centres, keys as real key events.
+// Loading a set, judging key presses, the outlines of the expected character,
+// the text-set draw with its sound, and lesson files missing or damaged.
 
 #include "common/controls.h"
 #include "common/cp1250.h"
-#include "common/randomdraw.h"
-#include "engine/keyboardgeometry.h"
 #include "engine/lessonfile.h"
-#include "engine/tform4.h"
-#include "support/testfolder.h"
+#include "support/exercisescreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QMovie>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 void initDesignResources();
@@ -22,37 +22,48 @@ void initDesignResources();
 namespace {
 
 namespace G = KeyboardGeometry;
+namespace L = ExerciseLayout;
 
 const QString kEnter(QChar(u'\r'));
+const QStringList kLessonFiles{"ciagi.fas", "k_wyrazy.fas", "d_wyrazy.fas", "zdania.fas"};
+const QStringList kEmptyLines{"", "", "", "", "", ""};
 
-// Every draw gives the same value.
-class FixedDraw final : public RandomSource {
-public:
-    explicit FixedDraw(int value) : value_(value) {}
-    int draw(int) override { return value_; }
-    void reseed() override {}
-
-private:
-    int value_;
-};
-
-LessonFile::LineBytes encoded(const QStringList& six)
-{
-    LessonFile::LineBytes lines;
-    for (int i = 0; i < six.size(); ++i)
-        lines[static_cast<std::size_t>(i)] = Cp1250::encode(six[i]);
-    return lines;
-}
-
-// A lesson file of `count` sets; set k reads "zestaw k" in its first line
-// unless `sets` gives the lines of set k.
+// A lesson file of `count` sets; set k reads "zestaw k", "dwa", ..., "sześć"
+// unless `sets` gives its lines.
 QByteArray lessonFile(int count, const QMap<int, QStringList>& sets = {})
 {
     QByteArray file;
-    for (int set = 0; set < count; ++set)
-        file += LessonFile::encodeRecord(
-            encoded(sets.value(set, {QStringLiteral("zestaw %1").arg(set), "dwa", "trzy", "cztery", "pięć", "sześć"})));
+    for (int set = 0; set < count; ++set) {
+        const QStringList six =
+            sets.value(set, {QStringLiteral("zestaw %1").arg(set), "dwa", "trzy", "cztery", "pięć", "sześć"});
+        LessonFile::LineBytes lines;
+        for (int i = 0; i < six.size(); ++i)
+            lines[static_cast<std::size_t>(i)] = Cp1250::encode(six[i]);
+        file += LessonFile::encodeRecord(lines);
+    }
     return file;
+}
+
+// A silent mono 8 kHz WAV of `ms` milliseconds.
+QByteArray silentWav(int ms)
+{
+    const quint32 samples = 8 * static_cast<quint32>(ms);
+    QByteArray wav(44, '\0');
+    auto put32 = [&wav](int at, quint32 v) { qToLittleEndian(v, wav.data() + at); };
+    auto put16 = [&wav](int at, quint16 v) { qToLittleEndian(v, wav.data() + at); };
+    wav.replace(0, 4, "RIFF");
+    put32(4, 36 + samples);
+    wav.replace(8, 8, "WAVEfmt ");
+    put32(16, 16);
+    put16(20, 1);     // PCM
+    put16(22, 1);     // mono
+    put32(24, 8000);  // samples per second
+    put32(28, 8000);  // bytes per second
+    put16(32, 1);     // block align
+    put16(34, 8);     // bits per sample
+    wav.replace(36, 4, "data");
+    put32(40, samples);
+    return wav + QByteArray(static_cast<int>(samples), '\x80');
 }
 
 // Clicks OK on the next message box and keeps its object name and text.
@@ -72,26 +83,25 @@ struct BoxWatcher {
     }
 };
 
-QStringList shownLines(const TForm4& screen)
-{
-    QStringList lines;
-    for (const TextLabel* label : screen.TextLines)
-        lines << label->text();
-    return lines;
-}
+// The exercise screen of a text drill over lesson files of 29 sets each.
+class Screen : public ExerciseScreen {
+public:
+    explicit Screen(int exercise, int drawn = 0) : ExerciseScreen(exercise, {drawn})
+    {
+        for (const QString& file : kLessonFiles)
+            folder.write(file, lessonFile(LessonFile::kSetCount));
+    }
 
-// The outline controls shown now, by ShapeN number (0 for the Enter picture).
-QList<int> shownOutlines(const TForm4& screen)
-{
-    QList<int> shown;
-    for (const G::Outline& o : G::kOutlines)
-        if (!screen.outline(o.shape)->isHidden())
-            shown << o.shape;
-    if (!screen.Image9->isHidden())
-        shown << 0;
-    std::sort(shown.begin(), shown.end());
-    return shown;
-}
+    void draw() { click(L::Label22); }
+
+    QStringList lines() const
+    {
+        QStringList texts;
+        for (const TextLabel* label : form.TextLines)
+            texts << label->text();
+        return texts;
+    }
+};
 
 } // namespace
 
@@ -99,14 +109,13 @@ class TextScreenTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { initDesignResources(); }
-    void init();
-    void cleanup();
 
     void startBeforeAnyDrawUsesSetOne();
     void drawnSetIsTheRecordRead_data();
     void drawnSetIsTheRecordRead();
     void workedExample();
     void allKeysWrongEndsAfterThePlannedLength();
+    void longestLineTakes211Presses();
     void outlinesOfTheExpectedCharacter_data();
     void outlinesOfTheExpectedCharacter();
     void missingLessonFileClosesTheScreen();
@@ -114,56 +123,26 @@ private slots:
     void damagedLessonFileStartsNothing();
     void drawOnlyWhileIdle();
     void drawRevealsTheNumberWhenTheSoundEnds();
-
-private:
-    void open(int exercise);
-    void type(const QString& keys);
-
-    std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm4> screen_;
 };
-
-void TextScreenTest::init()
-{
-    folder_ = std::make_unique<TestFolder>();
-    for (const char* name : {"ciagi.fas", "k_wyrazy.fas", "d_wyrazy.fas", "zdania.fas"})
-        folder_->write(QLatin1String(name), lessonFile(29));
-    screen_ = std::make_unique<TForm4>();
-}
-
-void TextScreenTest::cleanup()
-{
-    screen_.reset();
-    folder_.reset();
-}
-
-void TextScreenTest::open(int exercise)
-{
-    screen_->state().ExerciseNumber = static_cast<std::int8_t>(exercise);
-    screen_->Ruszaj1();
-    screen_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
-}
-
-void TextScreenTest::type(const QString& keys)
-{
-    for (const QChar key : keys)
-        screen_->FormKeyPress(*Cp1250::encodeChar(key));
-}
 
 void TextScreenTest::startBeforeAnyDrawUsesSetOne()
 {
-    open(22);
-    QCOMPARE(screen_->state().TextSetNumber, 0);
-    QCOMPARE(screen_->Label1->text(), QStringLiteral("1"));
-    screen_->Label21Click();
-    QCOMPARE(screen_->state().RunState, 1);
-    QCOMPARE(shownLines(*screen_), QStringList({"zestaw 1 ", "dwa ", "trzy ", "cztery ", "pięć ", "sześć "}));
-    QCOMPARE(screen_->state().PlannedLength, 9 + 4 + 5 + 7 + 5 + 6);
-    QCOMPARE(screen_->state().ExpectedChar, QStringLiteral("z"));
-    QVERIFY(screen_->state().WaitingForFirstKey);
-    for (const TextLabel* label : screen_->TextLines)
+    Screen s(22);
+    QVERIFY(s.exposed());
+    QCOMPARE(s.state().TextSetNumber, 0);
+    QCOMPARE(s.form.Label1->text(), QStringLiteral("1"));
+    QCOMPARE(s.lines(), kEmptyLines);
+    s.start();
+    QCOMPARE(s.state().RunState, 1);
+    QCOMPARE(s.lines(), QStringList({"zestaw 1 ", "dwa ", "trzy ", "cztery ", "pięć ", "sześć "}));
+    QCOMPARE(s.state().PlannedLength, 9 + 4 + 5 + 7 + 5 + 6);
+    QCOMPARE(s.state().ExpectedChar, QStringLiteral("z"));
+    QCOMPARE(s.visibleOutlines(), QStringList{"Shape49"});
+    QVERIFY(s.state().WaitingForFirstKey);
+    for (const TextLabel* label : s.form.TextLines)
         QVERIFY(label->isVisible());
+    QVERIFY(s.form.Label17->isHidden());
+    QVERIFY(s.form.Label22->isHidden());
 }
 
 void TextScreenTest::drawnSetIsTheRecordRead_data()
@@ -176,68 +155,93 @@ void TextScreenTest::drawnSetIsTheRecordRead_data()
 void TextScreenTest::drawnSetIsTheRecordRead()
 {
     QFETCH(int, drawn);
-    open(23);
-    screen_->setRandomSource(std::make_unique<FixedDraw>(drawn));
-    screen_->Label22Click();
-    QCOMPARE(screen_->state().TextSetNumber, drawn);
-    screen_->Timer2Timer();
-    QCOMPARE(screen_->Label1->text(), QString::number(drawn));
-    screen_->MediaPlayer1Notify();
-    screen_->Label21Click();
-    QCOMPARE(screen_->TextLines[0]->text(), QStringLiteral("zestaw %1 ").arg(drawn));
+    Screen s(23, drawn);
+    QVERIFY(s.exposed());
+    s.draw();
+    QCOMPARE(s.state().TextSetNumber, drawn);
+    QTRY_COMPARE(s.form.Label1->text(), QString::number(drawn));
+    s.start();
+    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("zestaw %1 ").arg(drawn));
 }
 
 void TextScreenTest::workedExample()
 {
-    folder_->write(QStringLiteral("zdania.fas"), lessonFile(29, {{1, {"ala ma", "", "Kot."}}}));
-    open(24);
-    screen_->Label21Click();
-    QCOMPARE(shownLines(*screen_), QStringList({"ala ma ", " ", "Kot. ", " ", " ", " "}));
-    QCOMPARE(screen_->state().PlannedLength, 7 + 1 + 5 + 1 + 1 + 1);
+    Screen s(24);
+    s.folder.write(QStringLiteral("zdania.fas"), lessonFile(29, {{1, {"ala ma", "", "Kot."}}}));
+    QVERIFY(s.exposed());
+    s.start();
+    QCOMPARE(s.lines(), QStringList({"ala ma ", " ", "Kot. ", " ", " ", " "}));
+    QCOMPARE(s.state().PlannedLength, 7 + 1 + 5 + 1 + 1 + 1);
 
-    type(QStringLiteral("ala m"));
-    QCOMPARE(screen_->TextLines[0]->text(), QStringLiteral("a "));
-    type(QStringLiteral("a"));
+    s.type(QStringLiteral("ala m"));
+    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("a "));
+    QVERIFY(s.form.Timer1->isActive()); // the first key started the clock
+    s.type(QStringLiteral("a"));
     // Only the appended space was left: the line shows blank while Enter is awaited.
-    QCOMPARE(screen_->TextLines[0]->text(), QString());
-    QCOMPARE(screen_->state().ExpectedChar, kEnter);
-    QCOMPARE(screen_->state().TypedCount, 6);
-    QCOMPARE(screen_->state().ErrorCount, 0);
+    QCOMPARE(s.form.TextLines[0]->text(), QString());
+    QCOMPARE(s.state().ExpectedChar, kEnter);
+    QCOMPARE(s.visibleOutlines(), QStringList{"Image9"});
+    QCOMPARE(s.state().TypedCount, 6);
+    QCOMPARE(s.state().ErrorCount, 0);
 
-    type(kEnter); // the seventh key of line 1 moves the lines up
-    QCOMPARE(shownLines(*screen_), QStringList({"", "Kot. ", " ", " ", " ", ""}));
-    QCOMPARE(screen_->state().ExpectedChar, kEnter); // line 2 is empty: Enter alone
+    s.type(kEnter); // the seventh key of line 1 moves the lines up
+    QCOMPARE(s.lines(), QStringList({"", "Kot. ", " ", " ", " ", ""}));
+    QCOMPARE(s.state().ExpectedChar, kEnter); // line 2 is empty: Enter alone
 
-    type(kEnter);
-    QCOMPARE(shownLines(*screen_), QStringList({"Kot. ", " ", " ", " ", "", ""}));
-    type(QStringLiteral("k")); // a small letter for a capital is wrong and still used up
-    QCOMPARE(screen_->state().ErrorCount, 1);
-    QCOMPARE(screen_->Label5->text(), QStringLiteral("1"));
-    QCOMPARE(screen_->TextLines[0]->text(), QStringLiteral("ot. "));
-    type(kEnter); // Enter in mid-line: an error that uses up the "o"
-    QCOMPARE(screen_->state().ErrorCount, 2);
-    QCOMPARE(screen_->TextLines[0]->text(), QStringLiteral("t. "));
-    type(QStringLiteral("t.") + kEnter + kEnter + kEnter);
-    QCOMPARE(screen_->state().RunState, 1);
-    type(kEnter);
-    QCOMPARE(screen_->state().TypedCount, screen_->state().PlannedLength);
-    QCOMPARE(screen_->state().RunState, 0);
-    QCOMPARE(screen_->state().ErrorCount, 2);
+    s.type(kEnter);
+    QCOMPARE(s.lines(), QStringList({"Kot. ", " ", " ", " ", "", ""}));
+    QCOMPARE(s.visibleOutlines(), QStringList({"Shape43", "Shape48"}));
+    s.type(QStringLiteral("k")); // a small letter for a capital is wrong and still used up
+    QCOMPARE(s.state().ErrorCount, 1);
+    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("ot. "));
+    s.type(kEnter); // Enter in mid-line: an error that uses up the "o"
+    QCOMPARE(s.state().ErrorCount, 2);
+    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("t. "));
+    s.type(QStringLiteral("t.") + kEnter + kEnter + kEnter);
+    QCOMPARE(s.state().RunState, 1);
+    QCOMPARE(s.messages.callCount, 0);
+
+    s.type(kEnter); // the Enter of line 6 completes the text
+    QCOMPARE(s.messages.callCount, 1);
+    QCOMPARE(s.messages.lastCall.Mode, 2);
+    QCOMPARE(s.messages.lastCall.ExerciseNumber, 24);
+    QCOMPARE(s.state().RunState, 0);
+    QVERIFY(s.form.Label22->isVisible());
 }
 
 void TextScreenTest::allKeysWrongEndsAfterThePlannedLength()
 {
-    open(21);
-    screen_->Label21Click();
-    const int planned = screen_->state().PlannedLength;
+    Screen s(21);
+    QVERIFY(s.exposed());
+    s.start();
+    const int planned = s.state().PlannedLength;
     for (int press = 1; press < planned; ++press)
-        type(QStringLiteral("#"));
-    QCOMPARE(screen_->state().RunState, 1);
-    QCOMPARE(screen_->state().ErrorCount, planned - 1);
-    type(QStringLiteral("#"));
-    QCOMPARE(screen_->state().RunState, 0);
-    QCOMPARE(screen_->state().ErrorCount, planned);
-    QCOMPARE(screen_->state().TypedCount, planned);
+        s.type(QStringLiteral("#"));
+    QCOMPARE(s.state().RunState, 1);
+    QCOMPARE(s.state().ErrorCount, planned - 1);
+    QCOMPARE(s.state().TypedCount, planned - 1);
+    QCOMPARE(s.lines(), kEmptyLines);
+    s.type(QStringLiteral("#"));
+    QCOMPARE(s.messages.callCount, 1);
+    QCOMPARE(s.messages.lastCall.Mode, 2);
+    QCOMPARE(s.messages.lastCall.PrecisionText, s.form.Label8->text());
+}
+
+void TextScreenTest::longestLineTakes211Presses()
+{
+    Screen s(23);
+    const QString longest(LessonFile::kMaxLineLength, u'x');
+    s.folder.write(QStringLiteral("d_wyrazy.fas"), lessonFile(29, {{1, {longest, "koniec"}}}));
+    QVERIFY(s.exposed());
+    s.start();
+    QCOMPARE(s.form.TextLines[0]->text().size(), 211);
+    s.type(longest);
+    QCOMPARE(s.state().ExpectedChar, kEnter);
+    QCOMPARE(s.form.TextLines[1]->text(), QStringLiteral("koniec "));
+    s.type(kEnter);
+    QCOMPARE(s.state().TypedCount, 211);
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("koniec "));
 }
 
 void TextScreenTest::outlinesOfTheExpectedCharacter_data()
@@ -246,20 +250,23 @@ void TextScreenTest::outlinesOfTheExpectedCharacter_data()
     QTest::addColumn<QString>("typedFirst");
     QTest::addColumn<bool>("preview");
     QTest::addColumn<int>("backslashWidth"); // 50 only in keyboard layout 4
-    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("ł: the L key and right Alt") << "łódź" << "" << true << 35 << QList<int>{44, G::kRightAlt};
-    QTest::newRow("small letter: its key") << "kot" << "" << true << 35 << QList<int>{43};
-    QTest::newRow("capital A: right Shift") << "Ala" << "" << true << 35 << QList<int>{36, G::kRightShift};
-    QTest::newRow("capital K: left Shift") << "Kasia" << "" << true << 35 << QList<int>{43, G::kLeftShift};
-    QTest::newRow("slash: none") << "/x" << "" << true << 35 << QList<int>{};
-    QTest::newRow("apostrophe: none") << "'x" << "" << true << 35 << QList<int>{};
-    QTest::newRow("empty first line: the space") << "" << "" << true << 35 << QList<int>{G::kSpace};
-    QTest::newRow("Enter, layouts 1 to 3: the Enter picture") << "a" << "a" << true << 35 << QList<int>{0};
-    QTest::newRow("Enter, layout 4: the one-row Enter") << "a" << "a" << true << 50 << QList<int>{G::kEnter};
-    QTest::newRow("after a wrong key: the next character") << "ab" << "x" << true << 35 << QList<int>{53};
-    QTest::newRow("preview off: none") << "łódź" << "" << false << 35 << QList<int>{};
-    QTest::newRow("preview off, Enter: none") << "a" << "a" << false << 35 << QList<int>{};
+    QTest::newRow("ł: the L key and right Alt") << "łódź" << "" << true << 35 << QStringList{"Shape44", "Shape66"};
+    QTest::newRow("small letter: its key") << "kot" << "" << true << 35 << QStringList{"Shape43"};
+    QTest::newRow("capital A: right Shift") << "Ala" << "" << true << 35 << QStringList{"Shape36", "Shape59"};
+    QTest::newRow("capital K: left Shift") << "Kasia" << "" << true << 35 << QStringList{"Shape43", "Shape48"};
+    QTest::newRow("slash: none") << "/x" << "" << true << 35 << QStringList{};
+    QTest::newRow("apostrophe: none") << "'x" << "" << true << 35 << QStringList{};
+    QTest::newRow("Polish capital: none") << "Łódź" << "" << true << 35 << QStringList{};
+    QTest::newRow("empty first line: the space") << "" << "" << true << 35 << QStringList{"Shape61"};
+    QTest::newRow("Enter, layouts 1 to 3: the Enter picture") << "a" << "a" << true << 35 << QStringList{"Image9"};
+    QTest::newRow("Enter, layout 4: the one-row Enter") << "a" << "a" << true << 50 << QStringList{"Shape47"};
+    QTest::newRow("after a wrong key: the next character") << "ab" << "x" << true << 35 << QStringList{"Shape53"};
+    QTest::newRow("after ł typed: the next character") << "łódź" << "ł" << true << 35
+                                                         << QStringList{"Shape32", "Shape66"};
+    QTest::newRow("preview off: none") << "łódź" << "" << false << 35 << QStringList{};
+    QTest::newRow("preview off, Enter: none") << "a" << "a" << false << 35 << QStringList{};
 }
 
 void TextScreenTest::outlinesOfTheExpectedCharacter()
@@ -268,30 +275,33 @@ void TextScreenTest::outlinesOfTheExpectedCharacter()
     QFETCH(QString, typedFirst);
     QFETCH(bool, preview);
     QFETCH(int, backslashWidth);
-    QFETCH(QList<int>, shown);
-    folder_->write(QStringLiteral("k_wyrazy.fas"), lessonFile(29, {{1, {line, "dalej"}}}));
-    open(22);
-    screen_->state().KeyboardPreviewOn = preview;
-    Shape* backslash = screen_->outline(G::kBackslash);
+    QFETCH(QStringList, shown);
+    Screen s(22);
+    s.folder.write(QStringLiteral("k_wyrazy.fas"), lessonFile(29, {{1, {line, "dalej"}}}));
+    QVERIFY(s.exposed());
+    s.form.state().KeyboardPreviewOn = preview;
+    Shape* backslash = s.form.outline(G::kBackslash);
     backslash->resize(backslashWidth, backslash->height());
-    screen_->Label21Click();
-    type(typedFirst);
-    QCOMPARE(shownOutlines(*screen_), shown);
+    s.start();
+    s.type(typedFirst);
+    QCOMPARE(s.visibleOutlines(), shown);
 }
 
 void TextScreenTest::missingLessonFileClosesTheScreen()
 {
-    QVERIFY(QFile::remove(folder_->file(QStringLiteral("ciagi.fas"))));
-    open(21);
-    screen_->state().ExpectedChar = QStringLiteral("q");
+    Screen s(21);
+    QVERIFY(QFile::remove(s.folder.file(QStringLiteral("ciagi.fas"))));
+    QVERIFY(s.exposed());
+    const QString expectedBefore = s.state().ExpectedChar;
     BoxWatcher box;
     box.arm();
-    screen_->Label21Click();
+    s.start();
     QCOMPARE(box.name, QStringLiteral("MissingLessonFileBox"));
     QCOMPARE(box.text, QStringLiteral("Brak jednego z plików!"));
-    QTRY_VERIFY(!screen_->isVisible());
-    QCOMPARE(shownLines(*screen_), QStringList({"", "", "", "", "", ""}));
-    QCOMPARE(screen_->state().ExpectedChar, QStringLiteral("q"));
+    QTRY_VERIFY(!s.form.isVisible());
+    QCOMPARE(s.lines(), kEmptyLines);
+    QCOMPARE(s.state().ExpectedChar, expectedBefore);
+    QCOMPARE(s.messages.callCount, 0);
 }
 
 void TextScreenTest::damagedLessonFileStartsNothing_data()
@@ -312,60 +322,65 @@ void TextScreenTest::damagedLessonFileStartsNothing()
     QFETCH(QByteArray, content);
     QFETCH(int, drawn);
     QFETCH(QString, problem);
-    folder_->write(QStringLiteral("zdania.fas"), content);
-    open(24);
-    screen_->setRandomSource(std::make_unique<FixedDraw>(drawn));
-    screen_->Label22Click();
-    screen_->Timer2Timer();
+    Screen s(24, drawn);
+    s.folder.write(QStringLiteral("zdania.fas"), content);
+    QVERIFY(s.exposed());
+    s.draw();
+    QTRY_COMPARE(s.form.Label1->text(), QString::number(drawn));
     BoxWatcher box;
     box.arm();
-    screen_->Label21Click();
+    s.start();
     QCOMPARE(box.name, QStringLiteral("DamagedLessonFileBox"));
     QVERIFY2(box.text.contains(problem), qPrintable(box.text));
     QVERIFY(box.text.contains(QStringLiteral("zdania.fas")));
-    QCOMPARE(screen_->state().RunState, 0);
-    QVERIFY(screen_->isVisible());
-    QCOMPARE(shownLines(*screen_), QStringList({"", "", "", "", "", ""}));
-    QVERIFY(screen_->Label22->isVisible()); // another set can be drawn
-    type(QStringLiteral("zestaw"));
-    QCOMPARE(screen_->state().TypedCount, 0);
-    QCOMPARE(screen_->state().ErrorCount, 0);
+    QCOMPARE(s.state().RunState, 0);
+    QVERIFY(s.form.isVisible());
+    QCOMPARE(s.lines(), kEmptyLines);
+    QVERIFY(s.form.Label22->isVisible()); // another set can be drawn
+    s.type(QStringLiteral("zestaw"));
+    QCOMPARE(s.state().TypedCount, 0);
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.messages.callCount, 0);
 }
 
 void TextScreenTest::drawOnlyWhileIdle()
 {
-    open(21);
-    screen_->setRandomSource(std::make_unique<FixedDraw>(7));
-    screen_->Label21Click();
-    screen_->Label22Click();
-    QCOMPARE(screen_->state().TextSetNumber, 1);
-    QVERIFY(!screen_->Timer2->isActive());
-    QVERIFY(screen_->Image7->isHidden());
+    Screen s(21, 7);
+    QVERIFY(s.exposed());
+    s.start();
+    s.form.Label22Click(); // hidden during a run; even a direct call does nothing
+    QCOMPARE(s.state().TextSetNumber, 1);
+    QVERIFY(!s.form.Timer2->isActive());
+    QVERIFY(s.form.Image7->isHidden());
 
-    screen_->Label21Click(); // stop: idle again
-    screen_->Label22Click();
-    QCOMPARE(screen_->state().TextSetNumber, 7);
-    QVERIFY(screen_->Timer2->isActive());
-    QVERIFY(screen_->Label1->isHidden());
-    QVERIFY(!screen_->Image7->isHidden());
-    QCOMPARE(screen_->Image7Movie->state(), QMovie::Running);
-    QCOMPARE(screen_->Image7Movie->frameCount(), 6);
-    QCOMPARE(screen_->Image7Movie->nextFrameDelay(), 70);
-    QCOMPARE(screen_->Image7Movie->currentPixmap().size(), screen_->Image7->size());
+    s.start(); // stop: the run is reported as interrupted and the screen is idle again
+    QCOMPARE(s.messages.lastCall.Mode, 1);
+    s.acknowledge();
+    s.draw();
+    QCOMPARE(s.state().TextSetNumber, 7);
+    QVERIFY(s.form.Label1->isHidden());
+    QVERIFY(!s.form.Image7->isHidden());
+    QCOMPARE(s.form.Image7Movie->state(), QMovie::Running);
+    QCOMPARE(s.form.Image7Movie->frameCount(), 6);
+    QCOMPARE(s.form.Image7Movie->nextFrameDelay(), 70);
+    QCOMPARE(s.form.Image7Movie->currentPixmap().size(), L::Image7.size());
 }
 
 void TextScreenTest::drawRevealsTheNumberWhenTheSoundEnds()
 {
-    open(22);
-    screen_->setRandomSource(std::make_unique<FixedDraw>(12));
-    screen_->Label22Click();
-    screen_->Timer2Timer();
-    QCOMPARE(screen_->Label1->text(), QStringLiteral("12"));
-    QVERIFY(screen_->Label1->isHidden());
-    screen_->MediaPlayer1Notify();
-    QVERIFY(screen_->Label1->isVisible());
-    QVERIFY(screen_->Image7->isHidden());
-    QCOMPARE(screen_->Image7Movie->state(), QMovie::NotRunning);
+    Screen s(22, 12);
+    QVERIFY(QDir(s.folder.path()).mkdir(QStringLiteral("fx_snd")));
+    s.folder.write(QStringLiteral("fx_snd/key_kolo.wav"), silentWav(1500));
+    QVERIFY(s.exposed());
+    s.draw();
+    QTRY_COMPARE(s.form.Label1->text(), QStringLiteral("12"));
+    QVERIFY(s.form.Label1->isHidden()); // still drawing: the sound plays on
+    QVERIFY(!s.form.Image7->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(s.form.Label1->isVisible(), 15000);
+    QVERIFY(s.form.Image7->isHidden());
+    QCOMPARE(s.form.Image7Movie->state(), QMovie::NotRunning);
+    s.start();
+    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("zestaw 12 "));
 }
 
 QTEST_MAIN(TextScreenTest)
