@@ -37,42 +37,44 @@ void wheel(QPainter& p, const QRectF& window, int firstDigit, qreal offset)
 
 QImage drawFrame(int frame)
 {
-    const QSize size = ExerciseLayout::Image7.size(); // 82 x 34
-    QImage image = Style::canvas(size.width(), size.height(), Style::kSlate);
+    namespace L = ExerciseLayout;
+    const QSize size = L::Image7.size(); // 82 x 34
+    QImage image = Style::canvas(size.width(), size.height(), Style::kSlateLight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    const QRectF window(1, 1, size.width() - 3, size.height() - 3);
-    Style::panel(p, window, Style::kPaper, Style::kOrange);
+    // The number box of the draw panel, painted the same way, so the
+    // animation lies on it without a seam.
+    const QRectF box = QRectF(L::DrawNumberBox).translated(-QPointF(L::Image7.topLeft()));
+    Style::panel(p, box, Style::kWhite, Style::kPaperShade);
+    const QRectF window = box.adjusted(3, 3, -3, -3);
 
     // The two wheels turn at different speeds, so the pair never repeats a number.
     const qreal step = kDigitPitch / 2.0;
-    const QRectF tens(window.left() + 10, window.top(), window.width() / 2 - 10, window.height());
-    const QRectF units(window.center().x(), window.top(), window.width() / 2 - 10, window.height());
+    const QRectF tens(window.left() + 12, window.top(), window.width() / 2 - 12, window.height());
+    const QRectF units(window.center().x(), window.top(), window.width() / 2 - 12, window.height());
     wheel(p, tens, (frame * 3) % 10, std::fmod(frame * step, kDigitPitch));
     wheel(p, units, (frame * 7 + 2) % 10, std::fmod(frame * step * 1.5, kDigitPitch));
 
     // Shading at the top and bottom edges makes the wheels look round.
+    QPainterPath clip;
+    clip.addRoundedRect(window, Style::kRadius - 2, Style::kRadius - 2);
+    p.setClipPath(clip);
     for (const bool top : {true, false}) {
         QLinearGradient shade(0, top ? window.top() : window.bottom(), 0,
-                              top ? window.top() + 9 : window.bottom() - 9);
-        shade.setColorAt(0, QColor(0, 0, 0, 70));
+                              top ? window.top() + 8 : window.bottom() - 8);
+        shade.setColorAt(0, QColor(0, 0, 0, 45));
         shade.setColorAt(1, QColor(0, 0, 0, 0));
-        QPainterPath clip;
-        clip.addRoundedRect(window, Style::kRadius, Style::kRadius);
-        p.save();
-        p.setClipPath(clip);
         p.fillRect(window, shade);
-        p.restore();
     }
+    p.setClipping(false);
     // The orange pointer marks at both sides of the reading line.
     p.setPen(Qt::NoPen);
     p.setBrush(Style::kOrange);
     const qreal mid = window.center().y();
-    p.drawPolygon(QPolygonF{{window.left() + 2, mid - 4}, {window.left() + 7, mid}, {window.left() + 2, mid + 4}});
-    p.drawPolygon(
-        QPolygonF{{window.right() - 2, mid - 4}, {window.right() - 7, mid}, {window.right() - 2, mid + 4}});
+    p.drawPolygon(QPolygonF{{window.left(), mid - 4}, {window.left() + 5, mid}, {window.left(), mid + 4}});
+    p.drawPolygon(QPolygonF{{window.right(), mid - 4}, {window.right() - 5, mid}, {window.right(), mid + 4}});
     return image;
 }
 
