@@ -1,7 +1,8 @@
 #pragma once
 // One exercise screen opened as the main menu opens it (cwiczenie, Ruszaj1,
-// Start_U, show), over a fresh program folder, with scripted draws and the
-// message window beside it; driven like a user does: real key events (Polish
+// Start_U, show), over a fresh program folder holding the settings file the
+// main menu creates at start, with scripted draws and the message window
+// beside it; driven like a user does: real key events (Polish
 // letters as key events carrying their text) and mouse events at the hot-spot
 // centres of the layout table.
 
@@ -10,6 +11,7 @@
 #include "engine/keyboardgeometry.h"
 #include "engine/tform4.h"
 #include "results/tform8.h"
+#include "settings/settingsrecord.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -21,6 +23,7 @@ public:
                             const QStringList& assetFolders = {QStringLiteral("ed_3"), QStringLiteral("fx_key")})
         : folder(assetFolders)
     {
+        SettingsFile::create(SettingsRecord::defaults());
         forms().Form4 = &form;
         forms().Form8 = &messages;
         messages.setSoundPlayer([](const QString&) {});
