@@ -26,17 +26,23 @@ Picture::Picture(QWidget* parent, const QString& name, const QRect& geometry, bo
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void Picture::loadFile(const QString& relativeName)
+QImage loadProgramImage(const QString& relativeName)
 {
     const QString path = ProgramFolder::file(relativeName);
     QImageReader reader(path);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         const QString reason = QFileInfo::exists(path)
                                    ? QStringLiteral("Nie można odczytać obrazu (%1).").arg(reader.errorString())
                                    : QStringLiteral("Brak pliku obrazu.");
         throw IoError(QString(relativeName).replace(QLatin1Char('\\'), QLatin1Char('/')), reason);
     }
+    return image;
+}
+
+void Picture::loadFile(const QString& relativeName)
+{
+    const QImage image = loadProgramImage(relativeName);
     setPixmap(QPixmap::fromImage(image));
     if (!hasScaledContents())
         resize(image.size());
