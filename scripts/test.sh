@@ -21,7 +21,7 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DORBIKA_FUZZ=ON -DORBIKA_TESTS=OFF -DORBIKA_BENCH=OFF "${launcher[@]}" >/dev/null
-fuzzers=(settings results)
+fuzzers=(settings results lesson)
 cmake --build build-fuzz --target "${fuzzers[@]/#/fuzz_}"
 for f in "${fuzzers[@]}"; do
   corpus=$(mktemp -d)
