@@ -87,7 +87,11 @@ void MediaPlayer::startSound()
             silentEnd_->setSingleShot(true);
             connect(silentEnd_, &QTimer::timeout, this, &MediaPlayer::finished);
         }
-        silentEnd_->start(wavDurationMs(fileName_));
+        const int length = wavDurationMs(fileName_);
+        if (length > 0)
+            silentEnd_->start(length);
+        else
+            playing_ = false; // not a sound we can play: silence, no notice
         return;
     }
     auto* effect = new QSoundEffect(this);
@@ -137,9 +141,17 @@ void MediaPlayer::ensureFilmPlayer()
         else if (status == QMediaPlayer::EndOfMedia)
             finished();
         else if (status == QMediaPlayer::InvalidMedia)
-            playing_ = false;
+            filmFailed();
     });
-    connect(film_, &QMediaPlayer::errorOccurred, this, [this] { playing_ = false; });
+    connect(film_, &QMediaPlayer::errorOccurred, this, &MediaPlayer::filmFailed);
+}
+
+void MediaPlayer::filmFailed()
+{
+    // Not a film we can play: nothing is drawn, no notice follows.
+    playing_ = false;
+    if (video_)
+        video_->hide();
 }
 
 void MediaPlayer::startFilm()

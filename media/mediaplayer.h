@@ -58,6 +58,7 @@ private:
     void retireSound();
     void startFilm();
     void ensureFilmPlayer();
+    void filmFailed();
     void finished();
 
     QString fileName_;
