@@ -42,6 +42,20 @@ private:
     std::uint64_t state_ = 0x5eed;
 };
 
+// Noise through a one-pole low-pass: `smoothing` near 0 rumbles, near 1 hisses.
+class Rumble {
+public:
+    double next(double smoothing)
+    {
+        low_ += (noise_.next() - low_) * smoothing;
+        return low_;
+    }
+
+private:
+    Noise noise_;
+    double low_ = 0;
+};
+
 // Adds `voice(t)` for `seconds` starting at `start` (both in seconds).
 void mix(Samples& out, double start, double seconds, const std::function<double(double)>& voice)
 {
@@ -49,8 +63,12 @@ void mix(Samples& out, double start, double seconds, const std::function<double(
     const int count = frames(seconds);
     if (static_cast<int>(out.size()) < first + count)
         out.resize(static_cast<std::size_t>(first + count), 0.0);
-    for (int i = 0; i < count; ++i)
-        out[static_cast<std::size_t>(first + i)] += voice(static_cast<double>(i) / kRate);
+    // The last 10 ms fade out, so no voice ends with a click.
+    const int fade = std::min(count, frames(0.01));
+    for (int i = 0; i < count; ++i) {
+        const double gain = i < count - fade ? 1.0 : static_cast<double>(count - i) / fade;
+        out[static_cast<std::size_t>(first + i)] += gain * voice(static_cast<double>(i) / kRate);
+    }
 }
 
 // A short linear rise, so a sound starts at once but without a crack.
@@ -172,13 +190,11 @@ Samples softTick()
 
 Samples whoosh()
 {
-    Noise noise;
+    Rumble rumble;
     Samples s;
-    double low = 0;
     mix(s, 0, 0.45, [&](double t) {
-        low += (noise.next() - low) * (0.05 + 0.3 * t);
         const double swell = std::sin(std::numbers::pi * t / 0.45);
-        return swell * (0.45 * low + 0.2 * std::sin(kTwoPi * (300 * t + 1400 * t * t))) ;
+        return swell * (0.45 * rumble.next(0.05 + 0.3 * t) + 0.2 * std::sin(kTwoPi * (300 * t + 1400 * t * t)));
     });
     return s;
 }
@@ -223,14 +239,13 @@ Samples fanfare()
 
 Samples explosion()
 {
-    Noise noise;
+    Rumble rumble;
     Samples s;
-    double low = 0;
     mix(s, 0, 1.6, [&](double t) {
         // Noise whose brightness and loudness fall away, over a falling thump.
-        low += (noise.next() - low) * (0.02 + 0.5 * decay(t, 0.12));
+        const double noise = rumble.next(0.01 + 0.3 * decay(t, 0.08));
         const double thump = std::sin(kTwoPi * (70 * t - 15 * t * t)) * decay(t, 0.25);
-        return attack(t, 0.003) * (1.6 * low * decay(t, 0.45) + 0.6 * thump);
+        return attack(t, 0.003) * (2.5 * noise * decay(t, 0.5) + 0.7 * thump);
     });
     return s;
 }
