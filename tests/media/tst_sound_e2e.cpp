@@ -63,6 +63,7 @@ private slots:
     void initTestCase();
     void keySoundsAreHeardUnlessSwitchedOff_data();
     void keySoundsAreHeardUnlessSwitchedOff();
+    void cueEndsWithANoticeAndALaterCueCutsItOff();
     void missingSoundIsSilentAndShowsNoMessage();
     void messageWindowSoundFallsBackToTheDefault();
 };
@@ -109,6 +110,25 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
         QVERIFY2(loudest >= kAudible, qPrintable(QString::number(loudest)));
     else
         QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
+}
+
+void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()
+{
+    TestFolder folder({QStringLiteral("fx_snd")});
+    MediaPlayer player(nullptr, QStringLiteral("MediaPlayer2"));
+    QSignalSpy ended(&player, &MediaPlayer::notify);
+
+    // The spinning wheel rattles for about two seconds; a click right after it
+    // cuts it off, so the recording falls silent long before the wheel's end.
+    const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
+    playFile(player, QStringLiteral("fx_snd/key_kolo.wav"));
+    QTest::qWait(150);
+    playFile(player, QStringLiteral("fx_snd/key_kli1.wav"));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+    QVERIFY(sink().peak(from, sink().frameCount()) >= kAudible);
+    const qint64 afterClick = sink().frameAt(NullAudioSink::Clock::now());
+    QCOMPARE(loudestWithin(afterClick, 1200), 0);
+    QCOMPARE(ended.count(), 1);
 }
 
 void SoundTest::missingSoundIsSilentAndShowsNoMessage()
