@@ -1,8 +1,8 @@
 // How late the key sound is heard. A PulseAudio server of our own plays into
 // a null sink whose monitor is recorded; every captured chunk is stamped with
 // the steady clock as it arrives. For each key the latency is the time from
-// the key's sound request (what the exercise screen's key handler does right
-// after judging the key) to the first captured sample above the noise floor.
+// the key event sent to a running exercise (exercise 1, the home row) to the
+// first captured sample above the noise floor.
 // The monitor delivers in 10 ms chunks, so the figures include up to ~10 ms of
 // capture delay: they are upper bounds of what a learner hears.
 //
@@ -12,6 +12,7 @@
 //
 //   bench_media_latency [keys per variant, default 100]
 
+#include "common/controls.h"
 #include "engine/tform4.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     }
     const int keys = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     NullAudioSink& sink = *environment.audio();
-    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     folder.write(QStringLiteral("konfig.dat"), SettingsRecord::defaults().bytes());
     if (!sink.startCapture()) {
         std::fprintf(stderr, "cannot record the null sink\n");
@@ -113,20 +114,27 @@ int main(int argc, char** argv)
     const double queryMs = timer.nsecsElapsed() / 1e6 / 1000;
     timer.restart();
     TForm4 form;
+    form.cwiczenie(1);
+    form.Ruszaj1();
     form.Start_U();
     const double formMs = timer.nsecsElapsed() / 1e6;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
     std::printf("sound device found: %s; first device query %.1f ms, later ones %.3f ms each\n",
                 device ? "yes" : "no", firstQueryMs, queryMs);
-    std::printf("exercise screen with its two players created and prepared in %.1f ms\n", formMs);
+    std::printf("exercise screen with its two players created and opened in %.1f ms\n", formMs);
 
     const QString keyOk = folder.file(QStringLiteral("fx_snd/key_ok.wav"));
     double first = 0;
 
-    const auto layer = series(sink, keys, [&] { form.PlayCorrectKeySound(); }, first);
-    report("media layer (key player)", layer, first);
+    const auto correctKey = [&] { QTest::keyClick(&form, static_cast<char>(form.state().TargetKey)); };
+    const auto layer = series(sink, keys, correctKey, first);
+    report("correct key, media layer", layer, first);
 
-    const auto wrong = series(sink, keys / 4, [&] { form.PlayWrongKeySound(); }, first);
-    report("media layer (wrong key)", wrong, first);
+    const auto wrong = series(sink, keys / 4, [&] { QTest::keyClick(&form, 'q'); }, first);
+    report("wrong key, media layer", wrong, first);
 
     QSoundEffect replayedEffect;
     replayedEffect.setSource(QUrl::fromLocalFile(keyOk));

@@ -20,6 +20,8 @@ void TForm4::Start_U()
     state_.KeyboardPreviewOn = true;
     if (const auto record = SettingsFile::readIfExists())
         settings_ = *record;
+    else if (settings_ == SettingsRecord())
+        settings_ = SettingsRecord::defaults(); // nothing was ever read: the course's defaults
 
     // Lock keys are only ever switched off here, in this order.
     if (settings_.capsLockOff() == 1)

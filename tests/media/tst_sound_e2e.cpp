@@ -1,6 +1,6 @@
 // Sound really reaches a sound card: a PulseAudio server of the test's own
-// plays into a null sink whose monitor is recorded. A correct key in an
-// exercise is heard; KeyClickSound = 0 silences it (while the wrong-key sound
+// plays into a null sink whose monitor is recorded. A correct key typed in a
+// running exercise is heard; KeyClickSound = 0 silences it (while the wrong-key sound
 // still sounds); a missing sound file is silent and shows no message; the
 // message window's sound falls back to the default sound.
 
@@ -93,18 +93,23 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     QFETCH(int, error);
     QFETCH(bool, correctKey);
     QFETCH(bool, heard);
-    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
     TForm4 form;
+    form.cwiczenie(1);
+    form.Ruszaj1();
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+    QVERIFY(form.state().TargetKey != 0);
 
+    // The home row's target, or a key that is never one of its targets.
+    const char typed = correctKey ? static_cast<char>(form.state().TargetKey) : 'q';
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
-    if (correctKey)
-        form.PlayCorrectKeySound();
-    else
-        form.PlayWrongKeySound();
+    QTest::keyClick(&form, typed);
+    QCOMPARE(form.state().TypedCount, 1);
+    QCOMPARE(form.state().ErrorCount, correctKey ? 0 : 1);
     const int loudest = loudestWithin(from, kWaitMs);
     if (heard)
         QVERIFY2(loudest >= kAudible, qPrintable(QString::number(loudest)));

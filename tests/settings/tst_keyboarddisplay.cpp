@@ -4,6 +4,7 @@
 // puts the user's name in the title.
 
 #include "common/controls.h"
+#include "common/cp1250.h"
 #include "common/ioerror.h"
 #include "engine/keyboardgeometry.h"
 #include "engine/tform4.h"
@@ -152,22 +153,37 @@ void KeyboardDisplayTest::missingPictureStopsTheOpening()
 
 void KeyboardDisplayTest::previewOffNeverShowsAnOutline()
 {
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardPreview(0); });
-    for (int opening = 0; opening < 2; ++opening) {
+    // The home row, capitals with Shift, Polish letters with right Alt, and
+    // the review of them all: every kind of outline a drill asks for.
+    for (const int exercise : {1, 13, 17, 19, 20}) {
         TForm4 form;
+        form.cwiczenie(exercise);
+        form.Ruszaj1();
         form.Start_U();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_brak.bmp"));
         QVERIFY(visibleOutlines(form).isEmpty());
 
-        // A run: the drills ask for outlines at every target; none appears.
-        QTest::mouseClick(form.Label21, Qt::LeftButton, {}, form.Label21->rect().center());
-        for (const char key : QByteArrayLiteral("asdfjkl; ASD\r")) {
-            QTest::keyClick(&form, key);
+        // A run: right and wrong keys; the drills ask for outlines at every target.
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+        QVERIFY(!form.Label17->text().isEmpty());
+        for (int key = 0; key < 12; ++key) {
+            const QChar target = Cp1250::decodeByte(form.state().TargetKey);
+            const QChar typed = key % 3 == 2 ? QChar(u'~') : target;
+            Qt::KeyboardModifiers modifiers;
+            if (typed.isUpper())
+                modifiers |= Qt::ShiftModifier;
+            if (typed.unicode() > 0x7f)
+                modifiers |= Qt::GroupSwitchModifier;
+            QTest::sendKeyEvent(QTest::Click, &form, static_cast<Qt::Key>(typed.toUpper().unicode()), QString(typed),
+                                modifiers);
             QCOMPARE(visibleOutlines(form), QList<QWidget*>());
         }
+        QCOMPARE(form.state().TypedCount, 12);
+        QCOMPARE(form.state().ErrorCount, 4);
     }
 }
 
