@@ -116,7 +116,7 @@ void LockKeysTest::openingSwitchesOffTheChosenLocks()
     QFETCH(int, scrollOff);
     QFETCH(Locks, after);
 
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     SettingsRecord record = SettingsRecord::defaults();
     record.setCapsLockOff(static_cast<std::uint8_t>(capsOff));
     record.setNumLockOff(static_cast<std::uint8_t>(numOff));
@@ -127,7 +127,10 @@ void LockKeysTest::openingSwitchesOffTheChosenLocks()
     else
         switchAllOff();
 
+    // Opened the way the main menu opens an exercise.
     TForm4 form;
+    form.cwiczenie(5);
+    form.Ruszaj1();
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
