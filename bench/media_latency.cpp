@@ -46,6 +46,9 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// How long the user-interface thread spent in each request, in ms.
+std::vector<double> busy;
+
 // Plays one key sound through `request` and returns its latency in ms, or a
 // negative value when nothing was heard.
 double measureOne(NullAudioSink& sink, const std::function<void()>& request)
@@ -54,6 +57,7 @@ double measureOne(NullAudioSink& sink, const std::function<void()>& request)
     const Clock::time_point pressed = Clock::now();
     const qint64 from = sink.frameAt(pressed);
     request();
+    busy.push_back(ms(Clock::now() - pressed));
     QTest::qWait(kWindowMs);
     const qint64 loud = sink.firstLoudFrame(from, from + NullAudioSink::kRate * kWindowMs / 1000, kThreshold);
     if (loud < 0)
@@ -63,6 +67,11 @@ double measureOne(NullAudioSink& sink, const std::function<void()>& request)
 
 void report(const char* name, std::vector<double> latencies, double firstMs)
 {
+    std::vector<double> handler = busy;
+    busy.clear();
+    std::sort(handler.begin() + 1, handler.end());
+    const double firstBusy = handler.front();
+    const double medianBusy = handler[1 + (handler.size() - 1) / 2];
     const auto silent = std::count_if(latencies.begin(), latencies.end(), [](double v) { return v < 0; });
     std::erase_if(latencies, [](double v) { return v < 0; });
     std::sort(latencies.begin(), latencies.end());
@@ -71,15 +80,17 @@ void report(const char* name, std::vector<double> latencies, double firstMs)
         return;
     }
     const auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
-    std::printf("%-34s first %6.1f ms | median %5.1f  p90 %5.1f  worst %5.1f ms | %zu keys, %lld silent\n", name,
-                firstMs, at(0.5), at(0.9), latencies.back(), latencies.size() + silent, static_cast<long long>(silent));
+    std::printf("%-34s first %6.1f ms | median %5.1f  p90 %5.1f  worst %5.1f ms | %zu keys, %lld silent"
+                " | in the handler: first %.2f, median %.2f ms\n",
+                name, firstMs, at(0.5), at(0.9), latencies.back(), latencies.size() + silent,
+                static_cast<long long>(silent), firstBusy, medianBusy);
 }
 
 std::vector<double> series(NullAudioSink& sink, int keys, const std::function<void()>& request, double& first)
 {
     first = measureOne(sink, request);
     std::vector<double> all;
-    for (int i = 0; i < keys; ++i)
+    for (int i = 0; i < std::max(1, keys); ++i)
         all.push_back(measureOne(sink, request));
     return all;
 }
