@@ -110,6 +110,9 @@ private:
     // The single-key target outlined on the screen, found among `shapes`.
     int outlinedShape(const QImage& shot, const Window& exercise, std::initializer_list<int> shapes);
     void acknowledge(Course& course, const QString& step);
+    // Opens lesson 1, line 1, starts it and types the outlined target: the
+    // loudest sample the sink carried in the second after the key.
+    int correctKeyPeak(Course& course, const Window& menu, const QString& step);
 
     XServer x_;
     AudioSink audio_;
@@ -187,6 +190,30 @@ void Journeys::acknowledge(Course& course, const QString& step)
     QVERIFY2(notBlank(shot, message.geometry), "the message window is blank");
     course.clickCentre(message, kOk);
     QVERIFY2(course.waitForNoWindow(kMessage.width(), kMessage.height()), "OK did not close the message window");
+}
+
+int Journeys::correctKeyPeak(Course& course, const Window& menu, const QString& step)
+{
+    const Window exercise = openExercise(course, menu, 1, 1, step);
+    if (QTest::currentTestFailed())
+        return -1;
+    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.moveTo(exercise, {300, 300});
+    int shape = 0;
+    waitFor([&] {
+        shape = outlinedShape(course.screenshot(step + QStringLiteral("-target")), exercise, {36, 37, 38, 39});
+        return shape > 0;
+    }, 5000);
+    if (shape <= 0) {
+        QTest::qFail("no single outlined target", __FILE__, __LINE__);
+        return -1;
+    }
+    // Let the click cues of the menu die away before listening.
+    QTest::qWait(1500);
+    audio_.startCapture();
+    course.key(keyOfShape(shape));
+    QTest::qWait(1000);
+    return audio_.stopCapture();
 }
 
 void Journeys::firstStartCreatesTheDefaultSettings()
@@ -289,7 +316,14 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
 {
     if (!haveAudio_)
         QSKIP("no PulseAudio null sink here");
-    QSKIP("waits for the configuration dialog");
+    Course course(x_, &audio_);
+    const Window menu = toMenu(course, QStringLiteral("5-sound"));
+    if (QTest::currentTestFailed())
+        return;
+    const int peak = correctKeyPeak(course, menu, QStringLiteral("5-sound-on"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(peak > 1000, qPrintable(QStringLiteral("no sound after a correct key (peak %1)").arg(peak)));
 }
 
 void Journeys::capsLockIsSwitchedOffOnOpening()
