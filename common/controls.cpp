@@ -53,6 +53,12 @@ void Picture::mousePressEvent(QMouseEvent* event)
         emit clicked();
 }
 
+// The second press of a quick pair arrives as a press and again as a double
+// click; it counts once, as a click.
+void Picture::mouseDoubleClickEvent(QMouseEvent*)
+{
+}
+
 void Picture::mouseMoveEvent(QMouseEvent*)
 {
     emit hovered();
@@ -72,6 +78,10 @@ void HotSpot::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+void HotSpot::mouseDoubleClickEvent(QMouseEvent*)
+{
 }
 
 void HotSpot::mouseMoveEvent(QMouseEvent*)
@@ -95,6 +105,10 @@ void TextLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+void TextLabel::mouseDoubleClickEvent(QMouseEvent*)
+{
 }
 
 void TextLabel::mouseMoveEvent(QMouseEvent*)

@@ -1,0 +1,88 @@
+// The results mode of the presentation window: the current user's results
+// per exercise, the box with the last recorded exercise and the clear button.
+
+#include "presentation/tform3.h"
+
+#include "common/controls.h"
+#include "presentation/presentationlayout.h"
+#include "presentation/stringgrid.h"
+
+namespace L = PresentationLayout;
+
+namespace {
+const QColor kNavy(0, 0, 128);
+const QColor kResultsGreen(234, 242, 234);
+const QColor kLastOrange(255, 221, 183);
+
+const char* const kGrid1Headers[] = {"Lekcja",   "Ćwiczenie",       "Materiał ćwiczenia",
+                                     "Ocena",    "Precyzja",        "Prędkość",
+                                     "Status ćwiczenia", "Data wykonywania", "Godzina wykonywania"};
+const char* const kGrid2Labels[] = {"Ostatnio wykonywana lekcja", "Numer ćwiczenia w lekcji", "Materiał ćwiczenia",
+                                    "Data wykonywania",           "Godzina wykonywania",      "Uzyskana ocena"};
+} // namespace
+
+void TForm3::createResultsControls()
+{
+    Shape2 = new Shape(this, QStringLiteral("Shape2"), L::Shape2);
+    Shape2->setPen(kNavy, 1);
+    Shape2->setBrush(kNavy, Qt::SolidPattern);
+
+    StringGrid1 = new StringGrid(this, QStringLiteral("StringGrid1"), L::StringGrid1,
+                                 static_cast<int>(L::kGrid1ColumnWidths.size()), L::kGrid1Rows, true);
+    StringGrid1->setColumnWidths(L::kGrid1ColumnWidths);
+    StringGrid1->setRowHeight(L::kGrid1RowHeight);
+
+    StringGrid2 = new StringGrid(this, QStringLiteral("StringGrid2"), L::StringGrid2,
+                                 static_cast<int>(L::kGrid2ColumnWidths.size()), L::kGrid2Rows, false);
+    StringGrid2->setColumnWidths(L::kGrid2ColumnWidths);
+    StringGrid2->setRowHeight(L::kGrid2RowHeight);
+    StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    Image13 = new Picture(this, QStringLiteral("Image13"), L::Image13);
+    Image13->setDesign(QStringLiteral("results/clear_button.png"));
+    Image14 = new Picture(this, QStringLiteral("Image14"), L::Image14);
+    Image14->setDesign(QStringLiteral("results/clear_arrow.png"));
+    Image14->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label8 = new HotSpot(this, QStringLiteral("Label8"), L::Label8);
+
+    // Covers the film button and the arrows while the table is shown.
+    Shape1 = new Shape(this, QStringLiteral("Shape1"), L::Shape1);
+    Shape1->setPen(Qt::white, 1);
+    Shape1->setBrush(Qt::white, Qt::SolidPattern);
+
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Shape2, StringGrid1, StringGrid2, Image13, Image14,
+                                                           Label8, Shape1})
+        hidden->hide();
+    Label8->setEnabled(false);
+}
+
+void TForm3::prepareGrids()
+{
+    for (int c = 0; c < StringGrid1->columns(); ++c)
+        StringGrid1->setCell(c, 0, QString::fromUtf8(kGrid1Headers[c]));
+    for (int r = 0; r < StringGrid2->rows(); ++r)
+        StringGrid2->setCell(0, r, QString::fromUtf8(kGrid2Labels[r]));
+    StringGrid1->setCellColour(kResultsGreen);
+    StringGrid2->setCellColour(kLastOrange);
+}
+
+void TForm3::Zacznij_m3()
+{
+    const QString caption = QStringLiteral("Zestawienie wyników ćwiczeń");
+    setWindowTitle(caption);
+    Label4->setText(caption);
+
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Image7, Image8, Image4, Image5, Image11, Image12, Image9,
+                                                           Image10, Image2, Image14, Label7, Label2, Label3})
+        setShown(hidden, false);
+    for (QWidget* shown : std::initializer_list<QWidget*>{StringGrid1, StringGrid2, Shape1, Shape2, Image13, Label8})
+        setShown(shown, true);
+    Label8->setEnabled(true);
+
+    prepareGrids();
+}
+
+void TForm3::Label8Click()
+{
+}
