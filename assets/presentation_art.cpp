@@ -217,26 +217,46 @@ void angleMark(QPainter& p, const QPointF& vertex, qreal radius, qreal startDeg,
     p.restore();
 }
 
+void arrowHead(QPainter& p, const QPointF& tip, const QPointF& direction, const QColor& colour, qreal size)
+{
+    const qreal len = std::hypot(direction.x(), direction.y());
+    if (len <= 0)
+        return;
+    const QPointF u = direction / len;
+    const QPointF n(-u.y(), u.x());
+    QPainterPath head;
+    head.moveTo(tip);
+    head.lineTo(tip - u * size + n * size * 0.55);
+    head.lineTo(tip - u * size - n * size * 0.55);
+    head.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(head, colour);
+    p.restore();
+}
+
+void arrowLine(QPainter& p, const QPointF& from, const QPointF& to, const QColor& colour, qreal width)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF d = to - from;
+    const qreal len = std::hypot(d.x(), d.y());
+    const qreal head = 4 * width;
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    if (len > head)
+        p.drawLine(from, to - d / len * (head * 0.8));
+    arrowHead(p, to, d, colour, head);
+    p.restore();
+}
+
 void dimension(QPainter& p, const QPointF& a, const QPointF& b, const QString& text, const QColor& colour)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(colour, 1.3));
     p.drawLine(a, b);
-    const QPointF d = b - a;
-    const qreal len = std::hypot(d.x(), d.y());
-    if (len > 0) {
-        const QPointF u = d / len;
-        const QPointF n(-u.y(), u.x());
-        for (const auto& [tip, dir] : {std::pair{a, u}, std::pair{b, -u}}) {
-            QPainterPath head;
-            head.moveTo(tip);
-            head.lineTo(tip + dir * 7 + n * 3.5);
-            head.lineTo(tip + dir * 7 - n * 3.5);
-            head.closeSubpath();
-            p.fillPath(head, colour);
-        }
-    }
+    arrowHead(p, a, a - b, colour, 7);
+    arrowHead(p, b, b - a, colour, 7);
     const QPointF mid = (a + b) / 2;
     const QFont font = Style::sans(11, true);
     const qreal w = QFontMetrics(font).horizontalAdvance(text) + 8;

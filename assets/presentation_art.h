@@ -52,6 +52,10 @@ void badge(QPainter& p, const QPointF& centre, qreal radius, bool right);
 // An arc with its angle written beside it (degrees, 0 = right, counter-clockwise).
 void angleMark(QPainter& p, const QPointF& vertex, qreal radius, qreal startDeg, qreal spanDeg, const QString& text,
                const QColor& colour);
+// A filled arrow head with its tip at `tip`, pointing along `direction`.
+void arrowHead(QPainter& p, const QPointF& tip, const QPointF& direction, const QColor& colour, qreal size = 8);
+// A straight arrow from `from` to `to`.
+void arrowLine(QPainter& p, const QPointF& from, const QPointF& to, const QColor& colour, qreal width = 2.2);
 // A measuring arrow with a label in its middle.
 void dimension(QPainter& p, const QPointF& a, const QPointF& b, const QString& text, const QColor& colour);
 // Linear interpolation helpers for films.

@@ -316,20 +316,7 @@ QImage letterRowsPage()
     const QPointF f = view.centreOf(QStringLiteral("F"));
     const auto reachArrow = [&](const QString& to) {
         const QPointF t = view.centreOf(to);
-        const QPointF a = mix(f, t, 0.18), b = mix(f, t, 0.82);
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Style::kOrangeDark, 2.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(a, b);
-        const QPointF d = (b - a) / std::hypot((b - a).x(), (b - a).y());
-        const QPointF n(-d.y(), d.x());
-        QPainterPath head;
-        head.moveTo(b + d * 3);
-        head.lineTo(b - d * 6 + n * 4.5);
-        head.lineTo(b - d * 6 - n * 4.5);
-        head.closeSubpath();
-        p.fillPath(head, Style::kOrangeDark);
-        p.restore();
+        arrowLine(p, mix(f, t, 0.18), mix(f, t, 0.86), Style::kOrangeDark, 2.4);
     };
     reachArrow(QStringLiteral("R"));
     reachArrow(QStringLiteral("V"));
@@ -401,15 +388,7 @@ void curvedArrow(QPainter& p, const QPointF& from, const QPointF& to, qreal bend
     p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    const QPointF d0 = to - mid;
-    const QPointF d = d0 / std::hypot(d0.x(), d0.y());
-    const QPointF n(-d.y(), d.x());
-    QPainterPath head;
-    head.moveTo(to + d * 2);
-    head.lineTo(to - d * 7 + n * 4.5);
-    head.lineTo(to - d * 7 - n * 4.5);
-    head.closeSubpath();
-    p.fillPath(head, colour);
+    arrowHead(p, to, to - mid, colour, 8);
     p.restore();
 }
 

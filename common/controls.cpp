@@ -53,12 +53,6 @@ void Picture::mousePressEvent(QMouseEvent* event)
         emit clicked();
 }
 
-// The second press of a quick pair arrives as a press and again as a double
-// click; it counts once, as a click.
-void Picture::mouseDoubleClickEvent(QMouseEvent*)
-{
-}
-
 void Picture::mouseMoveEvent(QMouseEvent*)
 {
     emit hovered();
@@ -78,10 +72,6 @@ void HotSpot::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();
-}
-
-void HotSpot::mouseDoubleClickEvent(QMouseEvent*)
-{
 }
 
 void HotSpot::mouseMoveEvent(QMouseEvent*)
@@ -105,10 +95,6 @@ void TextLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();
-}
-
-void TextLabel::mouseDoubleClickEvent(QMouseEvent*)
-{
 }
 
 void TextLabel::mouseMoveEvent(QMouseEvent*)
