@@ -49,8 +49,9 @@ StringGrid::StringGrid(QWidget* parent, const QString& name, const QRect& geomet
             setItem(r, c, new QTableWidgetItem);
     }
     // The corner above the fixed column is cell (0, 0) of the header row.
-    if (auto* corner = findChild<QAbstractButton*>())
-        corner->installEventFilter(this);
+    cornerButton_ = findChild<QAbstractButton*>();
+    if (cornerButton_)
+        cornerButton_->installEventFilter(this);
     applyStyle();
 }
 
@@ -93,8 +94,8 @@ void StringGrid::setCell(int column, int row, const QString& text)
     if (headerRow_ && row == 0) {
         if (column == 0) {
             corner_ = text;
-            if (auto* corner = findChild<QAbstractButton*>())
-                corner->update();
+            if (cornerButton_)
+                cornerButton_->update();
         } else {
             horizontalHeaderItem(column - 1)->setText(text);
         }
@@ -117,10 +118,9 @@ QString StringGrid::cell(int column, int row) const
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint) {
-        auto* corner = static_cast<QWidget*>(watched);
-        QPainter p(corner);
-        const QRect r = corner->rect();
+    if (watched == cornerButton_ && event->type() == QEvent::Paint) {
+        QPainter p(cornerButton_);
+        const QRect r = cornerButton_->rect();
         p.fillRect(r, kFixedSilver);
         p.setPen(kGridLine);
         p.drawLine(r.topRight(), r.bottomRight());

@@ -33,6 +33,7 @@ private:
     void applyStyle();
 
     bool headerRow_;
+    QWidget* cornerButton_ = nullptr;
     QString corner_; // cell (0, 0) of a grid with a header row
     QColor cellColour_{Qt::white};
 };

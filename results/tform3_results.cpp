@@ -39,17 +39,18 @@ void TForm3::createResultsControls()
     StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    // Covers the film button and the arrows while the table is shown; the
+    // clear button lies above its top edge.
+    Shape1 = new Shape(this, QStringLiteral("Shape1"), L::Shape1);
+    Shape1->setPen(Qt::white, 1);
+    Shape1->setBrush(Qt::white, Qt::SolidPattern);
+
     Image13 = new Picture(this, QStringLiteral("Image13"), L::Image13);
     Image13->setDesign(QStringLiteral("results/clear_button.png"));
     Image14 = new Picture(this, QStringLiteral("Image14"), L::Image14);
     Image14->setDesign(QStringLiteral("results/clear_arrow.png"));
     Image14->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label8 = new HotSpot(this, QStringLiteral("Label8"), L::Label8);
-
-    // Covers the film button and the arrows while the table is shown.
-    Shape1 = new Shape(this, QStringLiteral("Shape1"), L::Shape1);
-    Shape1->setPen(Qt::white, 1);
-    Shape1->setBrush(Qt::white, Qt::SolidPattern);
 
     for (QWidget* hidden : std::initializer_list<QWidget*>{Shape2, StringGrid1, StringGrid2, Image13, Image14,
                                                            Label8, Shape1})
