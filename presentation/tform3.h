@@ -12,6 +12,7 @@ class Picture;
 class Shape;
 class StringGrid;
 class TextLabel;
+class UserRecord;
 
 namespace Presentations {
 struct Presentation;
@@ -68,6 +69,8 @@ private:
     void Label2MouseMove();
     // Results mode.
     void prepareGrids();
+    void fillGrids(const UserRecord& record);
+    void emptyGrids();
 
     const Presentations::Presentation* presentation_ = nullptr;
 

@@ -3,13 +3,18 @@
 
 #include "presentation/tform3.h"
 
+#include "common/application.h"
 #include "common/controls.h"
 #include "presentation/presentationlayout.h"
 #include "presentation/stringgrid.h"
+#include "results/resultsfile.h"
+#include "results/resultstable.h"
+#include "settings/settingsrecord.h"
 
 namespace L = PresentationLayout;
 
 namespace {
+const QString kTableCaption = QStringLiteral("Zestawienie wyników ćwiczeń");
 const QColor kNavy(0, 0, 128);
 const QColor kResultsGreen(234, 242, 234);
 const QColor kLastOrange(255, 221, 183);
@@ -70,20 +75,67 @@ void TForm3::prepareGrids()
 
 void TForm3::Zacznij_m3()
 {
-    const QString caption = QStringLiteral("Zestawienie wyników ćwiczeń");
-    setWindowTitle(caption);
-    Label4->setText(caption);
+    setWindowTitle(kTableCaption);
+    Label4->setText(kTableCaption);
 
     for (QWidget* hidden : std::initializer_list<QWidget*>{Image7, Image8, Image4, Image5, Image11, Image12, Image9,
-                                                           Image10, Image2, Image14, Label7, Label2, Label3})
+                                                           Image10, Image2, Image14})
+        setShown(hidden, false);
+    // The cover hides the film button and the arrows; their hot spots go too,
+    // so that nothing under the cover can be clicked.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Label7, Label2, Label3})
         setShown(hidden, false);
     for (QWidget* shown : std::initializer_list<QWidget*>{StringGrid1, StringGrid2, Shape1, Shape2, Image13, Label8})
         setShown(shown, true);
     Label8->setEnabled(true);
 
     prepareGrids();
+
+    if (SettingsFile::exists())
+        TableUser = SettingsFile::read().currentUser();
+    Label4->setText(Label4->text() + QStringLiteral(" (") + TableUser + QStringLiteral(")"));
+
+    if (ResultsFile::exists()) {
+        // Without a record for the user the table shows nothing rather than
+        // whatever an earlier opening left in it.
+        if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), TableUser))
+            fillGrids(*record);
+        else
+            emptyGrids();
+    } else {
+        ResultsFile::CreateResultsFile();
+        TableUser = QStringLiteral("Anonim");
+        if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), TableUser))
+            fillGrids(*record);
+    }
+}
+
+void TForm3::fillGrids(const UserRecord& record)
+{
+    for (int n = 1; n <= ResultsLayout::kEntryCount; ++n) {
+        const auto row = ResultsTable::exerciseRow(record, n);
+        for (int c = 0; c < ResultsTable::kColumns; ++c)
+            StringGrid1->setCell(c, n, row[static_cast<std::size_t>(c)]);
+    }
+    const auto box = ResultsTable::lastRecording(record);
+    for (int r = 0; r < ResultsTable::kBoxRows; ++r)
+        StringGrid2->setCell(1, r, box[static_cast<std::size_t>(r)]);
+}
+
+void TForm3::emptyGrids()
+{
+    for (int n = 1; n < StringGrid1->rows(); ++n)
+        for (int c = 0; c < StringGrid1->columns(); ++c)
+            StringGrid1->setCell(c, n, QString());
+    for (int r = 0; r < StringGrid2->rows(); ++r)
+        StringGrid2->setCell(1, r, QString());
 }
 
 void TForm3::Label8Click()
 {
+    if (!askYesNo(this, kTableCaption,
+                  QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?")))
+        return;
+    if (const auto cleared = ResultsFile::ClearResults(TableUser))
+        fillGrids(*cleared);
 }

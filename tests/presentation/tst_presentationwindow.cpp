@@ -365,6 +365,7 @@ void PresentationWindowTest::hoverHighlights()
                 names << p->objectName();
         return names;
     };
+    moveTo(L::Image1); // a move to where the pointer already is would not count
     moveTo(L::Label3);
     QCOMPARE(shown(), QStringList{"Image5"});
     moveTo(L::Label7);
