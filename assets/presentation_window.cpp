@@ -46,18 +46,23 @@ QImage leftStrip()
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRect(0, 0, image.width() - 6, image.height()), kStripTint);
     p.fillRect(QRect(image.width() - 6, 0, 3, image.height()), Style::kTitleGreen);
-    // A column of key caps spelling the course's name.
+    // A column of key caps spelling the course's name, at the left edge so
+    // that the results table, which covers the rest of the strip, leaves
+    // them whole; beside them faint rows of key marks.
     const QString letters = QStringLiteral("ORBIKA");
-    const int cap = 40;
+    const int cap = 36;
     for (int i = 0; i < letters.size(); ++i) {
-        const int x = (i % 2 == 0) ? 22 : 46;
-        const QRect key(x, 26 + i * 52, cap, cap);
+        const QRect key(8, 28 + i * 50, cap, cap);
         Style::panel(p, key, Style::kPaper, Style::kPaperShade);
         p.setPen(QPen(Style::kPaperShade, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(key).adjusted(5, 4, -5, -7), 4, 4);
-        Style::caption(p, key.adjusted(0, -2, 0, -2), letters.mid(i, 1), Style::sans(20, true),
+        Style::caption(p, key.adjusted(0, -2, 0, -2), letters.mid(i, 1), Style::sans(19, true),
                        i == 0 ? Style::kOrangeDark : Style::kTitleGreen, Qt::AlignCenter);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(46, 125, 79, 40));
+        for (int j = 0; j < 3; ++j)
+            p.drawRoundedRect(QRectF(56 + j * 17, key.top() + 11, 13, 13), 3, 3);
     }
     // Home-row dots near the foot of the strip.
     for (int i = 0; i < 4; ++i) {
