@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPainter>
 
 namespace {
@@ -25,17 +26,23 @@ Picture::Picture(QWidget* parent, const QString& name, const QRect& geometry, bo
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void Picture::loadFile(const QString& relativeName)
+QImage loadProgramImage(const QString& relativeName)
 {
     const QString path = ProgramFolder::file(relativeName);
     QImageReader reader(path);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         const QString reason = QFileInfo::exists(path)
                                    ? QStringLiteral("Nie można odczytać obrazu (%1).").arg(reader.errorString())
                                    : QStringLiteral("Brak pliku obrazu.");
         throw IoError(QString(relativeName).replace(QLatin1Char('\\'), QLatin1Char('/')), reason);
     }
+    return image;
+}
+
+void Picture::loadFile(const QString& relativeName)
+{
+    const QImage image = loadProgramImage(relativeName);
     setPixmap(QPixmap::fromImage(image));
     if (!hasScaledContents())
         resize(image.size());
@@ -45,6 +52,20 @@ void Picture::loadFile(const QString& relativeName)
 void Picture::setDesign(const QString& resourceName)
 {
     setPixmap(QPixmap(QStringLiteral(":/design/") + resourceName));
+}
+
+void Picture::paintEvent(QPaintEvent* event)
+{
+    if (isEnabled() || (!movie() && pixmap().isNull())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QPixmap shown = movie() ? movie()->currentPixmap() : pixmap();
+    if (hasScaledContents())
+        painter.drawPixmap(contentsRect(), shown);
+    else
+        painter.drawPixmap(contentsRect().topLeft(), shown);
 }
 
 void Picture::mousePressEvent(QMouseEvent* event)
@@ -89,6 +110,19 @@ TextLabel::TextLabel(QWidget* parent, const QString& name, const QRect& geometry
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     setFont(font);
+}
+
+void TextLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        QPalette pal = palette();
+        const QColor active = pal.color(QPalette::Active, QPalette::WindowText);
+        if (pal.color(QPalette::Disabled, QPalette::WindowText) != active) {
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, active);
+            setPalette(pal);
+        }
+    }
+    QLabel::changeEvent(event);
 }
 
 void TextLabel::mousePressEvent(QMouseEvent* event)

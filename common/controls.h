@@ -4,6 +4,7 @@
 // objectName so handlers and tests can find it.
 
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -28,6 +29,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Drawn in full colour also while the window is disabled behind the
+    // message window: the learner reads the result on it meanwhile.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString loadedFile_;
@@ -62,6 +66,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Keeps the text colour while the window is disabled behind the message window.
+    void changeEvent(QEvent* event) override;
 };
 
 // A rounded outline (key outlines) or a filled rectangle (the exercise board).
@@ -108,6 +114,9 @@ private:
     int maxValue_ = 100;
     int progress_ = 0;
 };
+
+// A picture file of the program folder; a missing or unreadable file is an IoError.
+QImage loadProgramImage(const QString& relativeName);
 
 // Shows or hides a control only when its visibility actually changes.
 void setShown(QWidget* widget, bool shown);
