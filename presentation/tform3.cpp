@@ -12,6 +12,7 @@
 #include "presentation/stringgrid.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QScreen>
 
 namespace L = PresentationLayout;

@@ -72,6 +72,7 @@ private slots:
     void missingPagePictureKeepsThePreviousOne_data();
     void missingPagePictureKeepsThePreviousOne();
     void missingFirstPageStopsTheOpening();
+    void missingFilmIsIgnored();
 
 private:
     void open(const Presentation& presentation);
@@ -81,7 +82,7 @@ private:
     void stepForward(int pages);
     // A folder with the presentation pages (all but `missing`), the films
     // and a stand-in click sound.
-    void makeFolder(const QString& missing = {});
+    void makeFolder(const QString& missing = {}, bool films = true);
 
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<TForm3> form_;
@@ -107,10 +108,10 @@ void PresentationWindowTest::cleanup()
     forms().Form5->hide();
 }
 
-void PresentationWindowTest::makeFolder(const QString& missing)
+void PresentationWindowTest::makeFolder(const QString& missing, bool films)
 {
     folder_.reset();
-    folder_ = std::make_unique<TestFolder>(QStringList{QStringLiteral("fx_mov")});
+    folder_ = std::make_unique<TestFolder>(films ? QStringList{QStringLiteral("fx_mov")} : QStringList{});
     for (const Presentation* p : {&Presentations::kKeyboard, &Presentations::kWorkstation}) {
         const QString dir = QString::fromLatin1(p->folder);
         QDir(folder_->path()).mkpath(dir);
@@ -455,6 +456,20 @@ void PresentationWindowTest::missingFirstPageStopsTheOpening()
     QVERIFY(!form_->isVisible());
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts[0].contains(QStringLiteral("ed_2/keyb_1.bmp")));
+}
+
+void PresentationWindowTest::missingFilmIsIgnored()
+{
+    form_.reset();
+    makeFolder({}, false);
+    form_ = std::make_unique<TForm3>();
+    ErrorBoxes boxes;
+    open(Presentations::kKeyboard);
+    clickAt(L::Label7);
+    QVERIFY(!form_->MediaPlayer2->isOpen());
+    clickAt(L::Label3);
+    QCOMPARE(form_->PageIndex, 1);
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 int main(int argc, char** argv)
