@@ -12,8 +12,8 @@
 #include "presentation/stringgrid.h"
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <QScreen>
+#include <algorithm>
 
 namespace L = PresentationLayout;
 
