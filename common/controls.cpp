@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 void setup(QWidget* widget, const QString& name, const QRect& geometry)
@@ -222,4 +223,10 @@ void setShown(QWidget* widget, bool shown)
 {
     if (widget->isHidden() == shown)
         widget->setVisible(shown);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = window->screen())
+        window->move(screen->geometry().center() - window->rect().center());
 }

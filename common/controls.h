@@ -120,3 +120,6 @@ QImage loadProgramImage(const QString& relativeName);
 
 // Shows or hides a control only when its visibility actually changes.
 void setShown(QWidget* widget, bool shown);
+
+// Places a window in the middle of its screen.
+void centreOnScreen(QWidget* window);
