@@ -42,7 +42,7 @@ void SettingsRecord::applyDefaults()
     setBoardColour(1);
     setShowLoginAtStart(0);
     setRememberLastUser(0);
-    setCurrentUser(QStringLiteral("Anonim"));
+    setCurrentUser(SettingsFile::kAnonymousUser);
 }
 
 void SettingsRecord::setSpareNumbers()
@@ -109,9 +109,17 @@ void SettingsFile::write(const SettingsRecord& record)
     RecordFile::writeRecord(path(), kRecordSize, 0, record.bytes());
 }
 
+std::optional<SettingsRecord> SettingsFile::readIfExists()
+{
+    if (!exists())
+        return std::nullopt;
+    return read();
+}
+
 void SettingsFile::create(const SettingsRecord& record)
 {
-    RecordFile::create(path(), record.bytes());
+    // Written beside and renamed over, so a crash never leaves half a record.
+    RecordFile::replace(path(), record.bytes());
 }
 
 SettingsRecord SettingsFile::update(const std::function<void(SettingsRecord&)>& change)
@@ -130,4 +138,38 @@ SettingsRecord SettingsFile::loadOrCreate(const SettingsRecord& copy)
     record.applyDefaults();
     create(record);
     return record;
+}
+
+SettingsRecord SettingsFile::resetUserAtStart()
+{
+    SettingsRecord record = read();
+    if (record.rememberLastUser() == 0) {
+        record.setCurrentUser(kAnonymousUser);
+        write(record);
+    }
+    return record;
+}
+
+void SettingsFile::storeCurrentUser(const QString& name)
+{
+    update([&name](SettingsRecord& record) { record.setCurrentUser(name); });
+}
+
+QString SettingsFile::currentUser()
+{
+    return read().currentUser();
+}
+
+void SettingsFile::apply(SettingsRecord working)
+{
+    working.setSpareNumbers();
+    if (exists())
+        write(working);
+    else
+        create(working);
+}
+
+void SettingsFile::restore(const SettingsRecord& snapshot)
+{
+    create(snapshot);
 }
