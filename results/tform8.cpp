@@ -1,10 +1,216 @@
 #include "results/tform8.h"
 
-TForm8::TForm8(QWidget* parent) : QWidget(parent)
+#include "app/forms.h"
+#include "app/tform2.h"
+#include "art/style.h"
+#include "common/application.h"
+#include "common/controls.h"
+#include "engine/tform4.h"
+#include "game/tform7.h"
+#include "media/mediaplayer.h"
+#include "results/messagelayout.h"
+#include "results/resultsfile.h"
+#include "settings/settingsrecord.h"
+
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace L = MessageLayout;
+
+namespace {
+
+constexpr int kExerciseCaller = 1;
+constexpr int kGameCaller = 2;
+constexpr int kMenuCaller = 6;
+constexpr int kLoginMode = 6;
+
+const QColor kFixedCell(192, 192, 192);
+const QColor kGridLine(150, 150, 160);
+
+// What Okno puts on the window for each mode.
+struct MessageMode {
+    int mode;
+    const char16_t* title;
+    const char16_t* message;
+    Picture* TForm8::*figure;
+    const char* sound; // relative to the program folder; none for the login
+    bool okEnabled;
+};
+
+const MessageMode kModes[] = {
+    {1, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &TForm8::Image3,
+     "fx_snd/win_err.wav", true},
+    {2, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &TForm8::Image4,
+     "fx_snd/win_end.wav", true},
+    {3, u"Piszesz zbyt długo!",
+     u"Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
+     u"Skoncentruj się!!",
+     &TForm8::Image3, "fx_snd/win_err.wav", true},
+    {4, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &TForm8::Image3,
+     "fx_snd/win_err.wav", true},
+    {5, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &TForm8::Image5,
+     "fx_snd/key_fan.wav", true},
+    {kLoginMode, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &TForm8::Image7, nullptr, false},
+};
+
+const MessageMode* modeOf(int mode)
+{
+    for (const MessageMode& m : kModes)
+        if (m.mode == mode)
+            return &m;
+    return nullptr;
+}
+
+bool isRecorded(int mode)
+{
+    return mode >= 1 && mode <= 3;
+}
+
+// The user whose result is recorded. Without a settings file (normally made at
+// start-up) the result goes to "Anonim", the name a fresh file would hold.
+QString recordingUser()
+{
+    if (!SettingsFile::exists())
+        return QStringLiteral("Anonim");
+    return SettingsFile::read().currentUser();
+}
+
+QTableWidgetItem* numberItem(int number)
+{
+    auto* item = new QTableWidgetItem(QString::number(number));
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setBackground(kFixedCell);
+    return item;
+}
+
+QTableWidgetItem* nameItem(const QString& name)
+{
+    auto* item = new QTableWidgetItem(name);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+TForm8::TForm8(QWidget* parent) : QWidget(parent), playSound_(PlaySoundAsync)
 {
     setObjectName(QStringLiteral("Form8"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(500, 191);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(L::kWidth, L::kHeight);
+    setMouseTracking(true);
+    createControls();
+}
+
+void TForm8::createControls()
+{
+    Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
+    Image1->setDesign(QStringLiteral("message/background.png"));
+    connect(Image1, &Picture::hovered, this, &TForm8::Image1MouseMove);
+
+    auto figure = [this](const char* name, const char* picture) {
+        auto* image = new Picture(this, QLatin1String(name), L::Figure);
+        image->setDesign(QStringLiteral("message/%1.png").arg(QLatin1String(picture)));
+        image->hide();
+        return image;
+    };
+    Image3 = figure("Image3", "figure_card");
+    Image4 = figure("Image4", "figure_document");
+    Image5 = figure("Image5", "figure_die");
+    Image7 = figure("Image7", "figure_folder");
+
+    Label2 = new TextLabel(this, QStringLiteral("Label2"), L::Label2, 16, true);
+    Label2->setStyleSheet(QStringLiteral("color: %1;").arg(Style::kYellow.name()));
+    Label3 = new TextLabel(this, QStringLiteral("Label3"), L::Label3, 16);
+    Label3->setStyleSheet(QStringLiteral("color: %1;").arg(Style::kInk.name()));
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    StringGrid1 = new QTableWidget(this);
+    setupGrid();
+
+    Image6 = new Picture(this, QStringLiteral("Image6"), L::Image6);
+    Image6->setDesign(QStringLiteral("message/ok_grey.png"));
+    Image6->hide();
+    Label1 = new HotSpot(this, QStringLiteral("Label1"), L::Label1);
+    connect(Label1, &HotSpot::clicked, this, &TForm8::Label1Click);
+    connect(Label1, &HotSpot::hovered, this, &TForm8::Label1MouseMove);
+    Image2 = new Picture(this, QStringLiteral("Image2"), L::Image2);
+    Image2->setDesign(QStringLiteral("message/arrow.png"));
+    Image2->hide();
+
+    // Texts and pictures let the pointer through: moving over them counts as
+    // the background (the arrow goes), and the arrow never stands in OK's way.
+    for (QWidget* passive : std::initializer_list<QWidget*>{Label2, Label3, Image3, Image4, Image5, Image7, Image6,
+                                                            Image2})
+        passive->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TForm8::setupGrid()
+{
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(L::StringGrid1);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    StringGrid1->setFont(font);
+    // The fixed header row is the table's header; row r of the table is record r.
+    StringGrid1->setColumnCount(2);
+    StringGrid1->setColumnWidth(0, L::kNumberColumnWidth);
+    StringGrid1->setColumnWidth(1, L::kNameColumnWidth);
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    const int rowPitch = L::kRowHeight + L::kGridLineWidth;
+    header->setFixedHeight(rowPitch);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFont(font);
+    QHeaderView* rows = StringGrid1->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(rowPitch);
+    rows->setDefaultSectionSize(rowPitch);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setCornerButtonEnabled(false);
+    StringGrid1->setFocusPolicy(Qt::NoFocus);
+    StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: %1; }"
+                                              "QHeaderView::section { background: %2; color: black; border: 0;"
+                                              " border-right: 1px solid %1; border-bottom: 1px solid %1;"
+                                              " padding-left: 2px; }")
+                                   .arg(kGridLine.name(), kFixedCell.name()));
+    // The number column is fixed: the list never scrolls sideways, even to
+    // bring the wide name column fully into view.
+    QScrollBar* sideways = StringGrid1->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, sideways, [sideways] { sideways->setValue(0); });
+    StringGrid1->hide();
+    connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) {
+        StringGrid1->setCurrentCell(row, 1);
+        StringGrid1Click();
+    });
+}
+
+void TForm8::setSoundPlayer(SoundPlayer player)
+{
+    playSound_ = player ? std::move(player) : SoundPlayer(PlaySoundAsync);
+}
+
+QWidget* TForm8::callerWindow(int caller)
+{
+    switch (caller) {
+    case kExerciseCaller:
+        return forms().Form4;
+    case kGameCaller:
+        return forms().Form7;
+    case kMenuCaller:
+        return forms().Form2;
+    }
+    return nullptr;
 }
 
 void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& GradeText, const QString& PrecisionText,
@@ -12,4 +218,118 @@ void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& Grade
 {
     lastCall = {Caller, Mode, ExerciseNumber, GradeText, PrecisionText, SpeedText};
     ++callCount;
+
+    if (isRecorded(Mode))
+        ResultsFile::RecordResult(recordingUser(), ExerciseNumber, Mode, GradeText, PrecisionText, SpeedText);
+    LastCaller = Caller;
+    if (QWidget* caller = callerWindow(Caller))
+        caller->setEnabled(false);
+    setShown(Image6, false);
+    setShown(StringGrid1, false);
+
+    const MessageMode* m = modeOf(Mode);
+    if (!m)
+        return;
+    if (Mode == kLoginMode)
+        setShown(StringGrid1, true);
+    Label2->setText(QString::fromUtf16(m->title));
+    Label3->setText(QString::fromUtf16(m->message));
+    showFigure(this->*(m->figure));
+    Label1->setEnabled(m->okEnabled);
+    if (m->sound)
+        playSound_(QString::fromLatin1(m->sound));
+    if (Mode != kLoginMode)
+        return;
+
+    setShown(Image6, true);
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("L.p."), QStringLiteral("Użytkownik")});
+    try {
+        if (!ResultsFile::exists())
+            ResultsFile::CreateResultsFile();
+        Odswierz_Tabele1();
+    } catch (const IoError&) {
+        // Without its list the login cannot go on and the window is not shown:
+        // the caller must not stay disabled.
+        if (QWidget* caller = callerWindow(Caller))
+            caller->setEnabled(true);
+        throw;
+    }
+}
+
+void TForm8::showFigure(Picture* figure)
+{
+    for (Picture* other : {Image3, Image4, Image5, Image7})
+        setShown(other, other == figure);
+}
+
+void TForm8::Odswierz_Tabele1()
+{
+    const QStringList users = ResultsFile::ListUsers();
+    StringGrid1->setRowCount(static_cast<int>(users.size()));
+    const bool chosen = !ChosenUser.isEmpty();
+    Label1->setEnabled(chosen);
+    setShown(Image6, !chosen);
+    for (int i = 0; i < users.size(); ++i) {
+        StringGrid1->setItem(i, 0, numberItem(i + 1));
+        StringGrid1->setItem(i, 1, nameItem(users[i]));
+    }
+}
+
+void TForm8::StringGrid1Click()
+{
+    const int row = StringGrid1->currentRow();
+    if (row < 0)
+        return;
+    ChosenUser = ResultsFile::ReadUserRecord(row).userName();
+    if (!ChosenUser.isEmpty()) {
+        Label1->setEnabled(true);
+        setShown(Image6, false);
+    }
+}
+
+void TForm8::Label1Click()
+{
+    playSound_(QStringLiteral("fx_snd/key_kli1.wav"));
+    if (LastCaller == kMenuCaller) {
+        // The window stays open, its caller still disabled, for another choice.
+        if (ChosenUser.isEmpty()) {
+            showWarning(this, QStringLiteral("Nie została podana nazwa użytkownika.\nKoniecznie podaj nazwę."));
+            return;
+        }
+        if (!ResultsFile::FindUser(ChosenUser)) {
+            showWarning(this, QStringLiteral("Użytkownik o podanej nazwie nie istnieje.\nPodaj inną nazwę."));
+            return;
+        }
+        SettingsFile::update([this](SettingsRecord& record) { record.setCurrentUser(ChosenUser); });
+        setShown(StringGrid1, false);
+    }
+    if (QWidget* caller = callerWindow(LastCaller))
+        caller->setEnabled(true);
+    resetAfterOk();
+}
+
+void TForm8::resetAfterOk()
+{
+    hide();
+    Label2->clear();
+    Label3->clear();
+    for (Picture* picture : {Image2, Image3, Image4, Image5, Image6, Image7})
+        setShown(picture, false);
+}
+
+void TForm8::Label1MouseMove()
+{
+    setShown(Image2, true);
+}
+
+void TForm8::Image1MouseMove()
+{
+    setShown(Image2, false);
+}
+
+void TForm8::showEvent(QShowEvent* event)
+{
+    if (const QScreen* screen = this->screen())
+        move(screen->geometry().center() - rect().center());
+    QWidget::showEvent(event);
 }

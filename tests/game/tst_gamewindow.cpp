@@ -1,0 +1,494 @@
+// The game window with real clicks at the hot-spot centres of its layout table
+// and real key events: starting, typing, winning, interrupting, the explosion,
+// levels, icons, hover highlights and the animations.
+
+#include "app/forms.h"
+#include "app/tform5.h"
+#include "game/gamelayout.h"
+#include "game/tform7.h"
+#include "media/mediaplayer.h"
+#include "results/tform8.h"
+#include "scriptedrandom.h"
+#include "support/testfolder.h"
+
+#include "common/controls.h"
+
+#include <QImageReader>
+#include <QMovie>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+void initDesignResources();
+
+namespace L = GameLayout;
+
+namespace {
+
+// 100 ms of silence: a sound file the cue player can really open.
+QByteArray silentWav()
+{
+    const quint32 samples = 800;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(0);
+    return wav;
+}
+
+int shownSegments(const TForm7& form)
+{
+    int shown = 0;
+    for (const Picture* segment : form.Segments)
+        shown += segment->isVisible() ? 1 : 0;
+    return shown;
+}
+
+} // namespace
+
+class GameWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensReady();
+    void startClickRunsTheGame();
+    void realKeysAreJudged_data();
+    void realKeysAreJudged();
+    void winShowsTheMessage_data();
+    void winShowsTheMessage();
+    void interruptShowsTheMessage_data();
+    void interruptShowsTheMessage();
+    void escapeWithoutAGameDoesNothing();
+    void thermometerClimbsAndExplodes_data();
+    void thermometerClimbsAndExplodes();
+    void theRunningTimerDrivesTheThermometer();
+    void backToTheMenuAbandonsSilently();
+    void iconsOpenAboutAndHelp();
+    void hoverShowsOneHighlight_data();
+    void hoverShowsOneHighlight();
+    void animationsRun_data();
+    void animationsRun();
+    void gamesNeverTouchTheResultsFile();
+
+private:
+    void click(const QRect& hotSpot);
+    void start(int level);
+    void type(char c);
+    void verifyReadyScreen();
+    // What OK on the message does for the game: the window is usable again.
+    void dismissMessage();
+
+    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<TForm5> about_;
+    std::unique_ptr<TForm8> message_;
+    std::unique_ptr<TForm7> form_;
+    ScriptedRandom* random_ = nullptr;
+};
+
+void GameWindowTest::initTestCase()
+{
+    initDesignResources();
+}
+
+void GameWindowTest::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    QDir().mkpath(folder_->file(QStringLiteral("fx_snd")));
+    folder_->write(QStringLiteral("fx_snd/key_ok.wav"), silentWav());
+    about_ = std::make_unique<TForm5>();
+    message_ = std::make_unique<TForm8>();
+    forms().Form5 = about_.get();
+    forms().Form8 = message_.get();
+    form_ = std::make_unique<TForm7>();
+    auto random = std::make_unique<ScriptedRandom>();
+    random_ = random.get();
+    form_->setRandomSource(std::move(random));
+    form_->Gra();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void GameWindowTest::cleanup()
+{
+    form_.reset();
+    forms().Form5 = nullptr;
+    forms().Form8 = nullptr;
+    message_.reset();
+    about_.reset();
+    folder_.reset();
+}
+
+void GameWindowTest::click(const QRect& hotSpot)
+{
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, Qt::NoModifier, hotSpot.center());
+}
+
+void GameWindowTest::start(int level)
+{
+    click(level == 1 ? L::Label7 : L::Label8);
+    click(L::Label5);
+    QCOMPARE(form_->game().state(), BurnerGame::State::Running);
+}
+
+void GameWindowTest::type(char c)
+{
+    QTest::keyClick(form_.get(), c);
+}
+
+void GameWindowTest::dismissMessage()
+{
+    message_->hide();
+    form_->setEnabled(true);
+}
+
+void GameWindowTest::verifyReadyScreen()
+{
+    TForm7& f = *form_;
+    QVERIFY(f.Shape1->isVisible());
+    QVERIFY(f.Label9->isVisible());
+    QVERIFY(!f.Image10->isVisible());
+    QVERIFY(!f.Image3->isVisible());
+    QVERIFY(!f.Image9->isVisible());
+    QCOMPARE(f.Label6->text(), QString());
+    QCOMPARE(shownSegments(f), 0);
+    QVERIFY(f.Image20->isVisible());
+    QVERIFY(!f.Image21->isVisible());
+    QVERIFY(f.Label7->isEnabled());
+    QVERIFY(f.Label8->isEnabled());
+    QVERIFY(!f.Timer1->isActive());
+}
+
+void GameWindowTest::opensReady()
+{
+    verifyReadyScreen();
+    QCOMPARE(form_->Label1->text(), QStringLiteral("Wyłącz palnik"));
+    QVERIFY(form_->Label9->text().startsWith(QStringLiteral("Spróbuj wyłączyć palnik pod kotłem")));
+    // Every picture of the design is there.
+    for (const Picture* picture : {form_->Image1, form_->Image10, form_->Image20, form_->Image21, form_->Image5,
+                                   form_->Image6, form_->Image7, form_->Image8})
+        QVERIFY2(!picture->pixmap().isNull(), qPrintable(picture->objectName()));
+    for (const Picture* segment : form_->Segments)
+        QCOMPARE(segment->pixmap().size(), segment->size());
+    QVERIFY(form_->Image3Movie->isValid());
+    QVERIFY(form_->Image9Movie->isValid());
+}
+
+void GameWindowTest::startClickRunsTheGame()
+{
+    random_->script({1});
+    click(L::Label5);
+    TForm7& f = *form_;
+    QVERIFY(f.Timer1->isActive());
+    QCOMPARE(f.Timer1->interval(), 2300);
+    QCOMPARE(f.Label6->text(), QStringLiteral("u"));
+    QVERIFY(!f.Shape1->isVisible());
+    QVERIFY(!f.Label9->isVisible());
+    QVERIFY(f.Image3->isVisible());
+    QVERIFY(f.Image9->isVisible());
+    QCOMPARE(f.Image3Movie->state(), QMovie::Running);
+    QCOMPARE(f.Image9Movie->state(), QMovie::Running);
+    QVERIFY(!f.Label7->isEnabled());
+    QVERIFY(!f.Label8->isEnabled());
+    // No start sound, and the level cannot change during the game.
+    QCOMPARE(f.MediaPlayer1->fileName(), QString());
+    click(L::Label8);
+    QVERIFY(f.Image20->isVisible());
+    QVERIFY(!f.Image21->isVisible());
+    QCOMPARE(f.game().level(), 1);
+}
+
+void GameWindowTest::realKeysAreJudged_data()
+{
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("correct");
+    QTest::newRow("s against S is wrong") << 2 << "s" << false;
+    QTest::newRow("S against S is right") << 2 << "S" << true;
+    QTest::newRow("+ against + is right") << 3 << "+" << true;
+    QTest::newRow("U against u is wrong") << 1 << "U" << false;
+    QTest::newRow("\xc5\x84 against N is wrong") << 0 << QStringLiteral("ń") << false;
+}
+
+void GameWindowTest::realKeysAreJudged()
+{
+    QFETCH(int, draw);
+    QFETCH(QString, typed);
+    QFETCH(bool, correct);
+    random_->script({draw, 9}); // the next code character is "c"
+    click(L::Label5);
+    const QChar ch = typed.front();
+    QTest::sendKeyEvent(QTest::Click, form_.get(), ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
+                        typed, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(form_->game().correctCount(), correct ? 1 : 0);
+    QVERIFY(form_->MediaPlayer1->fileName().endsWith(correct ? QStringLiteral("fx_snd/key_ok.wav")
+                                                             : QStringLiteral("fx_snd/key_wr.wav")));
+    // Right or wrong, the field shows the next character.
+    QCOMPARE(form_->Label6->text(), QStringLiteral("c"));
+    QCOMPARE(form_->game().state(), BurnerGame::State::Running);
+}
+
+void GameWindowTest::winShowsTheMessage_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("needed");
+    QTest::newRow("amator: 20 correct characters") << 1 << 20;
+    QTest::newRow("ekspert: 25 correct characters") << 2 << 25;
+}
+
+void GameWindowTest::winShowsTheMessage()
+{
+    QFETCH(int, level);
+    QFETCH(int, needed);
+    random_->script({0}); // "N", then "T" for ever
+    start(level);
+    form_->Timer1Timer();
+    type('N');
+    type('q');
+    for (int typed = 1; typed < needed - 1; ++typed)
+        type('T');
+    QCOMPARE(form_->game().correctCount(), needed - 1);
+    QCOMPARE(message_->callCount, 0);
+    QVERIFY(form_->MediaPlayer1->isOpen()); // the "ok" of a correct key
+
+    type('T');
+    QCOMPARE(message_->callCount, 1);
+    QCOMPARE(message_->lastCall.Caller, 2);
+    QCOMPARE(message_->lastCall.Mode, 5);
+    QCOMPARE(message_->lastCall.ExerciseNumber, 0);
+    QVERIFY(message_->lastCall.GradeText.isEmpty());
+    QVERIFY(message_->lastCall.PrecisionText.isEmpty());
+    QVERIFY(message_->lastCall.SpeedText.isEmpty());
+    QVERIFY(message_->isVisible());
+    // The last "ok" is silenced before the message's fanfare.
+    QVERIFY(!form_->MediaPlayer1->isOpen());
+    verifyReadyScreen();
+}
+
+void GameWindowTest::interruptShowsTheMessage_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("START / STOP") << false;
+}
+
+void GameWindowTest::interruptShowsTheMessage()
+{
+    QFETCH(bool, escape);
+    start(2);
+    form_->Timer1Timer();
+    form_->Timer1Timer();
+    type('N');
+    if (escape)
+        QTest::keyClick(form_.get(), Qt::Key_Escape);
+    else
+        click(L::Label5);
+    QCOMPARE(message_->callCount, 1);
+    QCOMPARE(message_->lastCall.Caller, 2);
+    QCOMPARE(message_->lastCall.Mode, 4);
+    QCOMPARE(message_->lastCall.ExerciseNumber, 0);
+    QVERIFY(message_->isVisible());
+    verifyReadyScreen();
+}
+
+void GameWindowTest::escapeWithoutAGameDoesNothing()
+{
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    verifyReadyScreen();
+    start(1);
+    for (int i = 0; i < 10; ++i)
+        form_->Timer1Timer();
+    QVERIFY(form_->Image10->isVisible());
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    QTest::keyClick(form_.get(), 'T');
+    QVERIFY(form_->Image10->isVisible());
+    QCOMPARE(message_->callCount, 0);
+}
+
+void GameWindowTest::thermometerClimbsAndExplodes_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("amator, 2300 ms") << 1 << 2300;
+    QTest::newRow("ekspert, 1800 ms") << 2 << 1800;
+}
+
+void GameWindowTest::thermometerClimbsAndExplodes()
+{
+    QFETCH(int, level);
+    QFETCH(int, interval);
+    start(level);
+    TForm7& f = *form_;
+    QCOMPARE(f.Timer1->interval(), interval);
+    for (int tick = 1; tick <= 9; ++tick) {
+        f.Timer1Timer();
+        QCOMPARE(shownSegments(f), tick);
+        QVERIFY(f.Segments[static_cast<std::size_t>(tick - 1)]->isVisible());
+    }
+    f.Timer1Timer();
+    QVERIFY(f.Image10->isVisible());
+    QVERIFY(!f.Shape1->isVisible());
+    QVERIFY(!f.Label9->isVisible());
+    QVERIFY(!f.Image3->isVisible());
+    QVERIFY(!f.Image9->isVisible());
+    QCOMPARE(shownSegments(f), 0);
+    QCOMPARE(f.Label6->text(), QString());
+    QVERIFY(!f.Timer1->isActive());
+    QVERIFY(f.MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_wyb.wav")));
+    QCOMPARE(message_->callCount, 0);
+    QVERIFY(f.Image20->isVisible());
+
+    // A level can be picked over the explosion, but START / STOP only resets,
+    // to "amator"; the second click starts.
+    click(L::Label8);
+    QVERIFY(f.Image21->isVisible());
+    click(L::Label5);
+    verifyReadyScreen();
+    click(L::Label5);
+    QVERIFY(f.Timer1->isActive());
+    QCOMPARE(f.Timer1->interval(), 2300);
+}
+
+void GameWindowTest::theRunningTimerDrivesTheThermometer()
+{
+    start(1);
+    // The window's own timer, sped up: ten ticks end in the explosion.
+    form_->Timer1->setInterval(5);
+    QTRY_VERIFY(form_->Image10->isVisible());
+    QVERIFY(!form_->Timer1->isActive());
+}
+
+void GameWindowTest::backToTheMenuAbandonsSilently()
+{
+    start(2);
+    form_->Timer1Timer();
+    type('N');
+    click(L::Label4);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(message_->callCount, 0);
+    QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
+    QVERIFY(!form_->Timer1->isActive());
+
+    form_->Gra();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    verifyReadyScreen();
+}
+
+void GameWindowTest::iconsOpenAboutAndHelp()
+{
+    click(L::Label3);
+    QVERIFY(about_->isVisible());
+    QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
+    form_->MediaPlayer1->setFileName(QString());
+    click(L::Label2); // no help file here: silently nothing
+    QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
+    QVERIFY(form_->isVisible());
+}
+
+void GameWindowTest::hoverShowsOneHighlight_data()
+{
+    QTest::addColumn<QRect>("hotSpot");
+    QTest::addColumn<QString>("highlight");
+    QTest::newRow("help") << L::Label2 << "Image5";
+    QTest::newRow("About") << L::Label3 << "Image6";
+    QTest::newRow("back to the menu") << L::Label4 << "Image7";
+    QTest::newRow("START / STOP") << L::Label5 << "Image8";
+}
+
+void GameWindowTest::hoverShowsOneHighlight()
+{
+    QFETCH(QRect, hotSpot);
+    QFETCH(QString, highlight);
+    const QStringList all{"Image5", "Image6", "Image7", "Image8"};
+    const auto verifyShown = [&](const QString& shown) {
+        for (const QString& name : all)
+            QCOMPARE(form_->findChild<QWidget*>(name)->isVisible(), name == shown);
+    };
+    // From another highlighted hot spot, so the others must be hidden too.
+    const QRect other = hotSpot == L::Label5 ? L::Label2 : L::Label5;
+    QTest::mouseMove(form_->windowHandle(), other.center());
+    QTest::mouseMove(form_->windowHandle(), hotSpot.center());
+    verifyShown(highlight);
+    // Over the level choice and over the scene, no highlight.
+    QTest::mouseMove(form_->windowHandle(), L::Label7.center());
+    verifyShown(QString());
+    QTest::mouseMove(form_->windowHandle(), hotSpot.center());
+    QTest::mouseMove(form_->windowHandle(), QPoint(560, 200));
+    verifyShown(QString());
+}
+
+void GameWindowTest::animationsRun_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("blinking light") << ":/design/game/light.gif" << L::Image3;
+    QTest::newRow("burner flame") << ":/design/game/flame.gif" << L::Image9;
+}
+
+void GameWindowTest::animationsRun()
+{
+    QFETCH(QString, file);
+    QFETCH(QRect, place);
+    QImageReader reader(file);
+    QVERIFY(reader.supportsAnimation());
+    QSet<QByteArray> distinct;
+    int frames = 0;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+        QCOMPARE(frame.size(), place.size());
+        const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+        distinct.insert(QByteArray(reinterpret_cast<const char*>(rgb.constBits()), rgb.sizeInBytes()));
+        ++frames;
+    }
+    QVERIFY2(frames >= 4, qPrintable(QString::number(frames)));
+    QVERIFY2(distinct.size() >= 3, qPrintable(QString::number(distinct.size())));
+    QCOMPARE(reader.loopCount(), -1); // for ever
+
+    // On the window the movie really moves while a game runs.
+    start(1);
+    QMovie* movie = file.contains(QLatin1String("light")) ? form_->Image3Movie : form_->Image9Movie;
+    const int first = movie->currentFrameNumber();
+    QTRY_VERIFY(movie->currentFrameNumber() != first);
+}
+
+void GameWindowTest::gamesNeverTouchTheResultsFile()
+{
+    QByteArray results(4524, '\0');
+    results[0] = 6;
+    results.replace(1, 6, "Anonim");
+    folder_->write(QStringLiteral("wyniki.dat"), results);
+
+    random_->script({0});
+    start(1);
+    type('N');
+    for (int i = 1; i < 20; ++i)
+        type('T');
+    QCOMPARE(message_->lastCall.Mode, 5);
+    dismissMessage();
+    start(2);
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    QCOMPARE(message_->lastCall.Mode, 4);
+    dismissMessage();
+    start(1);
+    click(L::Label5);
+    QCOMPARE(message_->lastCall.Mode, 4);
+    dismissMessage();
+    start(1);
+    for (int i = 0; i < 10; ++i)
+        form_->Timer1Timer();
+
+    QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), results);
+    QVERIFY(!folder_->exists(QStringLiteral("wyniki.tmp")));
+}
+
+QTEST_MAIN(GameWindowTest)
+#include "tst_gamewindow.moc"
