@@ -2,14 +2,16 @@
 // The rules of the user page of "Konfiguracja": which buttons a list of a
 // given size allows, what may be typed as a name, and the page's messages.
 
+#include "results/resultsfile.h"
+
 #include <QString>
 #include <QStringView>
 
 namespace UserPage {
 
-constexpr int kMaxUsers = 12;
+constexpr int kMaxUsers = ResultsLayout::kMaxUsers;
 // A name fills the 15 characters of its field in konfig.dat and wyniki.dat.
-constexpr int kMaxNameLength = 15;
+constexpr int kMaxNameLength = ResultsLayout::kUserNameCapacity;
 
 // "Dodaj" while the list has room.
 constexpr bool canAdd(qsizetype userCount) { return userCount < kMaxUsers; }

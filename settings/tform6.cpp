@@ -257,7 +257,7 @@ void TForm6::Start_Z()
     DialogSettings = SettingsFile::loadOrCreate(DialogSettings);
     SettingsAtOpen = DialogSettings;
     loadControls();
-    Odswierz_Tabele();
+    openUserPage();
     PageControl1->setCurrentIndex(0);
     Button1->setEnabled(false);
 }

@@ -54,6 +54,7 @@ private:
 
     // The user page (its members live with the results they manage).
     void prepareUserPage();
+    void openUserPage();
     void StringGrid1Click(int row);
     void Button4Click(); // "Zaloguj"
     void Button5Click(); // "Dodaj"

@@ -97,15 +97,16 @@ std::shared_ptr<ConfigDialogDriver::SeenMessage> ConfigDialogDriver::answerNextM
 {
     auto seen = std::make_shared<SeenMessage>();
     auto poll = std::make_shared<std::function<void()>>();
-    auto attempts = std::make_shared<int>(0);
-    *poll = [seen, poll, attempts] {
+    *poll = [weakSeen = std::weak_ptr<SeenMessage>(seen), poll] {
+        // The test let go of its answer: no box is awaited any more.
+        const std::shared_ptr<SeenMessage> seen = weakSeen.lock();
+        if (!seen) {
+            *poll = nullptr;
+            return;
+        }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            // A box that never comes leaves `seen` empty and the test says so.
-            if (++*attempts < 500)
-                QTimer::singleShot(10, *poll);
-            else
-                *poll = nullptr;
+            QTimer::singleShot(10, *poll);
             return;
         }
         seen->caption = box->windowTitle();
@@ -113,7 +114,7 @@ std::shared_ptr<ConfigDialogDriver::SeenMessage> ConfigDialogDriver::answerNextM
         QTest::mouseClick(box->defaultButton() ? static_cast<QWidget*>(box->defaultButton())
                                                : box->buttons().constFirst(),
                           Qt::LeftButton);
-        *poll = nullptr; // breaks the cycle: the box is answered
+        *poll = nullptr;
     };
     QTimer::singleShot(0, *poll);
     return seen;

@@ -3,13 +3,22 @@
 // controls' rectangles from the dialog's layout table, real key events into
 // the name field, and message boxes answered as they appear.
 
+#include "settings/tform6.h"
+
 #include <QString>
 #include <memory>
 
-class QWidget;
-class TForm6;
-
 namespace ConfigDialogDriver {
+
+// A control of the dialog by its name; a missing one ends the test run.
+template <typename Control>
+Control* find(TForm6& form, const char* name)
+{
+    auto* widget = form.findChild<Control*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
 
 // Start_Z, then show the dialog and wait until it is on screen.
 void open(TForm6& form);
@@ -26,7 +35,8 @@ void clickTab(TForm6& form, int index);
 void type(QWidget* widget, const QString& text);
 
 // Answers the next message box with its default button; `text` receives its
-// text and `caption` its window title ("" while no box has appeared).
+// text and `caption` its window title ("" while no box has appeared). The
+// watch ends with the box, or when the returned answer is dropped.
 struct SeenMessage {
     QString caption;
     QString text;

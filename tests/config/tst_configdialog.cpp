@@ -3,6 +3,7 @@
 
 #include "common/binrecord.h"
 #include "configdialogdriver.h"
+#include "results/resultsfile.h"
 #include "settings/configlayout.h"
 #include "settings/settingsrecord.h"
 #include "settings/tform6.h"
@@ -19,6 +20,7 @@
 
 namespace L = ConfigLayout;
 namespace D = ConfigDialogDriver;
+using D::find;
 
 namespace {
 
@@ -39,15 +41,6 @@ QByteArray customRecord()
                   QByteArray(SettingsLayout::kSpareBytesSize, 's'));
     bytes[9] = 'g';
     return bytes;
-}
-
-template <typename Control>
-Control* find(TForm6& form, const char* name)
-{
-    auto* widget = form.findChild<Control*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
 }
 
 bool applyEnabled(TForm6& form)
@@ -72,6 +65,7 @@ private slots:
     void hotSpotsSelectTheirOptions();
     void applyWritesSpareNumbersAndKeepsTheRest();
     void loginWindowOptionGreysOutRememberLastUser();
+    void appliedOptionsAreWhatTheNextExerciseReads();
     void everyCaptionFitsItsControl();
 };
 
@@ -267,9 +261,32 @@ void ConfigDialogTest::loginWindowOptionGreysOutRememberLastUser()
     QVERIFY(!remember->isEnabled());
 }
 
+void ConfigDialogTest::appliedOptionsAreWhatTheNextExerciseReads()
+{
+    TestFolder folder;
+    TForm6 form;
+    D::open(form);
+    D::click(form, "CheckBox2"); // no key sound
+    D::click(form, "CheckBox4"); // leave Caps Lock alone
+    D::click(form, "RadioButton5");
+    D::click(form, "Button1");
+    D::click(form, "Button3");
+
+    // The exercise screen reads konfig.dat afresh whenever an exercise opens.
+    const SettingsRecord next = SettingsFile::read();
+    QCOMPARE(next.keyClickSound(), 0);
+    QCOMPARE(next.capsLockOff(), 0);
+    QCOMPARE(next.lightKeyboard(), 0);
+    QCOMPARE(next.errorSound(), 1);
+}
+
 void ConfigDialogTest::everyCaptionFitsItsControl()
 {
     TestFolder folder;
+    // A list longer than its box, with a name of 15 wide letters.
+    ResultsFile::CreateResultsFile();
+    for (const char* name : {"Kasia", "WWWWWWWWWWWWWWW", "Żaneta", "Ola", "Ewa", "Jan", "Łucja"})
+        ResultsFile::AddUser(QString::fromUtf8(name));
     TForm6 form;
     D::open(form);
     const QByteArray grabDir = qgetenv("ORBIKA_GRAB_DIR");
