@@ -1,12 +1,20 @@
 #include "engine/tform4.h"
 
+#include "app/forms.h"
+#include "app/tform5.h"
 #include "common/controls.h"
+#include "common/cp1250.h"
+#include "common/help.h"
 #include "common/hover.h"
 #include "common/randomdraw.h"
+#include "engine/catalogue.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
+#include "engine/scoring.h"
+#include "engine/singlekeydrills.h"
 #include "engine/textdrill.h"
 #include "media/mediaplayer.h"
+#include "results/tform8.h"
 
 #include <QKeyEvent>
 #include <QMovie>
@@ -18,6 +26,19 @@ namespace {
 const QColor kMaroon(128, 0, 0);
 const QColor kOutlineBlue(0, 0, 255);
 const QColor kEnterRed(255, 0, 0);
+
+// How the message window is told that a run ended.
+constexpr int kCallerExerciseScreen = 1;
+constexpr int kModeAbandoned = 1;
+constexpr int kModeFinished = 2;
+constexpr int kModeOverTimeLimit = 3;
+
+// A run ends after this many ticks of the run clock from its first key press.
+constexpr int kTimeLimitSeconds = 310;
+// In keyboard layout 4 the backslash key sits above a one-row Enter key.
+constexpr int kWideBackslashWidth = 50;
+
+const QString kClickCue = QStringLiteral("klik1");
 } // namespace
 
 TForm4::TForm4(QWidget* parent) : QWidget(parent), random_(std::make_unique<ClockSeededRandom>())
@@ -182,6 +203,17 @@ void TForm4::createControls()
 
 void TForm4::connectControls()
 {
+    connect(Label21, &HotSpot::clicked, this, &TForm4::Label21Click);
+    connect(Label19, &HotSpot::clicked, this, &TForm4::Label19Click);
+    connect(Label3, &HotSpot::clicked, this, &TForm4::Label3Click);
+    connect(Label4, &HotSpot::clicked, this, &TForm4::Label4Click);
+    connect(Label22, &HotSpot::clicked, this, &TForm4::Label22Click);
+    connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TForm4::Timer2Timer);
+    connect(MediaPlayer1, &MediaPlayer::notify, this, &TForm4::MediaPlayer1Notify);
+    connect(MediaPlayer2, &MediaPlayer::notify, this, &TForm4::MediaPlayer2Notify);
+    // With a buddy the label reads "&&" as one "&", as the ampersand target shows it.
+    Label17->setBuddy(Label17);
 }
 
 Shape* TForm4::outline(int shapeNumber) const
@@ -196,12 +228,348 @@ void TForm4::setRandomSource(std::unique_ptr<RandomSource> random)
     random_ = std::move(random);
 }
 
+void TForm4::cwiczenie(int n)
+{
+    state_.ExerciseNumber = static_cast<std::int8_t>(n);
+    Label2->setText(Catalogue::title(n));
+    Image6->hide();
+    Image5->loadFile(Catalogue::boardPicture(n));
+}
+
+void TForm4::Ruszaj1()
+{
+    state_.clearCounters();
+    state_.WaitingForFirstKey = false;
+    random_->reseed();
+
+    Gauge1->setProgress(0);
+    Gauge2->setProgress(0);
+    Label1->hide();
+    Image6->hide();
+    Timer1->stop();
+    Kwadraty_Wyl();
+    for (TextLabel* line : TextLines)
+        line->clear();
+
+    const bool text = Catalogue::isTextDrill(state_.ExerciseNumber);
+    if (!text) {
+        Label5->setText(QStringLiteral("0"));
+        Label5->show();
+        for (QWidget* w : std::initializer_list<QWidget*>{Label22, Image7, Image11, Image12})
+            w->hide();
+        Gauge1->show();
+        Gauge2->show();
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{Image7, Gauge1, Gauge2, Image12, Label5})
+            w->hide();
+        Image11->show();
+        Label1->show();
+        Label22->show();
+    }
+    for (TextLabel* line : TextLines)
+        line->setVisible(text);
+    Label17->setVisible(!text);
+    Shape68->show();
+
+    for (TextLabel* label : {Label17, Label7, Label8, Label9, Label18})
+        label->clear();
+}
+
+void TForm4::Czysc()
+{
+    state_.clearCounters();
+    random_->reseed();
+    Timer1->stop();
+    Kwadraty_Wyl();
+}
+
+void TForm4::Czysc2()
+{
+    Kwadraty_Wyl();
+}
+
+void TForm4::Kwadraty_Wyl()
+{
+    for (Shape* shape : outlines_)
+        if (shape)
+            shape->hide();
+    Image9->hide();
+}
+
+void TForm4::Label21Click()
+{
+    Image6->hide();
+    // Before any draw the display shows its initial "1": that set is the one used.
+    if (Label1->text() == QLatin1String("1"))
+        state_.TextSetNumber = 1;
+    if (state_.RunState == 0)
+        Ruszaj1();
+    ++state_.RunState;
+    Label22->hide();
+    if (!Catalogue::isTextDrill(state_.ExerciseNumber))
+        Label5->show();
+
+    if (state_.RunState == 1) {
+        if (SingleKeyDrills::hasDrill(state_.ExerciseNumber))
+            prepareSingleKeyDrill();
+        else if (Catalogue::isTextDrill(state_.ExerciseNumber))
+            prepareTextDrill();
+    } else {
+        endRunEarly(kModeAbandoned);
+    }
+}
+
+void TForm4::endRunEarly(int mode)
+{
+    state_.RunState = 0;
+    Ruszaj1();
+    Label17->clear();
+    Label5->setText(QStringLiteral("0"));
+    openMessageWindow(mode, {}, {}, {});
+}
+
+void TForm4::openMessageWindow(int mode, const QString& grade, const QString& precision, const QString& speed)
+{
+    TForm8* messages = forms().Form8;
+    if (!messages)
+        return;
+    messages->Okno(kCallerExerciseScreen, mode, state_.ExerciseNumber, grade, precision, speed);
+    messages->show();
+}
+
+void TForm4::FormKeyPress(unsigned char c)
+{
+    if (state_.RunState == 0)
+        return;
+    if (c == KeyCode::Escape && state_.RunState == 1) {
+        endRunEarly(kModeAbandoned);
+        return;
+    }
+    if (state_.RunState == 1 && state_.WaitingForFirstKey) {
+        state_.WaitingForFirstKey = false;
+        Timer1->start();
+    }
+
+    using KeyDrill = void (TForm4::*)(unsigned char);
+    using StoredKeyDrill = void (TForm4::*)();
+    static constexpr KeyDrill kKeyDrills[] = {
+        &TForm4::Odczyt_Lek1,  &TForm4::Odczyt_Lek2,  &TForm4::Odczyt_Lek3,  &TForm4::Odczyt_Lek4,
+        &TForm4::Odczyt_Lek5,  &TForm4::Odczyt_Lek6,  &TForm4::Odczyt_Lek7,  &TForm4::Odczyt_Lek8,
+        &TForm4::Odczyt_Lek9,  &TForm4::Odczyt_Lek10, &TForm4::Odczyt_Lek11, &TForm4::Odczyt_Lek12,
+        &TForm4::Odczyt_Lek13, &TForm4::Odczyt_Lek14, &TForm4::Odczyt_Lek15,
+    };
+    static constexpr StoredKeyDrill kStoredKeyDrills[] = {
+        &TForm4::Cwi2_8, &TForm4::Cwi3_1, &TForm4::Cwi3_2, &TForm4::Cwi3_3, &TForm4::Cwi3_4,
+    };
+    constexpr int kFirstStoredKeyDrill = 16;
+
+    const int n = state_.ExerciseNumber;
+    if (n >= 1 && n < kFirstStoredKeyDrill) {
+        (this->*kKeyDrills[n - 1])(c);
+    } else if (SingleKeyDrills::hasDrill(n)) {
+        state_.TypedKey = c;
+        (this->*kStoredKeyDrills[n - kFirstStoredKeyDrill])();
+    } else if (Catalogue::isTextDrill(n)) {
+        state_.TypedChar = QString(Cp1250::decodeByte(c));
+        Czytam();
+    }
+
+    if (state_.RunState == 1)
+        ++state_.TypedCount;
+    if (!Gauge1->isHidden())
+        Gauge1->setProgress(state_.TypedCount);
+    if (!Gauge2->isHidden())
+        Gauge2->setProgress(state_.ErrorCount);
+
+    if (state_.RunState == 1 && state_.TypedCount >= state_.PlannedLength) {
+        Wyliczanie();
+        openMessageWindow(kModeFinished, Label9->text(), Label8->text(), Label7->text());
+    }
+}
+
+void TForm4::Timer1Timer()
+{
+    ++state_.ElapsedSeconds;
+    if (state_.ElapsedSeconds >= kTimeLimitSeconds) {
+        Ruszaj1();
+        Label17->clear();
+        openMessageWindow(kModeOverTimeLimit, {}, {}, {});
+    }
+}
+
+void TForm4::Wyliczanie()
+{
+    const Scoring::Verdict v =
+        Scoring::score({state_.TypedCount, state_.ElapsedSeconds, state_.PlannedLength, state_.ErrorCount});
+    state_.SpeedValue = v.SpeedValue;
+    state_.PrecisionValue = v.PrecisionValue;
+    state_.SpeedPoints = v.SpeedPoints;
+    state_.PrecisionPoints = v.PrecisionPoints;
+    state_.GradePoints = v.GradePoints;
+    Label7->setText(v.SpeedText);
+    Label8->setText(v.PrecisionText);
+    Label9->setText(v.GradeText);
+    Label18->setText(v.Comment);
+
+    Czysc();
+    Label17->clear();
+    Image6->show();
+    if (Catalogue::isTextDrill(state_.ExerciseNumber)) {
+        Label22->show();
+        Label5->hide();
+    }
+}
+
+void TForm4::prepareSingleKeyDrill()
+{
+    const SingleKeyDrills::Drawn first = SingleKeyDrills::drawFirst(state_.ExerciseNumber, *random_);
+    state_.LastDraw = first.draw;
+    showTarget(*first.target);
+    state_.PlannedLength = Catalogue::kSingleKeyPlannedLength;
+    Gauge1->setMaxValue(Catalogue::kSingleKeyPlannedLength);
+    Gauge2->setMaxValue(state_.PlannedLength);
+    state_.WaitingForFirstKey = true;
+}
+
+void TForm4::judgeSingleKey(int exercise, unsigned char typed)
+{
+    const SingleKeyDrills::Judgement j = SingleKeyDrills::judge(exercise, state_.TargetKey, typed, *random_);
+    for (std::uint8_t shape : j.hide)
+        showOutline(shape, false);
+    if (j.correct) {
+        PlayCorrectKeySound();
+    } else {
+        PlayWrongKeySound();
+        ++state_.ErrorCount;
+        Label5->setText(QString::number(state_.ErrorCount));
+    }
+    state_.LastDraw = j.next.draw;
+    showTarget(*j.next.target);
+}
+
+void TForm4::showTarget(const SingleKeyDrills::Target& target)
+{
+    Label17->setText(SingleKeyDrills::shownText(target));
+    state_.TargetKey = target.code;
+    for (std::uint8_t shape : target.outlines)
+        if (shape)
+            showOutline(shape, true);
+}
+
+void TForm4::showOutline(int shapeNumber, bool shown)
+{
+    if (shown && !state_.KeyboardPreviewOn)
+        return;
+    if (shapeNumber == KeyboardGeometry::kEnter) {
+        if (shown) {
+            showEnterOutline();
+        } else {
+            setShown(outline(KeyboardGeometry::kEnter), false);
+            setShown(Image9, false);
+        }
+        return;
+    }
+    if (Shape* shape = outline(shapeNumber))
+        shape->setVisible(shown);
+}
+
+void TForm4::showEnterOutline()
+{
+    if (!state_.KeyboardPreviewOn)
+        return;
+    if (outline(KeyboardGeometry::kBackslash)->width() == kWideBackslashWidth)
+        outline(KeyboardGeometry::kEnter)->show();
+    else
+        Image9->show();
+}
+
+// The twenty drills differ only in their tables.
+void TForm4::Odczyt_Lek1(unsigned char c) { judgeSingleKey(1, c); }
+void TForm4::Odczyt_Lek2(unsigned char c) { judgeSingleKey(2, c); }
+void TForm4::Odczyt_Lek3(unsigned char c) { judgeSingleKey(3, c); }
+void TForm4::Odczyt_Lek4(unsigned char c) { judgeSingleKey(4, c); }
+void TForm4::Odczyt_Lek5(unsigned char c) { judgeSingleKey(5, c); }
+void TForm4::Odczyt_Lek6(unsigned char c) { judgeSingleKey(6, c); }
+void TForm4::Odczyt_Lek7(unsigned char c) { judgeSingleKey(7, c); }
+void TForm4::Odczyt_Lek8(unsigned char c) { judgeSingleKey(8, c); }
+void TForm4::Odczyt_Lek9(unsigned char c) { judgeSingleKey(9, c); }
+void TForm4::Odczyt_Lek10(unsigned char c) { judgeSingleKey(10, c); }
+void TForm4::Odczyt_Lek11(unsigned char c) { judgeSingleKey(11, c); }
+void TForm4::Odczyt_Lek12(unsigned char c) { judgeSingleKey(12, c); }
+void TForm4::Odczyt_Lek13(unsigned char c) { judgeSingleKey(13, c); }
+void TForm4::Odczyt_Lek14(unsigned char c) { judgeSingleKey(14, c); }
+void TForm4::Odczyt_Lek15(unsigned char c) { judgeSingleKey(15, c); }
+void TForm4::Cwi2_8() { judgeSingleKey(16, state_.TypedKey); }
+void TForm4::Cwi3_1() { judgeSingleKey(17, state_.TypedKey); }
+void TForm4::Cwi3_2() { judgeSingleKey(18, state_.TypedKey); }
+void TForm4::Cwi3_3() { judgeSingleKey(19, state_.TypedKey); }
+void TForm4::Cwi3_4() { judgeSingleKey(20, state_.TypedKey); }
+
+void TForm4::Label19Click()
+{
+    Dzwiek2(kClickCue);
+    hide();
+    leave();
+    close();
+}
+
+void TForm4::leave()
+{
+    MediaPlayer1->close();
+    Timer1->stop();
+    Kwadraty_Wyl();
+    Label1->hide();
+    for (TextLabel* line : TextLines)
+        line->hide();
+    Label5->hide();
+    Label17->hide();
+}
+
+void TForm4::Label3Click()
+{
+    Dzwiek2(kClickCue);
+    if (TForm5* about = forms().Form5) {
+        about->show();
+        about->raise();
+        about->activateWindow();
+    }
+}
+
+void TForm4::Label4Click()
+{
+    Dzwiek2(kClickCue);
+    OpenHelpContents();
+}
+
 void TForm4::keyPressEvent(QKeyEvent* event)
 {
-    QWidget::keyPressEvent(event);
+    // Keys that produce a character reach the drills as its Windows-1250 byte.
+    QByteArray typed;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        typed = QByteArray(1, static_cast<char>(KeyCode::Enter));
+        break;
+    case Qt::Key_Backspace:
+        typed = QByteArray(1, static_cast<char>(KeyCode::Backspace));
+        break;
+    case Qt::Key_Escape:
+        typed = QByteArray(1, static_cast<char>(KeyCode::Escape));
+        break;
+    default:
+        typed = Cp1250::encode(event->text());
+        break;
+    }
+    if (typed.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    for (char c : typed)
+        FormKeyPress(static_cast<unsigned char>(c));
 }
 
 void TForm4::closeEvent(QCloseEvent* event)
 {
+    leave();
     QWidget::closeEvent(event);
 }

@@ -19,6 +19,9 @@ class RandomSource;
 class Shape;
 class TextLabel;
 class TextDrill;
+namespace SingleKeyDrills {
+struct Target;
+}
 
 class TForm4 : public QWidget {
     Q_OBJECT
@@ -91,6 +94,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The screen has no controls to move between: Tab is a typed key like any other.
+    bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -98,11 +103,19 @@ private:
     void connectControls();
     // The judging shared by the 20 single-key drills.
     void judgeSingleKey(int exercise, unsigned char typed);
-    void showTarget(int exercise, int drawIndex);
+    void showTarget(const SingleKeyDrills::Target& target);
     void prepareSingleKeyDrill();
     void prepareTextDrill();
+    // Shows (only while KeyboardPreviewOn) or hides one outline; shape 47
+    // stands for the Enter key, outlined by showEnterOutline.
     void showOutline(int shapeNumber, bool shown);
+    // Enter: the one-row Shape47 when the backslash key sits above it (its
+    // outline Shape60 is 50 px wide), otherwise the L-shaped Image9.
     void showEnterOutline();
+    // Escape, a second START / STOP press and the time limit: reset and report.
+    void endRunEarly(int mode);
+    void openMessageWindow(int mode, const QString& grade, const QString& precision, const QString& speed);
+    // What leaving the screen tidies up, however it is closed.
     void leave();
 
     ExerciseState state_;

@@ -1,0 +1,531 @@
+// The exercise screen driven like a user does: real key events (Polish letters
+// as key events carrying their text) and mouse events at the hot-spot centres
+// of the layout table.
+
+#include "app/forms.h"
+#include "app/tform5.h"
+#include "common/controls.h"
+#include "common/ioerror.h"
+#include "engine/exerciselayout.h"
+#include "engine/keyboardgeometry.h"
+#include "engine/tform4.h"
+#include "results/tform8.h"
+#include "support/scriptedrandom.h"
+#include "support/testfolder.h"
+
+#include <QTimer>
+#include <QtTest>
+
+void initDesignResources();
+
+namespace L = ExerciseLayout;
+
+namespace {
+
+// One opened exercise screen, as the main menu opens it, with scripted draws.
+class Screen {
+public:
+    explicit Screen(int exercise, std::vector<int> draws = {0}) : folder({QStringLiteral("ed_3")})
+    {
+        forms().Form4 = &form;
+        forms().Form8 = &messages;
+        messages.setSoundPlayer([](const QString&) {});
+        auto source = std::make_unique<ScriptedRandom>(std::move(draws));
+        random = source.get();
+        form.setRandomSource(std::move(source));
+        form.cwiczenie(exercise);
+        form.Ruszaj1();
+        form.Start_U();
+        form.show();
+    }
+    ~Screen()
+    {
+        forms().Form4 = nullptr;
+        forms().Form8 = nullptr;
+    }
+
+    bool exposed() { return QTest::qWaitForWindowExposed(&form); }
+
+    // A key press as the window system delivers it.
+    void type(QChar ch)
+    {
+        Qt::KeyboardModifiers modifiers;
+        if (ch.isUpper())
+            modifiers |= Qt::ShiftModifier;
+        if (ch.unicode() > 0x7f)
+            modifiers |= Qt::GroupSwitchModifier; // right Alt
+        QTest::sendKeyEvent(QTest::Click, &form, static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch),
+                            modifiers);
+    }
+    void type(const QString& text)
+    {
+        for (QChar ch : text)
+            type(ch);
+    }
+    void press(Qt::Key key) { QTest::keyClick(&form, key); }
+
+    void click(const QRect& hotSpot) { QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, hotSpot.center()); }
+    void pointAt(const QPoint& point) { QTest::mouseMove(form.windowHandle(), point); }
+    void start() { click(L::Label21); }
+
+    // The run clock ticking, second by second, without waiting for it.
+    void tick(int seconds)
+    {
+        form.Timer1->stop();
+        for (int i = 0; i < seconds; ++i)
+            form.Timer1Timer();
+    }
+
+    // The message window's OK: it hides and gives the screen back.
+    void acknowledge()
+    {
+        QVERIFY(!form.isEnabled());
+        messages.Label1Click();
+        QVERIFY(form.isEnabled());
+    }
+
+    QStringList visibleOutlines() const
+    {
+        QStringList names;
+        for (const KeyboardGeometry::Outline& o : KeyboardGeometry::kOutlines)
+            if (!form.outline(o.shape)->isHidden())
+                names << form.outline(o.shape)->objectName();
+        if (!form.Image9->isHidden())
+            names << QStringLiteral("Image9");
+        names.sort();
+        return names;
+    }
+
+    const ExerciseState& state() { return form.state(); }
+
+    TestFolder folder;
+    TForm8 messages;
+    TForm4 form;
+    ScriptedRandom* random = nullptr;
+};
+
+} // namespace
+
+class ExerciseScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void openingShowsTitleAndBoard_data();
+    void openingShowsTitleAndBoard();
+    void missingBoardPictureStopsTheOpening();
+    void keysWhileIdleDoNothing();
+    void clockStartsAtTheFirstKey();
+    void completesAfterExactly150Presses_data();
+    void completesAfterExactly150Presses();
+    void runEndsEarly_data();
+    void runEndsEarly();
+    void startAfterAStopOrAResultBeginsAFreshRun();
+    void outlinesFollowTheTarget();
+    void enterOutlineDependsOnTheLayout();
+    void noOutlinesWithThePreviewOff();
+    void polishLettersAsKeyEvents();
+    void ampersandShowsOnceAndMatches();
+    void hoverHighlights_data();
+    void hoverHighlights();
+    void leavingAbandonsTheRun();
+    void aboutAndHelp();
+};
+
+void ExerciseScreenTest::initTestCase()
+{
+    initDesignResources();
+}
+
+void ExerciseScreenTest::openingShowsTitleAndBoard_data()
+{
+    QTest::addColumn<int>("exercise");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("board");
+    QTest::newRow("exercise 8") << 8 << "Lekcja 1, ćwiczenie nr 8" << "ed_3/lek_8.bmp";
+    QTest::newRow("exercise 11 shows board 11") << 11 << "Lekcja 2, ćwiczenie nr 3" << "ed_3/lek_11.bmp";
+    QTest::newRow("exercise 24 shows board 24") << 24 << "Lekcja 3, ćwiczenie nr 8" << "ed_3/lek_24.bmp";
+}
+
+void ExerciseScreenTest::openingShowsTitleAndBoard()
+{
+    QFETCH(int, exercise);
+    QFETCH(QString, title);
+    QFETCH(QString, board);
+    Screen s(exercise);
+    QVERIFY(s.exposed());
+    QCOMPARE(s.form.Label2->text(), title);
+    QCOMPARE(s.form.Image5->loadedFile(), board);
+    QCOMPARE(s.form.Image5->geometry(), L::Image5);
+    QCOMPARE(int(s.state().ExerciseNumber), exercise);
+}
+
+void ExerciseScreenTest::missingBoardPictureStopsTheOpening()
+{
+    TestFolder empty;
+    TForm4 form;
+    QVERIFY_THROWS_EXCEPTION(IoError, form.cwiczenie(3));
+    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3"));
+}
+
+void ExerciseScreenTest::keysWhileIdleDoNothing()
+{
+    Screen s(1);
+    QVERIFY(s.exposed());
+    s.type(QStringLiteral("fa"));
+    s.press(Qt::Key_Escape);
+    s.press(Qt::Key_Return);
+    QCOMPARE(s.state().TypedCount, 0);
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.messages.callCount, 0);
+    QVERIFY(s.form.Label17->text().isEmpty());
+    QCOMPARE(s.form.Label5->text(), QStringLiteral("0"));
+    QVERIFY(!s.form.Timer1->isActive());
+    QVERIFY(s.visibleOutlines().isEmpty());
+}
+
+void ExerciseScreenTest::clockStartsAtTheFirstKey()
+{
+    Screen s(1);
+    QVERIFY(s.exposed());
+    s.start();
+    QCOMPARE(s.state().RunState, 1);
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("f"));
+    QCOMPARE(s.state().PlannedLength, 150);
+    QCOMPARE(s.form.Gauge1->maxValue(), 150);
+    QCOMPARE(s.form.Gauge2->maxValue(), 150);
+    QVERIFY(s.state().WaitingForFirstKey);
+    QVERIFY(!s.form.Timer1->isActive());
+
+    s.type(u'f');
+    QVERIFY(!s.state().WaitingForFirstKey);
+    QVERIFY(s.form.Timer1->isActive());
+    QCOMPARE(s.form.Timer1->interval(), 1000);
+    QCOMPARE(s.state().TypedCount, 1);
+}
+
+void ExerciseScreenTest::completesAfterExactly150Presses_data()
+{
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<QString>("precision");
+    QTest::addColumn<QString>("grade");
+    QTest::newRow("all right") << 0 << "100.0%" << "dobry";
+    QTest::newRow("20 wrong") << 20 << "86.7%" << "mierny";
+    QTest::newRow("all wrong") << 150 << "0.0%" << "niedostateczny";
+}
+
+void ExerciseScreenTest::completesAfterExactly150Presses()
+{
+    QFETCH(int, errors);
+    QFETCH(QString, precision);
+    QFETCH(QString, grade);
+
+    Screen s(1); // every draw gives "f"
+    QVERIFY(s.exposed());
+    s.start();
+    for (int i = 0; i < 149; ++i) {
+        s.type(i < errors ? u'a' : u'f');
+        if (i == 0)
+            s.tick(75);
+    }
+    QCOMPARE(s.state().TypedCount, 149);
+    QCOMPARE(s.form.Gauge1->progress(), 149);
+    QCOMPARE(s.form.Gauge2->progress(), std::min(errors, 149));
+    QCOMPARE(s.form.Label5->text(), QString::number(std::min(errors, 149)));
+    QCOMPARE(s.messages.callCount, 0);
+
+    s.type(errors == 150 ? u'a' : u'f');
+    QCOMPARE(s.messages.callCount, 1);
+    QVERIFY(s.messages.isVisible());
+    const TForm8::Call& call = s.messages.lastCall;
+    QCOMPARE(call.Caller, 1);
+    QCOMPARE(call.Mode, 2);
+    QCOMPARE(call.ExerciseNumber, 1);
+    QCOMPARE(call.SpeedText, QStringLiteral("120 zn/min"));
+    QCOMPARE(call.PrecisionText, precision);
+    QCOMPARE(call.GradeText, grade);
+    QCOMPARE(s.form.Label7->text(), call.SpeedText);
+    QCOMPARE(s.form.Label8->text(), call.PrecisionText);
+    QCOMPARE(s.form.Label9->text(), call.GradeText);
+    QVERIFY(!s.form.Label18->text().isEmpty());
+
+    // The run is over; the result stays on the screen.
+    QCOMPARE(s.state().RunState, 0);
+    QCOMPARE(s.state().TypedCount, 0);
+    QVERIFY(!s.form.Timer1->isActive());
+    QVERIFY(s.form.Label17->text().isEmpty());
+    QVERIFY(s.form.Image6->isVisible());
+    QVERIFY(s.visibleOutlines().isEmpty());
+    QCOMPARE(s.form.Gauge1->progress(), 150);
+
+    s.acknowledge();
+    s.type(u'f');
+    QCOMPARE(s.messages.callCount, 1);
+}
+
+void ExerciseScreenTest::runEndsEarly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("Escape: interrupted") << "escape" << 1;
+    QTest::newRow("second START / STOP press: interrupted") << "stop" << 1;
+    QTest::newRow("310 s from the first key: over the time limit") << "time" << 3;
+}
+
+void ExerciseScreenTest::runEndsEarly()
+{
+    QFETCH(QString, how);
+    QFETCH(int, mode);
+
+    Screen s(5, {1}); // every target is "t"
+    QVERIFY(s.exposed());
+    s.start();
+    s.type(QStringLiteral("ttxt"));
+    s.press(Qt::Key_Tab); // a key like any other
+    QCOMPARE(s.state().ErrorCount, 2);
+    QCOMPARE(s.state().TypedCount, 5);
+    if (how == QLatin1String("escape")) {
+        s.press(Qt::Key_Escape);
+    } else if (how == QLatin1String("stop")) {
+        s.start();
+    } else {
+        s.tick(309);
+        QCOMPARE(s.messages.callCount, 0);
+        s.tick(1);
+    }
+
+    QCOMPARE(s.messages.callCount, 1);
+    QVERIFY(s.messages.isVisible());
+    const TForm8::Call& call = s.messages.lastCall;
+    QCOMPARE(call.Caller, 1);
+    QCOMPARE(call.Mode, mode);
+    QCOMPARE(call.ExerciseNumber, 5);
+    QVERIFY(call.GradeText.isEmpty() && call.PrecisionText.isEmpty() && call.SpeedText.isEmpty());
+
+    QCOMPARE(s.state().RunState, 0);
+    QCOMPARE(s.state().TypedCount, 0);
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.form.Label5->text(), QStringLiteral("0"));
+    QVERIFY(s.form.Label17->text().isEmpty());
+    QVERIFY(!s.form.Timer1->isActive());
+    QVERIFY(s.visibleOutlines().isEmpty());
+    QCOMPARE(s.form.Gauge1->progress(), 0);
+
+    s.acknowledge();
+    s.type(u't');
+    QCOMPARE(s.state().TypedCount, 0); // idle again
+}
+
+void ExerciseScreenTest::startAfterAStopOrAResultBeginsAFreshRun()
+{
+    Screen s(1);
+    QVERIFY(s.exposed());
+    s.start();
+    s.type(QStringLiteral("fa"));
+    s.start(); // stop
+    s.acknowledge();
+    s.start(); // third press
+    QCOMPARE(s.state().RunState, 1);
+    QCOMPARE(s.state().TypedCount, 0);
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("f"));
+    QVERIFY(s.state().WaitingForFirstKey);
+
+    for (int i = 0; i < 150; ++i)
+        s.type(u'f');
+    s.acknowledge();
+    QVERIFY(!s.form.Label7->text().isEmpty());
+    s.start();
+    QVERIFY(s.form.Label7->text().isEmpty());
+    QVERIFY(s.form.Label18->text().isEmpty());
+    QVERIFY(s.form.Image6->isHidden());
+    QCOMPARE(s.form.Gauge1->progress(), 0);
+    QCOMPARE(s.state().RunState, 1);
+}
+
+void ExerciseScreenTest::outlinesFollowTheTarget()
+{
+    Screen s(1, {0, 5, 1});
+    QVERIFY(s.exposed());
+    s.start();
+    QCOMPARE(s.visibleOutlines(), QStringList{"Shape39"}); // f
+    s.type(u'f');
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("Space"));
+    QCOMPARE(s.visibleOutlines(), QStringList{"Shape61"});
+    s.type(u' ');
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.visibleOutlines(), QStringList{"Shape36"}); // a
+
+    // Capitals: the letter with the Shift of the other hand.
+    Screen capitals(17, {0, 1});
+    QVERIFY(capitals.exposed());
+    capitals.start();
+    QCOMPARE(capitals.form.Label17->text(), QStringLiteral("B"));
+    QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape53", "Shape59"}));
+    capitals.type(u'b'); // small b misses the capital
+    QCOMPARE(capitals.state().ErrorCount, 1);
+    QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape32", "Shape48"})); // O
+}
+
+void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
+{
+    Screen s(8, {0, 4, 4});
+    QVERIFY(s.exposed());
+    s.start();
+    s.type(u'n');
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("Enter"));
+    QCOMPARE(s.visibleOutlines(), QStringList{"Image9"});
+
+    // Keyboard layout 4: the backslash outline is 50 px wide above a one-row Enter.
+    const KeyboardGeometry::LayoutPlacement layout4 = *KeyboardGeometry::placement(4);
+    s.form.outline(KeyboardGeometry::kBackslash)->setGeometry(layout4.backslash);
+    s.press(Qt::Key_Return);
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.visibleOutlines(), QStringList{"Shape47"});
+    s.press(Qt::Key_Enter);
+    QCOMPARE(s.state().ErrorCount, 0);
+
+    Screen backspace(11, {0, 5});
+    QVERIFY(backspace.exposed());
+    backspace.start();
+    backspace.type(u'=');
+    QCOMPARE(backspace.form.Label17->text(), QStringLiteral("Backspace"));
+    QCOMPARE(backspace.visibleOutlines(), QStringList{"Shape23"});
+    backspace.press(Qt::Key_Backspace);
+    QCOMPARE(backspace.state().ErrorCount, 0);
+}
+
+void ExerciseScreenTest::noOutlinesWithThePreviewOff()
+{
+    Screen s(20, {0, 3, 5, 8});
+    QVERIFY(s.exposed());
+    s.form.state().KeyboardPreviewOn = false;
+    s.start();
+    QVERIFY(!s.form.Label17->text().isEmpty());
+    for (QChar ch : QStringLiteral("ĆxŁ")) {
+        s.type(ch);
+        QVERIFY(s.visibleOutlines().isEmpty());
+    }
+    QCOMPARE(s.state().ErrorCount, 1);
+    QCOMPARE(s.state().TypedCount, 3);
+}
+
+void ExerciseScreenTest::polishLettersAsKeyEvents()
+{
+    Screen s(19, {0, 0, 0, 6});
+    QVERIFY(s.exposed());
+    s.start();
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("ć"));
+    QCOMPARE(s.visibleOutlines(), (QStringList{"Shape51", "Shape66"}));
+    s.type(u'ć');
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("ą"));
+    QCOMPARE(s.visibleOutlines(), (QStringList{"Shape36", "Shape66"}));
+    s.type(u'a'); // without right Alt
+    QCOMPARE(s.state().ErrorCount, 1);
+    QCOMPARE(s.form.Label5->text(), QStringLiteral("1"));
+    s.type(u'ą');
+    QCOMPARE(s.state().ErrorCount, 1);
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("ź"));
+    QCOMPARE(s.visibleOutlines(), (QStringList{"Shape50", "Shape66"}));
+
+    Screen capitals(20, {0, 4});
+    QVERIFY(capitals.exposed());
+    capitals.start();
+    QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape51", "Shape59", "Shape66"})); // Ć
+    capitals.type(u'Ć');
+    QCOMPARE(capitals.state().ErrorCount, 0);
+    QCOMPARE(capitals.form.Label17->text(), QStringLiteral("Ó"));
+    QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape32", "Shape48", "Shape66"}));
+}
+
+void ExerciseScreenTest::ampersandShowsOnceAndMatches()
+{
+    Screen s(18, {3, 0});
+    QVERIFY(s.exposed());
+    s.start();
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("&&"));
+    QCOMPARE(s.visibleOutlines(), (QStringList{"Shape17", "Shape48"}));
+
+    // On screen the target reads as one ampersand.
+    TextLabel single(nullptr, QStringLiteral("single"), QRect(QPoint(), L::Label17.size()), 64, true,
+                     QStringLiteral("Courier New"));
+    single.setAlignment(s.form.Label17->alignment());
+    single.setPalette(s.form.Label17->palette());
+    single.setText(QStringLiteral("&"));
+    QCOMPARE(s.form.Label17->grab().toImage(), single.grab().toImage());
+
+    s.type(u'&');
+    QCOMPARE(s.state().ErrorCount, 0);
+    QCOMPARE(s.form.Label17->text(), QStringLiteral("%"));
+}
+
+void ExerciseScreenTest::hoverHighlights_data()
+{
+    QTest::addColumn<QRect>("from");
+    QTest::addColumn<QRect>("over");
+    QTest::addColumn<QStringList>("shown");
+    const QRect background(20, 300, 10, 10);
+    QTest::newRow("menu, coming from about") << L::Label3 << L::Label19 << QStringList{"Image4"};
+    QTest::newRow("about, coming from menu") << L::Label19 << L::Label3 << QStringList{"Image2"};
+    QTest::newRow("help, coming from about") << L::Label3 << L::Label4 << QStringList{"Image10"};
+    QTest::newRow("START / STOP") << background << L::Label21 << QStringList{"Image8"};
+    QTest::newRow("background, coming from menu") << L::Label19 << background << QStringList{};
+    QTest::newRow("background, coming from START / STOP") << L::Label21 << background << QStringList{};
+}
+
+void ExerciseScreenTest::hoverHighlights()
+{
+    QFETCH(QRect, from);
+    QFETCH(QRect, over);
+    QFETCH(QStringList, shown);
+    Screen s(1);
+    QVERIFY(s.exposed());
+    s.pointAt(from.center());
+    s.pointAt(over.center());
+    QStringList visible;
+    for (const char* name : {"Image2", "Image4", "Image8", "Image10", "Image12"})
+        if (!s.form.findChild<QWidget*>(QLatin1String(name))->isHidden())
+            visible << QLatin1String(name);
+    QCOMPARE(visible, shown);
+}
+
+void ExerciseScreenTest::leavingAbandonsTheRun()
+{
+    Screen s(2);
+    QVERIFY(s.exposed());
+    s.start();
+    s.type(QStringLiteral("kk"));
+    QVERIFY(s.form.Timer1->isActive());
+    s.click(L::Label19);
+    QVERIFY(s.form.isHidden());
+    QVERIFY(!s.form.Timer1->isActive());
+    QVERIFY(s.visibleOutlines().isEmpty());
+    QCOMPARE(s.messages.callCount, 0);
+
+    // Reopened from the menu: a reset screen.
+    s.form.cwiczenie(2);
+    s.form.Ruszaj1();
+    s.form.Start_U();
+    s.form.show();
+    QVERIFY(s.exposed());
+    QCOMPARE(s.state().RunState, 0);
+    QCOMPARE(s.state().TypedCount, 0);
+    QVERIFY(s.form.Label17->isVisible());
+    QVERIFY(s.form.Label17->text().isEmpty());
+    QVERIFY(s.form.Label5->isVisible());
+}
+
+void ExerciseScreenTest::aboutAndHelp()
+{
+    Screen s(1);
+    TForm5 about;
+    forms().Form5 = &about;
+    QVERIFY(s.exposed());
+    s.click(L::Label3);
+    QTRY_VERIFY(about.isVisible());
+    s.click(L::Label4); // the help viewer's failures are its own
+    QVERIFY(s.form.isVisible());
+    forms().Form5 = nullptr;
+}
+
+QTEST_MAIN(ExerciseScreenTest)
+#include "tst_exercisescreen.moc"
