@@ -17,8 +17,6 @@ namespace K = KeyboardGeometry;
 namespace {
 
 const QColor kKeyFace{255, 255, 255};
-const QColor kKeyEdge{150, 143, 130};
-const QColor kCase{214, 208, 196};
 const QColor kLampOff{70, 110, 78};
 
 QImage transparentCanvas(const QRect& rect)
@@ -36,18 +34,6 @@ void keyCap(QPainter& p, const QRectF& rect, const QColor& face)
     p.drawRoundedRect(rect, 4, 4);
     p.setBrush(face);
     p.drawRoundedRect(rect.adjusted(1.5, 1, -1.5, -3.5), 3.5, 3.5);
-    p.restore();
-}
-
-void keyCap(QPainter& p, const QPainterPath& outline, const QColor& face)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(face.darker(135));
-    p.drawPath(outline);
-    p.setBrush(face);
-    p.drawPath(outline.translated(0, -1.5).intersected(outline.translated(0, -3)));
     p.restore();
 }
 
@@ -164,22 +150,51 @@ const char* keyText(const char* key)
     return "";
 }
 
-// The L-shaped Enter of layouts 1 to 3: the upper row part right of "]" and
-// the whole home-row key below it.
-QPainterPath tallEnter(const QRectF& homeKey, qreal upperLeft, qreal upperTop)
+// Keys as the lesson boards draw them: flat caps, the keys that differ
+// between the layouts marked in orange.
+const QColor kKeyBorder{196, 188, 172};
+
+void flatKey(QPainter& p, const QPainterPath& outline, bool marked)
 {
-    QPainterPath upper;
-    upper.addRoundedRect(QRectF(upperLeft, upperTop, homeKey.right() - upperLeft, homeKey.top() - upperTop + 6), 4, 4);
-    QPainterPath lower;
-    lower.addRoundedRect(homeKey, 4, 4);
-    return upper.united(lower).simplified();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(marked ? Style::kOrangeDark : kKeyBorder, 1));
+    p.setBrush(marked ? Style::kOrange : Style::kPaperShade);
+    p.drawPath(outline);
+    p.restore();
+}
+
+QPainterPath roundedKey(const QRectF& rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, 3, 3);
+    return path;
+}
+
+// The two-row Enter of layouts 1 to 3: the upper part right of "]" over the
+// whole home-row key.
+constexpr qreal kTallEnterUpperLeft = 545;
+
+QPainterPath tallEnter(const QRectF& lower)
+{
+    const QRectF upper(kTallEnterUpperLeft, K::kUpperTop + 1, lower.right() - kTallEnterUpperLeft,
+                       K::kOutlineHeight);
+    QPainterPath enter;
+    enter.moveTo(upper.topLeft());
+    enter.lineTo(upper.topRight());
+    enter.lineTo(lower.bottomRight());
+    enter.lineTo(lower.bottomLeft());
+    enter.lineTo(lower.left(), upper.bottom() + 1);
+    enter.lineTo(upper.left(), upper.bottom() + 1);
+    enter.closeSubpath();
+    return enter;
 }
 
 void backspaceArrow(QPainter& p, const QRectF& key, const QColor& ink)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c = key.adjusted(0, 0, 0, -3).center();
+    const QPointF c = key.center();
     const qreal half = std::min<qreal>(12, key.width() / 2 - 6);
     p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(c + QPointF(half, 0), c + QPointF(-half, 0));
@@ -188,39 +203,45 @@ void backspaceArrow(QPainter& p, const QRectF& key, const QColor& ink)
     p.restore();
 }
 
+void flatKeyLabel(QPainter& p, const QRectF& key, const QString& text, bool marked, Qt::Alignment align)
+{
+    Style::caption(p, key.adjusted(4, 1, -3, -1).toRect(), text, Style::sans(10, marked),
+                   marked ? Style::kInk : Style::kInkSoft, align);
+}
+
 QImage layoutPicture(int layout, const QRect& rect)
 {
-    QImage image = Style::canvas(rect.width(), rect.height(), kCase);
+    QImage image = Style::canvas(rect.width(), rect.height(), Style::kPaper);
     QPainter p(&image);
     p.translate(-kLayoutCrop);
     const QRect crop(kLayoutCrop, rect.size());
-    const auto keyRect = [](const QRect& outline) { return QRectF(outline).adjusted(1.5, 1.5, -1.5, -1.5); };
-    const QColor accent = Style::kOrange;
+    // A key lies in the row of its outline; some outlines sit a few pixels off it.
+    const auto keyRect = [](const QRect& outline) {
+        QRectF key = QRectF(outline).adjusted(1, 1, -1, -1);
+        for (int rowTop : {K::kDigitTop, K::kUpperTop, K::kHomeTop, K::kLowerTop})
+            if (outline.center().y() >= rowTop && outline.center().y() < rowTop + K::kOutlineHeight)
+                key.moveTop(rowTop + 1);
+        return key;
+    };
 
     for (const K::Outline& o : K::kOutlines) {
         const QRect outline = K::outlineRect(o.shape, layout);
         if (!outline.intersects(crop) || o.shape == K::kEnter)
             continue;
-        const bool special = o.shape == K::kBackspace || o.shape == K::kBackslash || o.shape == K::kRightShift;
+        const bool marked = o.shape == K::kBackspace || o.shape == K::kBackslash || o.shape == K::kRightShift;
         const QRectF key = keyRect(outline);
-        keyCap(p, key, special ? accent : kKeyFace);
-        const QColor ink = special ? Style::kWhite : Style::kInk;
+        flatKey(p, roundedKey(key), marked);
         if (o.shape == K::kBackspace)
-            backspaceArrow(p, key, ink);
-        else
-            keyLabel(p, key, QString::fromUtf8(keyText(o.key)), ink, o.shape == K::kRightShift ? 11 : 10,
-                     o.shape == K::kRightShift ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            backspaceArrow(p, key, Style::kInk);
+        else if (crop.contains(outline.left(), outline.center().y()))
+            flatKeyLabel(p, key, QString::fromUtf8(keyText(o.key)), marked,
+                         o.shape == K::kRightShift ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     const QRectF enterKey = keyRect(K::outlineRect(K::kEnter, layout));
     const bool oneRowEnter = layout == 4;
-    if (oneRowEnter) {
-        keyCap(p, enterKey, accent);
-    } else {
-        const QRect closingBracket = K::outlineRect(35, layout);
-        keyCap(p, tallEnter(enterKey, closingBracket.right() + 2.5, K::kUpperTop + 1.5), accent);
-    }
-    keyLabel(p, enterKey, QStringLiteral("Enter"), Style::kWhite, 11);
+    flatKey(p, oneRowEnter ? roundedKey(enterKey) : tallEnter(enterKey), true);
+    flatKeyLabel(p, enterKey, QStringLiteral("Enter"), true, Qt::AlignCenter);
 
     p.resetTransform();
     p.setPen(QPen(Style::kInkSoft, 1));
