@@ -43,6 +43,8 @@ QFont arial(int pixelSize, bool bold = false)
 }
 
 // The main menu rereads konfig.dat after the dialog wrote it, and on "OK".
+// This is the one place that asks it to; a menu without Czytaj_Ustawienia
+// keeps no copy of the settings, so there is nothing to reload.
 template <typename Menu>
 void reloadSettingsOf(Menu* menu)
 {
