@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPainter>
 
 namespace {
@@ -45,6 +46,20 @@ void Picture::loadFile(const QString& relativeName)
 void Picture::setDesign(const QString& resourceName)
 {
     setPixmap(QPixmap(QStringLiteral(":/design/") + resourceName));
+}
+
+void Picture::paintEvent(QPaintEvent* event)
+{
+    if (isEnabled() || (!movie() && pixmap().isNull())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QPixmap shown = movie() ? movie()->currentPixmap() : pixmap();
+    if (hasScaledContents())
+        painter.drawPixmap(contentsRect(), shown);
+    else
+        painter.drawPixmap(contentsRect().topLeft(), shown);
 }
 
 void Picture::mousePressEvent(QMouseEvent* event)
@@ -89,6 +104,19 @@ TextLabel::TextLabel(QWidget* parent, const QString& name, const QRect& geometry
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     setFont(font);
+}
+
+void TextLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        QPalette pal = palette();
+        const QColor active = pal.color(QPalette::Active, QPalette::WindowText);
+        if (pal.color(QPalette::Disabled, QPalette::WindowText) != active) {
+            pal.setColor(QPalette::Disabled, QPalette::WindowText, active);
+            setPalette(pal);
+        }
+    }
+    QLabel::changeEvent(event);
 }
 
 void TextLabel::mousePressEvent(QMouseEvent* event)

@@ -28,6 +28,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Drawn in full colour also while the window is disabled behind the
+    // message window: the learner reads the result on it meanwhile.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString loadedFile_;
@@ -62,6 +65,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Keeps the text colour while the window is disabled behind the message window.
+    void changeEvent(QEvent* event) override;
 };
 
 // A rounded outline (key outlines) or a filled rectangle (the exercise board).
