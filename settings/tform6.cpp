@@ -226,7 +226,9 @@ void TForm6::connectControls()
     const char* layoutButtons[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton15"};
     for (int i = 0; i < 4; ++i) {
         QRadioButton* button = control<QRadioButton>(layoutButtons[i]);
-        connect(control<Picture>(layoutPictures[i]), &Picture::clicked, this, [this, button] { selectOption(button); });
+        auto* picture = control<Picture>(layoutPictures[i]);
+        picture->setCursor(Qt::PointingHandCursor);
+        connect(picture, &Picture::clicked, this, [this, button] { selectOption(button); });
     }
     for (const L::Control& c : L::kControls) {
         if (c.kind != Kind::SwatchSpot)
