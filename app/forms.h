@@ -23,3 +23,9 @@ struct Forms {
 };
 
 Forms& forms();
+
+// Creates the eight windows in the order of Forms, the intro first, so that
+// it becomes the application's main window.
+void createForms();
+// Deletes them in the reverse order (tests; the program keeps them to the end).
+void destroyForms();

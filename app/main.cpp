@@ -3,14 +3,7 @@
 
 #include "app/forms.h"
 #include "app/tform1.h"
-#include "app/tform2.h"
-#include "app/tform5.h"
 #include "common/application.h"
-#include "engine/tform4.h"
-#include "game/tform7.h"
-#include "presentation/tform3.h"
-#include "results/tform8.h"
-#include "settings/tform6.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,16 +38,7 @@ int main(int argc, char** argv)
 
     OrbikaApplication app(argc, argv);
 
-    Forms& f = forms();
-    f.Form1 = new TForm1;
-    f.Form2 = new TForm2;
-    f.Form3 = new TForm3;
-    f.Form4 = new TForm4;
-    f.Form5 = new TForm5;
-    f.Form6 = new TForm6;
-    f.Form7 = new TForm7;
-    f.Form8 = new TForm8;
-
-    f.Form1->show();
+    createForms();
+    forms().Form1->show();
     return app.exec();
 }

@@ -1,7 +1,141 @@
 #include "app/tform1.h"
 
+#include "app/forms.h"
+#include "app/menulayout.h"
+#include "app/tform2.h"
+#include "common/application.h"
+#include "common/controls.h"
+#include "common/pointer.h"
+#include "media/mediaplayer.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace L = IntroLayout;
+
+namespace {
+const QColor kBackdropGrey(128, 128, 128);
+
+void setBackground(QWidget* window, const QColor& colour)
+{
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, colour);
+    window->setPalette(pal);
+}
+} // namespace
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Orbika kurs MASZYNOPISANIA"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    setBackground(this, Qt::black);
+    setFocusPolicy(Qt::StrongFocus);
+    if (const QScreen* s = screen())
+        setGeometry(s->geometry());
+    setWindowState(Qt::WindowMaximized);
+
+    Image1 = new Picture(this, QStringLiteral("Image1"), QRect(QPoint(), L::kTitleSize));
+    Image1->setDesign(QStringLiteral("intro/title.png"));
+    Image1->move(rect().center() - Image1->rect().center());
+    Image1->hide();
+    MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(L::kStartDelayMs);
+
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Image1, &Picture::clicked, this, &TForm1::EndIntro);
+    connect(MediaPlayer1, &MediaPlayer::notify, this, &TForm1::EndIntro);
+
+    Pointer::hide();
+    Timer1->start();
 }
 
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TForm1::FormActivate()
+{
+    // The pointer is hidden once more on the first activation, so the timer's
+    // show still leaves it hidden while the film runs. Later activations
+    // leave the counter alone: otherwise each would push the pointer further
+    // below zero and the menu would open with an invisible pointer.
+    if (introEnded_) {
+        // A click on the backdrop may bring it forward under a window
+        // manager; it belongs behind the menu.
+        lower();
+        return;
+    }
+    if (activationHidPointer_)
+        return;
+    activationHidPointer_ = true;
+    Pointer::hide();
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    Pointer::show();
+    Startujemy();
+}
+
+void TForm1::Startujemy()
+{
+    const QRect film = L::filmRect(width(), height());
+    PlayFilm(*MediaPlayer1, QString::fromLatin1(L::kFilm), this, film.left(), film.top(), film.width(),
+             film.height());
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Alt+F4, Alt combinations and keys without a character do nothing here.
+    if (event->text().isEmpty() || event->modifiers().testFlag(Qt::AltModifier))
+        return;
+    EndIntro();
+}
+
+void TForm1::mousePressEvent(QMouseEvent*)
+{
+    EndIntro();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Only the main menu ends the program.
+    event->ignore();
+}
+
+void TForm1::EndIntro()
+{
+    // The player may still report the end of the film it was told to close.
+    if (introEnded_)
+        return;
+    introEnded_ = true;
+    Timer1->stop();
+    MediaPlayer1->close();
+    Image1->hide();
+    TForm2* menu = forms().Form2;
+    menu->show();
+    menu->raise();
+    menu->activateWindow();
+    Pointer::show();
+    // A settings error is shown in its box and ends Start there; the intro
+    // still becomes the grey backdrop.
+    if (!runGuarded([menu] { menu->Start(); })) {
+        // Start did not get as far as showing the pointer; the menu must
+        // not be left without one.
+        while (!Pointer::visible())
+            Pointer::show();
+    }
+    setBackground(this, kBackdropGrey);
+    setEnabled(false);
+    lower();
+}

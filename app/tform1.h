@@ -1,11 +1,40 @@
 #pragma once
-// The intro window: a black screen with the course's film; the application's main window.
+// The intro screen: black over the whole screen, the course's film in the
+// middle, then the hand-over to the main menu. It is the application's main
+// window and stays behind everything, grey and disabled, until the end.
 
 #include <QWidget>
+
+class MediaPlayer;
+class Picture;
+class QTimer;
 
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // Plays the intro film into the middle of the screen.
+    void Startujemy();
+    // The hand-over to the main menu: runs once, on the first key, click or
+    // the end of the film.
+    void EndIntro();
+    bool introEnded() const { return introEnded_; }
+
+    Picture* Image1 = nullptr; // still title picture, never shown
+    QTimer* Timer1 = nullptr;
+    MediaPlayer* MediaPlayer1 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormActivate();
+    void Timer1Timer();
+
+    bool introEnded_ = false;
+    bool activationHidPointer_ = false;
 };

@@ -1,10 +1,337 @@
 #include "app/tform2.h"
 
+#include "app/forms.h"
+#include "app/panelanimation.h"
+#include "app/tform1.h"
+#include "app/tform5.h"
+#include "common/application.h"
+#include "common/controls.h"
+#include "common/help.h"
+#include "common/pointer.h"
+#include "engine/catalogue.h"
+#include "engine/tform4.h"
+#include "game/tform7.h"
+#include "media/cues.h"
+#include "media/mediaplayer.h"
+#include "presentation/tform3.h"
+#include "results/tform8.h"
+#include "settings/tform6.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace L = MenuLayout;
+
+namespace {
+const QString kAnonymous = QStringLiteral("Anonim");
+
+// Another screen of the course, shown over the menu without being modal.
+void showOver(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QString name(const char* latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+} // namespace
+
 TForm2::TForm2(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Orbika kurs MASZYNOPISANIA"));
+    setFixedSize(L::kWidth, L::kHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    if (const QScreen* s = screen())
+        move(s->geometry().center() - rect().center());
+    createControls();
+    connectControls();
+}
+
+void TForm2::createControls()
+{
+    Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
+    Image1->setDesign(QStringLiteral("menu/background.png"));
+
+    for (int i = 0; i < L::kItemCount; ++i) {
+        const L::MenuItem& item = L::kItems[static_cast<std::size_t>(i)];
+        auto* highlight = new Picture(this, name(item.highlight), item.highlightRect);
+        highlight->setDesign(QStringLiteral("menu/highlight_%1.png").arg(i + 1));
+        highlight->hide();
+        highlights[static_cast<std::size_t>(i)] = highlight;
+    }
+
+    Image16 = new Picture(this, QStringLiteral("Image16"), L::Image16);
+    Image16->setDesign(QStringLiteral("menu/header.png"));
+    Image16->hide();
+    Image20 = new Picture(this, QStringLiteral("Image20"), L::Image20);
+    Image20->hide();
+    panelCanvas_ = QImage(L::Image20.size(), QImage::Format_RGB32);
+    panelCanvas_.fill(Qt::black);
+    Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
+
+    // The markers start out visible; Start hides them through Wylacz_BMP.
+    for (int i = 0; i < L::kLineCount; ++i) {
+        auto* marker = new Picture(this, QStringLiteral("Image%1").arg(L::kFirstMarkerImage + i), L::marker(i));
+        marker->setDesign(QStringLiteral("menu/marker.png"));
+        markers[static_cast<std::size_t>(i)] = marker;
+    }
+
+    // The hot spots lie above every picture.
+    for (int i = 0; i < L::kLineCount; ++i) {
+        auto* line = new HotSpot(this, QStringLiteral("Label%1").arg(L::kFirstLineLabel + i), L::line(i));
+        line->hide();
+        lines[static_cast<std::size_t>(i)] = line;
+    }
+    for (int i = 0; i < L::kItemCount; ++i) {
+        const L::MenuItem& item = L::kItems[static_cast<std::size_t>(i)];
+        hotSpots[static_cast<std::size_t>(i)] =
+            new HotSpot(this, name(item.hotSpot), item.spot, item.isIcon ? QString::fromUtf8(item.caption) : QString());
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(L::kPanelTimerMs);
+    MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
+}
+
+void TForm2::connectControls()
+{
+    connect(Image1, &Picture::hovered, this, &TForm2::backgroundHovered);
+    for (int i = 0; i < L::kItemCount; ++i) {
+        HotSpot* spot = hotSpots[static_cast<std::size_t>(i)];
+        connect(spot, &HotSpot::hovered, this, [this, i] { itemHovered(i); });
+        connect(spot, &HotSpot::clicked, this, [this, i] { itemClicked(i); });
+    }
+    for (int i = 0; i < L::kLineCount; ++i) {
+        HotSpot* line = lines[static_cast<std::size_t>(i)];
+        connect(line, &HotSpot::hovered, this, [this, i] { lineHovered(i); });
+        connect(line, &HotSpot::clicked, this, [this, i] { lineClicked(i); });
+    }
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    // A cue player is closed as soon as its sound has ended.
+    connect(MediaPlayer1, &MediaPlayer::notify, MediaPlayer1, &MediaPlayer::close);
 }
 
 void TForm2::Start()
 {
+    if (SettingsFile::exists()) {
+        SettingsRecord record = SettingsFile::read();
+        if (record.rememberLastUser() == 0) {
+            record.setCurrentUser(kAnonymous);
+            SettingsFile::write(record);
+        }
+    }
+    menuCuePlayed_ = false;
+    Pointer::show();
+    Czytaj_Ustawienia();
+    Wylacz_BMP();
+    if (settings_.showLoginAtStart() == 1) {
+        TForm8* login = forms().Form8;
+        login->Okno(6, 6, 0, QString(), QString(), QString());
+        showOver(login);
+    }
+}
+
+void TForm2::Czytaj_Ustawienia()
+{
+    settings_ = SettingsFile::loadOrCreate(settings_);
+}
+
+void TForm2::Wylacz_BMP()
+{
+    setShown(Image16, false);
+    setShown(Image20, false);
+    for (Picture* marker : markers)
+        setShown(marker, false);
+}
+
+void TForm2::Dzwiek(const QString& cue)
+{
+    playCue(*MediaPlayer1, Cues::kMenu, cue);
+    emit cueRequested(cue);
+    menuCuePlayed_ = true;
+}
+
+void TForm2::itemHovered(int item)
+{
+    const L::MenuItem& rule = L::kItems[static_cast<std::size_t>(item)];
+    setShown(highlights[static_cast<std::size_t>(item)], true);
+    for (int other = 0; other < L::kItemCount; ++other)
+        if (rule.hides & L::bit(other))
+            setShown(highlights[static_cast<std::size_t>(other)], false);
+    if (!rule.isIcon && !menuCuePlayed_ && settings_.menuHoverSound() == 1)
+        Dzwiek(QStringLiteral("pyk"));
+}
+
+void TForm2::backgroundHovered()
+{
+    for (Picture* highlight : highlights)
+        setShown(highlight, false);
+    for (Picture* marker : markers)
+        setShown(marker, false);
+    menuCuePlayed_ = false;
+}
+
+void TForm2::lineHovered(int index)
+{
+    for (int i = 0; i < L::kLineCount; ++i)
+        setShown(markers[static_cast<std::size_t>(i)], i == index);
+}
+
+void TForm2::leaveForScreen()
+{
+    Wylacz_BMP();
+    menuCuePlayed_ = false;
+    Dzwiek(QStringLiteral("klik1"));
+    for (HotSpot* line : lines)
+        setShown(line, false);
+}
+
+void TForm2::itemClicked(int item)
+{
+    Forms& f = forms();
+    switch (item) {
+    case L::KlawiaturaPc:
+        leaveForScreen();
+        f.Form3->Zacznij_m1();
+        showOver(f.Form3);
+        break;
+    case L::StanowiskoPracy:
+        leaveForScreen();
+        f.Form3->Zacznij_m2();
+        showOver(f.Form3);
+        break;
+    case L::Lekcja1:
+    case L::Lekcja2:
+    case L::Lekcja3:
+        openLesson(item - L::Lekcja1 + 1);
+        break;
+    case L::Gra:
+        leaveForScreen();
+        f.Form7->Gra();
+        showOver(f.Form7);
+        break;
+    case L::ZestawienieWynikow:
+        leaveForScreen();
+        f.Form3->Zacznij_m3();
+        showOver(f.Form3);
+        break;
+    case L::Konfiguracja:
+        menuCuePlayed_ = false;
+        Dzwiek(QStringLiteral("klik1"));
+        f.Form6->Start_Z();
+        showOver(f.Form6);
+        break;
+    case L::Pomoc:
+        if (!menuCuePlayed_)
+            Dzwiek(QStringLiteral("klik1"));
+        OpenHelpContents();
+        break;
+    case L::OProgramie:
+        if (!menuCuePlayed_)
+            Dzwiek(QStringLiteral("klik1"));
+        showOver(f.Form5);
+        break;
+    case L::Zamknij:
+        if (f.Form1)
+            f.Form1->showNormal();
+        endApplication();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm2::openLesson(int lesson)
+{
+    Wylacz_BMP();
+    menuCuePlayed_ = false;
+    Dzwiek(QStringLiteral("klik1"));
+    selectedLesson_ = lesson;
+    for (HotSpot* line : lines)
+        setShown(line, true);
+    setShown(Image16, true);
+    setShown(Image20, true);
+    Wyw_Menu(QString::fromLatin1(L::kPanelPictures[static_cast<std::size_t>(lesson - 1)]));
+}
+
+void TForm2::lineClicked(int index)
+{
+    TForm4* exercise = forms().Form4;
+    exercise->cwiczenie(Catalogue::exerciseOf(selectedLesson_, index + 1));
+    exercise->Ruszaj1();
+    exercise->Start_U();
+    showOver(exercise);
+}
+
+void TForm2::Wyw_Menu(const QString& fileName)
+{
+    // A new lesson replaces the slide under way; if its picture cannot be
+    // loaded the panel stays empty and still.
+    Timer1->stop();
+    panelCanvas_.fill(Qt::black);
+    Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
+    panelPicture_ = loadProgramImage(fileName);
+    panelLeft_ = 0;
+    panelTop_ = 0;
+    Timer1->start();
+    drawPanel(false);
+}
+
+void TForm2::Timer1Timer()
+{
+    const PanelAnimation::Tick tick = PanelAnimation::tick(panelTop_, L::Image20.height(), panelPicture_.height());
+    switch (tick.action) {
+    case PanelAnimation::Action::Hold:
+        break;
+    case PanelAnimation::Action::Stop:
+        Timer1->stop();
+        break;
+    case PanelAnimation::Action::Move:
+        panelTop_ = tick.top;
+        drawPanel(true);
+        break;
+    }
+}
+
+void TForm2::drawPanel(bool fill)
+{
+    {
+        QPainter painter(&panelCanvas_);
+        if (fill)
+            painter.fillRect(panelCanvas_.rect(), Qt::black);
+        painter.drawImage(panelLeft_, panelTop_, panelPicture_);
+    }
+    Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return;
+    if (askYesNo(this, QStringLiteral("KONIEC"), QStringLiteral("Czy rzeczywiście chcesz wyjść z programu?")))
+        endApplication();
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    // The menu lives until the program ends; closing it from outside would
+    // leave only the disabled intro screen behind.
+    event->ignore();
+}
+
+void TForm2::endApplication()
+{
+    // exit() ends the event loop without asking the windows, which refuse
+    // to be closed one by one.
+    QCoreApplication::exit(0);
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The About window "O programie...": one picture with the program's name and credits.
+// The About window "O programie...": one picture with the program's name,
+// version and credits. It has no behaviour of its own.
 
 #include <QWidget>
+
+class Picture;
 
 class TForm5 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm5(QWidget* parent = nullptr);
 
+    Picture* Image1 = nullptr;
 };

@@ -176,7 +176,7 @@ QImage shadow(const QSize& size, bool below)
 
 // The text-set draw panel of exercises 21..24 covers the gauges; the draw
 // button stands at Label22's place.
-constexpr QRect kNumberBox{645, 96, 84, 38};
+constexpr QRect kNumberBox = L::DrawNumberBox;
 QImage drawPanel(bool lit)
 {
     // Over the screen's own ground, so its edge left of the dark panel stays unseen.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 void setup(QWidget* widget, const QString& name, const QRect& geometry)
@@ -26,17 +27,23 @@ Picture::Picture(QWidget* parent, const QString& name, const QRect& geometry, bo
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void Picture::loadFile(const QString& relativeName)
+QImage loadProgramImage(const QString& relativeName)
 {
     const QString path = ProgramFolder::file(relativeName);
     QImageReader reader(path);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         const QString reason = QFileInfo::exists(path)
                                    ? QStringLiteral("Nie można odczytać obrazu (%1).").arg(reader.errorString())
                                    : QStringLiteral("Brak pliku obrazu.");
         throw IoError(QString(relativeName).replace(QLatin1Char('\\'), QLatin1Char('/')), reason);
     }
+    return image;
+}
+
+void Picture::loadFile(const QString& relativeName)
+{
+    const QImage image = loadProgramImage(relativeName);
     setPixmap(QPixmap::fromImage(image));
     if (!hasScaledContents())
         resize(image.size());
@@ -216,4 +223,10 @@ void setShown(QWidget* widget, bool shown)
 {
     if (widget->isHidden() == shown)
         widget->setVisible(shown);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = window->screen())
+        window->move(screen->geometry().center() - window->rect().center());
 }

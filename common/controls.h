@@ -4,6 +4,7 @@
 // objectName so handlers and tests can find it.
 
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -114,5 +115,11 @@ private:
     int progress_ = 0;
 };
 
+// A picture file of the program folder; a missing or unreadable file is an IoError.
+QImage loadProgramImage(const QString& relativeName);
+
 // Shows or hides a control only when its visibility actually changes.
 void setShown(QWidget* widget, bool shown);
+
+// Places a window in the middle of its screen.
+void centreOnScreen(QWidget* window);

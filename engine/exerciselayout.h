@@ -42,6 +42,7 @@ constexpr QRect Label18{618, 443, 138, 81}; // comment
 constexpr QRect Image11{603, 57, 168, 165}; // text-set draw panel
 constexpr QRect Label1{649, 99, 77, 33};    // drawn text-set number
 constexpr QRect Image7{645, 98, 82, 34};    // draw animation
+constexpr QRect DrawNumberBox{645, 96, 84, 38}; // the white box painted under Label1 and Image7
 constexpr QRect Label22{674, 153, 30, 30};  // draw button
 constexpr QRect Image12{673, 151, 31, 31};  // its highlight
 

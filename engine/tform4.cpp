@@ -46,6 +46,7 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent), random_(std::make_unique<Cloc
     setObjectName(QStringLiteral("Form4"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(L::kWidth, L::kHeight);
+    centreOnScreen(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

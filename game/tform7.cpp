@@ -48,6 +48,7 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Wyłącz palnik"));
     setFixedSize(L::kWidth, L::kHeight);
+    centreOnScreen(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -1,0 +1,482 @@
+// The main menu: hover highlights and the "pyk" latch, the clicks, the lesson
+// submenus with their sliding panel, help and About, and leaving the program.
+// Mouse events go to the hot-spot centres of the menu's layout table.
+
+#include "app/forms.h"
+#include "app/menulayout.h"
+#include "app/tform1.h"
+#include "app/tform2.h"
+#include "app/tform5.h"
+#include "common/application.h"
+#include "common/controls.h"
+#include "common/helpwindow.h"
+#include "coursewindows.h"
+#include "engine/catalogue.h"
+#include "engine/tform4.h"
+#include "media/mediaplayer.h"
+#include "settings/settingsrecord.h"
+#include "support/testfolder.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace L = MenuLayout;
+
+namespace {
+
+const QStringList kAssetFolders{"fx_snd", "fx_mov", "fx_key", "ed_3"};
+// A point of the background between "stanowisko pracy" and "lekcja nr 1".
+constexpr QPoint kBackground{140, 210};
+
+QPoint centreOf(int item)
+{
+    return L::kItems[static_cast<std::size_t>(item)].spot.center();
+}
+
+// One started menu over a fresh program folder; `prepare` runs before Start.
+struct MenuFixture {
+    explicit MenuFixture(const QStringList& assets = kAssetFolders,
+                         const std::function<void(TestFolder&)>& prepare = {})
+        : folder(assets)
+    {
+        if (prepare)
+            prepare(folder);
+        windows = std::make_unique<CourseWindows>();
+        // The intro would hand over to the menu again when its film ends.
+        forms().Form1->Timer1->stop();
+        menu = forms().Form2;
+        cues = std::make_unique<QSignalSpy>(menu, &TForm2::cueRequested);
+        menu->show();
+        if (!QTest::qWaitForWindowExposed(menu))
+            qFatal("the menu was not exposed");
+        menu->Start();
+    }
+
+    int count(const QString& cue) const
+    {
+        int n = 0;
+        for (const QList<QVariant>& call : *cues)
+            n += call.at(0).toString() == cue ? 1 : 0;
+        return n;
+    }
+    void hover(int item) const { moveTo(menu, centreOf(item)); }
+    void click(int item) const { clickAt(menu, centreOf(item)); }
+    void clickLine(int index) const { clickAt(menu, L::line(index).center()); }
+    QSet<int> litHighlights() const
+    {
+        QSet<int> lit;
+        for (int i = 0; i < L::kItemCount; ++i)
+            if (menu->highlights[static_cast<std::size_t>(i)]->isVisible())
+                lit.insert(i);
+        return lit;
+    }
+    bool submenuShown() const
+    {
+        for (HotSpot* line : menu->lines)
+            if (!line->isVisible())
+                return false;
+        return menu->Image16->isVisible() && menu->Image20->isVisible();
+    }
+
+    TestFolder folder;
+    std::unique_ptr<CourseWindows> windows;
+    TForm2* menu = nullptr;
+    std::unique_ptr<QSignalSpy> cues;
+};
+
+void writeSettings(TestFolder& folder, const std::function<void(SettingsRecord&)>& change)
+{
+    SettingsRecord record = SettingsRecord::defaults();
+    change(record);
+    folder.write(QStringLiteral("konfig.dat"), record.bytes());
+}
+
+QImage panelContent(const TForm2* menu)
+{
+    return menu->Image20->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class MainMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startShowsOnlyTheHotSpots();
+    void hoverCueSoundsOncePerEntry();
+    void hoverSoundSwitch_data();
+    void hoverSoundSwitch();
+    void highlights_data();
+    void highlights();
+    void submenuMarkerFollowsThePointer();
+    void aboutClickedTwiceClicksOnce();
+    void submenuLineOpensItsExercise_data();
+    void submenuLineOpensItsExercise();
+    void submenuAfterAnotherItem_data();
+    void submenuAfterAnotherItem();
+    void panelSlidesUpAndHolds();
+    void panelAsHighAsThePanelNeverMoves();
+    void missingPanelPictureLeavesThePanelEmpty();
+    void helpIconOpensTheContents_data();
+    void helpIconOpensTheContents();
+    void escapeAnsweredNoChangesNothing();
+    void leavingEndsTheProgram_data();
+    void leavingEndsTheProgram();
+};
+
+void MainMenuTest::startShowsOnlyTheHotSpots()
+{
+    MenuFixture f;
+    QCOMPARE(f.litHighlights(), QSet<int>());
+    for (Picture* marker : f.menu->markers)
+        QVERIFY(!marker->isVisible());
+    QVERIFY(!f.submenuShown());
+    for (int i = 0; i < L::kItemCount; ++i) {
+        const HotSpot* spot = f.menu->hotSpots[static_cast<std::size_t>(i)];
+        QVERIFY(spot->isVisible());
+        QCOMPARE(spot->cursor().shape(), Qt::PointingHandCursor);
+        if (i >= L::Pomoc)
+            QCOMPARE(spot->toolTip(), QString::fromUtf8(L::kItems[static_cast<std::size_t>(i)].caption));
+    }
+    QCOMPARE(f.menu->size(), QSize(L::kWidth, L::kHeight));
+    QVERIFY((f.menu->frameGeometry().center() - f.menu->screen()->geometry().center()).manhattanLength() <= 2);
+    QVERIFY(!f.menu->Timer1->isActive());
+    QCOMPARE(f.menu->SelectedLesson(), 0);
+    QCOMPARE(f.menu->MainSettings(), SettingsRecord::defaults());
+}
+
+void MainMenuTest::hoverCueSoundsOncePerEntry()
+{
+    MenuFixture f;
+    const QRect lesson = L::kItems[L::Lekcja1].spot;
+    for (QPoint p : {lesson.center(), lesson.topLeft() + QPoint(2, 2), lesson.bottomRight() - QPoint(2, 2)})
+        moveTo(f.menu, p);
+    QCOMPARE(f.count("pyk"), 1);
+    QVERIFY(f.menu->MenuCuePlayed());
+    QVERIFY(f.menu->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_pk.wav")));
+
+    // Straight into another item, without the background in between: still silent.
+    f.hover(L::Gra);
+    QCOMPARE(f.count("pyk"), 1);
+
+    moveTo(f.menu, kBackground);
+    QVERIFY(!f.menu->MenuCuePlayed());
+    f.hover(L::Lekcja1);
+    QCOMPARE(f.count("pyk"), 2);
+
+    // The icons never play it.
+    moveTo(f.menu, kBackground);
+    f.hover(L::OProgramie);
+    f.hover(L::Pomoc);
+    QCOMPARE(f.count("pyk"), 2);
+}
+
+void MainMenuTest::hoverSoundSwitch_data()
+{
+    QTest::addColumn<int>("menuHoverSound");
+    QTest::addColumn<int>("pyk");
+    QTest::newRow("MenuHoverSound 1 plays pyk") << 1 << 1;
+    QTest::newRow("MenuHoverSound 0 silences pyk only") << 0 << 0;
+}
+
+void MainMenuTest::hoverSoundSwitch()
+{
+    QFETCH(int, menuHoverSound);
+    QFETCH(int, pyk);
+    MenuFixture f(kAssetFolders, [&](TestFolder& folder) {
+        writeSettings(folder, [&](SettingsRecord& r) { r.setMenuHoverSound(static_cast<std::uint8_t>(menuHoverSound)); });
+    });
+    f.hover(L::Konfiguracja);
+    QCOMPARE(f.count("pyk"), pyk);
+    f.click(L::Konfiguracja);
+    QCOMPARE(f.count("klik1"), 1);
+}
+
+void MainMenuTest::highlights_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second"); // -1: the background
+    QTest::addColumn<QSet<int>>("lit");
+    QTest::newRow("a lesson item leaves konfiguracja lit")
+        << int(L::Konfiguracja) << int(L::Lekcja2) << QSet<int>{L::Lekcja2, L::Konfiguracja};
+    QTest::newRow("a lesson item hides the icons")
+        << int(L::Zamknij) << int(L::KlawiaturaPc) << QSet<int>{L::KlawiaturaPc};
+    QTest::newRow("gra hides every other highlight") << int(L::Konfiguracja) << int(L::Gra) << QSet<int>{L::Gra};
+    QTest::newRow("zestawienie hides konfiguracja")
+        << int(L::Konfiguracja) << int(L::ZestawienieWynikow) << QSet<int>{L::ZestawienieWynikow};
+    QTest::newRow("an icon leaves zestawienie lit")
+        << int(L::ZestawienieWynikow) << int(L::Pomoc) << QSet<int>{L::ZestawienieWynikow, L::Pomoc};
+    QTest::newRow("an icon leaves konfiguracja lit")
+        << int(L::Konfiguracja) << int(L::OProgramie) << QSet<int>{L::Konfiguracja, L::OProgramie};
+    QTest::newRow("an icon hides gra") << int(L::Gra) << int(L::Zamknij) << QSet<int>{L::Zamknij};
+    QTest::newRow("an icon hides another icon") << int(L::Zamknij) << int(L::Pomoc) << QSet<int>{L::Pomoc};
+    QTest::newRow("the background hides everything") << int(L::Konfiguracja) << -1 << QSet<int>{};
+}
+
+void MainMenuTest::highlights()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QSet<int>, lit);
+    MenuFixture f;
+    f.hover(first);
+    QCOMPARE(f.litHighlights(), QSet<int>{first});
+    if (second < 0)
+        moveTo(f.menu, kBackground);
+    else
+        f.hover(second);
+    QCOMPARE(f.litHighlights(), lit);
+}
+
+void MainMenuTest::submenuMarkerFollowsThePointer()
+{
+    MenuFixture f;
+    f.click(L::Lekcja1);
+    f.hover(L::Konfiguracja);
+    for (int line : {2, 7}) {
+        moveTo(f.menu, L::line(line).center());
+        for (int i = 0; i < L::kLineCount; ++i)
+            QCOMPARE(f.menu->markers[static_cast<std::size_t>(i)]->isVisible(), i == line);
+        // The main highlights are not touched, and no sound plays.
+        QCOMPARE(f.litHighlights(), QSet<int>{L::Konfiguracja});
+    }
+    const int cuesBefore = static_cast<int>(f.cues->count());
+    f.clickLine(3);
+    QCOMPARE(f.cues->count(), cuesBefore);
+    moveTo(f.menu, kBackground);
+    for (Picture* marker : f.menu->markers)
+        QVERIFY(!marker->isVisible());
+}
+
+void MainMenuTest::aboutClickedTwiceClicksOnce()
+{
+    MenuFixture f;
+    TForm5* about = forms().Form5;
+    moveTo(f.menu, kBackground);
+    f.hover(L::OProgramie);
+    f.click(L::OProgramie);
+    QCOMPARE(f.count("klik1"), 1);
+    QVERIFY(about->isVisible());
+    about->hide();
+
+    f.hover(L::OProgramie);
+    f.click(L::OProgramie);
+    QCOMPARE(f.count("klik1"), 1);
+    QVERIFY(about->isVisible());
+
+    moveTo(f.menu, kBackground);
+    f.click(L::OProgramie);
+    QCOMPARE(f.count("klik1"), 2);
+    QCOMPARE(about->windowTitle(), QStringLiteral("O programie..."));
+    QCOMPARE(about->size(), AboutLayout::kSize);
+}
+
+void MainMenuTest::submenuLineOpensItsExercise_data()
+{
+    QTest::addColumn<int>("lesson");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("exercise");
+    QTest::newRow("lesson 1, line 1 starts exercise 1") << 1 << 1 << 1;
+    QTest::newRow("lesson 1, line 8 starts exercise 8") << 1 << 8 << 8;
+    QTest::newRow("lesson 2, line 1 starts exercise 9") << 2 << 1 << 9;
+    QTest::newRow("lesson 2, line 5 starts exercise 13") << 2 << 5 << 13;
+    QTest::newRow("lesson 3, line 8 starts exercise 24") << 3 << 8 << 24;
+}
+
+void MainMenuTest::submenuLineOpensItsExercise()
+{
+    QFETCH(int, lesson);
+    QFETCH(int, line);
+    QFETCH(int, exercise);
+    MenuFixture f;
+    TForm4* screen = forms().Form4;
+    screen->state().ErrorCount = 7; // left over from an earlier run
+
+    f.click(L::lessonItem(lesson));
+    QCOMPARE(f.menu->SelectedLesson(), lesson);
+    QVERIFY(f.submenuShown());
+    QCOMPARE(f.count("klik1"), 1);
+
+    f.clickLine(line - 1);
+    QCOMPARE(int(screen->state().ExerciseNumber), exercise);                      // cwiczenie
+    QVERIFY(screen->Label2->text().startsWith(Catalogue::title(exercise)));          // cwiczenie
+    QCOMPARE(screen->Image5->loadedFile(), Catalogue::boardPicture(exercise));       // cwiczenie
+    QCOMPARE(screen->state().ErrorCount, 0);                                          // Ruszaj1
+    QVERIFY(screen->isVisible());
+    QVERIFY(f.submenuShown());
+    QCOMPARE(f.count("klik1"), 1);
+}
+
+void MainMenuTest::submenuAfterAnotherItem_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("konfiguracja keeps the submenu") << int(L::Konfiguracja) << true;
+    QTest::newRow("O programie keeps the submenu") << int(L::OProgramie) << true;
+    QTest::newRow("gra closes it") << int(L::Gra) << false;
+    QTest::newRow("klawiatura PC closes it") << int(L::KlawiaturaPc) << false;
+    QTest::newRow("stanowisko pracy closes it") << int(L::StanowiskoPracy) << false;
+    QTest::newRow("zestawienie wyników closes it") << int(L::ZestawienieWynikow) << false;
+}
+
+void MainMenuTest::submenuAfterAnotherItem()
+{
+    QFETCH(int, item);
+    QFETCH(bool, kept);
+    MenuFixture f;
+    f.click(L::Lekcja2);
+    moveTo(f.menu, kBackground);
+    f.click(item);
+    QCOMPARE(f.submenuShown(), kept);
+    for (HotSpot* line : f.menu->lines)
+        QCOMPARE(line->isVisible(), kept);
+    QCOMPARE(f.count("klik1"), 2);
+}
+
+void MainMenuTest::panelSlidesUpAndHolds()
+{
+    MenuFixture f;
+    f.click(L::Lekcja1);
+    QVERIFY(f.menu->Timer1->isActive());
+    QCOMPARE(f.menu->PanelTop(), 0);
+    const QImage picture = loadProgramImage(QString::fromLatin1(L::kPanelPictures[0]))
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), L::kPanelPictureSize);
+    QCOMPARE(panelContent(f.menu), picture.copy(L::Image20.translated(-L::Image20.topLeft())));
+
+    QTRY_COMPARE(f.menu->PanelTop(), -150);
+    // Held at the top; the timer keeps ticking without effect.
+    f.menu->Timer1Timer();
+    QCOMPARE(f.menu->PanelTop(), -150);
+    QVERIFY(f.menu->Timer1->isActive());
+    QCOMPARE(panelContent(f.menu), picture.copy(QRect(QPoint(0, 150), L::Image20.size())));
+
+    // Another lesson starts again from the top.
+    f.click(L::Lekcja3);
+    QCOMPARE(f.menu->PanelTop(), 0);
+    QCOMPARE(f.menu->SelectedLesson(), 3);
+}
+
+void MainMenuTest::panelAsHighAsThePanelNeverMoves()
+{
+    MenuFixture f({"fx_snd"}, [](TestFolder& folder) {
+        QDir(folder.path()).mkdir(QStringLiteral("fx_mov"));
+        QImage picture(L::Image20.size(), QImage::Format_RGB32);
+        picture.fill(QColor(10, 120, 200));
+        QVERIFY2(picture.save(folder.file(QStringLiteral("fx_mov/panel_1_1.bmp")), "BMP"), "fixture picture");
+    });
+    f.click(L::Lekcja1);
+    QTRY_VERIFY(!f.menu->Timer1->isActive());
+    QCOMPARE(f.menu->PanelTop(), 0);
+    QCOMPARE(panelContent(f.menu).pixelColor(100, 140), QColor(10, 120, 200));
+}
+
+void MainMenuTest::missingPanelPictureLeavesThePanelEmpty()
+{
+    MenuFixture f({"fx_snd", "fx_key", "ed_3"});
+    MessageBoxSeen error;
+    answerNextMessageBox(QMessageBox::Ok, &error);
+    f.click(L::Lekcja2);
+    QVERIFY(error.shown);
+    QVERIFY(error.text.contains(QStringLiteral("panel_2_1.bmp")));
+    QVERIFY(f.submenuShown());
+    QVERIFY(!f.menu->Timer1->isActive());
+    QCOMPARE(panelContent(f.menu).pixelColor(100, 70), QColor(Qt::black));
+    // The lines work all the same.
+    f.clickLine(0);
+    QCOMPARE(int(forms().Form4->state().ExerciseNumber), 9);
+}
+
+void MainMenuTest::helpIconOpensTheContents_data()
+{
+    QTest::addColumn<bool>("helpFile");
+    QTest::newRow("orbika.hlp present: the contents page opens") << true;
+    QTest::newRow("orbika.hlp missing: nothing happens") << false;
+}
+
+void MainMenuTest::helpIconOpensTheContents()
+{
+    QFETCH(bool, helpFile);
+    MenuFixture f(helpFile ? QStringList{"fx_snd", "orbika.hlp"} : QStringList{"fx_snd"});
+    HelpWindow* help = HelpWindow::instance();
+    help->hide();
+    f.click(L::Pomoc);
+    QCOMPARE(f.count("klik1"), 1);
+    QCOMPARE(help->isVisible(), helpFile);
+    if (helpFile) {
+        QCOMPARE(help->browser()->source().fileName(), help->contentsPage());
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("spis treści")));
+        help->hide();
+    }
+}
+
+void MainMenuTest::escapeAnsweredNoChangesNothing()
+{
+    MenuFixture f;
+    f.click(L::Lekcja2);
+    f.hover(L::Konfiguracja);
+    const QByteArray settings = f.folder.read("konfig.dat");
+    const QSet<int> lit = f.litHighlights();
+
+    MessageBoxSeen question;
+    answerNextMessageBox(QMessageBox::No, &question);
+    QTest::keyClick(f.menu, Qt::Key_Escape);
+    QVERIFY(question.shown);
+    QCOMPARE(question.caption, QStringLiteral("KONIEC"));
+    QCOMPARE(question.text, QStringLiteral("Czy rzeczywiście chcesz wyjść z programu?"));
+    QCOMPARE(question.icon, QMessageBox::Question);
+
+    QVERIFY(f.menu->isVisible());
+    QVERIFY(f.submenuShown());
+    QCOMPARE(f.menu->SelectedLesson(), 2);
+    QCOMPARE(f.litHighlights(), lit);
+    QCOMPARE(f.folder.read("konfig.dat"), settings);
+
+    // Other keys are ignored.
+    QTest::keyClick(f.menu, Qt::Key_A);
+    QTest::keyClick(f.menu, Qt::Key_Return);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void MainMenuTest::leavingEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Escape answered Yes") << true;
+    QTest::newRow("close icon, no question") << false;
+}
+
+void MainMenuTest::leavingEndsTheProgram()
+{
+    QFETCH(bool, byEscape);
+    MenuFixture f;
+    TForm1* intro = forms().Form1;
+    intro->showMaximized();
+    f.menu->raise();
+    MessageBoxSeen question;
+    if (byEscape) {
+        answerNextMessageBox(QMessageBox::Yes, &question);
+        QTimer::singleShot(0, f.menu, [&f] { QTest::keyClick(f.menu, Qt::Key_Escape); });
+    } else {
+        QTimer::singleShot(0, f.menu, [&f] { f.click(L::Zamknij); });
+    }
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(question.shown, byEscape);
+    if (!byEscape) {
+        QVERIFY(!intro->isMaximized());
+        QCOMPARE(f.count("klik1"), 0);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    OrbikaApplication app(argc, argv);
+    MainMenuTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainmenu.moc"

@@ -1,0 +1,106 @@
+#pragma once
+// One exercise screen opened as the main menu opens it (cwiczenie, Ruszaj1,
+// Start_U, show), over a fresh program folder holding the settings file the
+// main menu creates at start, with scripted draws and the message window
+// beside it; driven like a user does: real key events (Polish
+// letters as key events carrying their text) and mouse events at the hot-spot
+// centres of the layout table.
+
+#include "app/forms.h"
+#include "engine/exerciselayout.h"
+#include "engine/keyboardgeometry.h"
+#include "engine/tform4.h"
+#include "results/tform8.h"
+#include "settings/settingsrecord.h"
+#include "support/scriptedrandom.h"
+#include "support/testfolder.h"
+
+#include <QtTest>
+
+class ExerciseScreen {
+public:
+    explicit ExerciseScreen(int exercise, std::vector<int> draws = {0},
+                            const QStringList& assetFolders = {QStringLiteral("ed_3"), QStringLiteral("fx_key")})
+        : folder(assetFolders)
+    {
+        SettingsFile::create(SettingsRecord::defaults());
+        forms().Form4 = &form;
+        forms().Form8 = &messages;
+        messages.setSoundPlayer([](const QString&) {});
+        auto source = std::make_unique<ScriptedRandom>(std::move(draws));
+        random = source.get();
+        form.setRandomSource(std::move(source));
+        form.cwiczenie(exercise);
+        form.Ruszaj1();
+        form.Start_U();
+        form.show();
+    }
+    ~ExerciseScreen()
+    {
+        forms().Form4 = nullptr;
+        forms().Form8 = nullptr;
+    }
+
+    bool exposed() { return QTest::qWaitForWindowExposed(&form); }
+
+    // A key press as the window system delivers it; Enter as the Return key.
+    void type(QChar ch)
+    {
+        if (ch == QChar(u'\r'))
+            return press(Qt::Key_Return);
+        Qt::KeyboardModifiers modifiers;
+        if (ch.isUpper())
+            modifiers |= Qt::ShiftModifier;
+        if (ch.unicode() > 0x7f)
+            modifiers |= Qt::GroupSwitchModifier; // right Alt
+        QTest::sendKeyEvent(QTest::Click, &form, static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch),
+                            modifiers);
+    }
+    void type(const QString& text)
+    {
+        for (QChar ch : text)
+            type(ch);
+    }
+    void press(Qt::Key key) { QTest::keyClick(&form, key); }
+
+    void click(const QRect& hotSpot) { QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, hotSpot.center()); }
+    void pointAt(const QPoint& point) { QTest::mouseMove(form.windowHandle(), point); }
+    void start() { click(ExerciseLayout::Label21); }
+
+    // The run clock ticking, second by second, without waiting for it.
+    void tick(int seconds)
+    {
+        form.Timer1->stop();
+        for (int i = 0; i < seconds; ++i)
+            form.Timer1Timer();
+    }
+
+    // The message window's OK: it hides and gives the screen back.
+    void acknowledge()
+    {
+        QVERIFY(!form.isEnabled());
+        messages.Label1Click();
+        QVERIFY(form.isEnabled());
+    }
+
+    // Names of the outline controls shown now (ShapeN, and Image9 for the
+    // two-row Enter picture), sorted.
+    QStringList visibleOutlines() const
+    {
+        QStringList names;
+        for (const KeyboardGeometry::Outline& o : KeyboardGeometry::kOutlines)
+            if (!form.outline(o.shape)->isHidden())
+                names << form.outline(o.shape)->objectName();
+        if (!form.Image9->isHidden())
+            names << QStringLiteral("Image9");
+        names.sort();
+        return names;
+    }
+
+    const ExerciseState& state() { return form.state(); }
+
+    TestFolder folder;
+    TForm8 messages;
+    TForm4 form;
+    ScriptedRandom* random = nullptr;
+};
