@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,18 +39,6 @@ QFont arial(int pixelSize, bool bold = false)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
-}
-
-// The main menu rereads konfig.dat after the dialog wrote it, and on "OK".
-// This is the one place that asks it to; a menu without Czytaj_Ustawienia
-// keeps no copy of the settings, so there is nothing to reload.
-template <typename Menu>
-void reloadSettingsOf(Menu* menu)
-{
-    if constexpr (requires { menu->Czytaj_Ustawienia(); }) {
-        if (menu)
-            menu->Czytaj_Ustawienia();
-    }
 }
 
 // A frame with its caption on the frame line, so that the places of the
@@ -306,9 +293,11 @@ void TForm6::Button3Click()
     close();
 }
 
+// The main menu rereads konfig.dat after the dialog wrote it, and on "OK".
 void TForm6::reloadMainMenuSettings()
 {
-    reloadSettingsOf(forms().Form2);
+    if (TForm2* menu = forms().Form2)
+        menu->Czytaj_Ustawienia();
 }
 
 void TForm6::showEvent(QShowEvent* event)

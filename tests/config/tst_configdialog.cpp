@@ -9,7 +9,12 @@
 #include "settings/tform6.h"
 #include "support/testfolder.h"
 
+#include "app/forms.h"
+#include "app/tform2.h"
+
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +71,8 @@ private slots:
     void applyWritesSpareNumbersAndKeepsTheRest();
     void loginWindowOptionGreysOutRememberLastUser();
     void appliedOptionsAreWhatTheNextExerciseReads();
+    void theMainMenuRereadsTheSettings_data();
+    void theMainMenuRereadsTheSettings();
     void everyCaptionFitsItsControl();
 };
 
@@ -278,6 +285,58 @@ void ConfigDialogTest::appliedOptionsAreWhatTheNextExerciseReads()
     QCOMPARE(next.capsLockOff(), 0);
     QCOMPARE(next.lightKeyboard(), 0);
     QCOMPARE(next.errorSound(), 1);
+}
+
+void ConfigDialogTest::theMainMenuRereadsTheSettings_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("rereads");
+    QTest::newRow("Zastosuj") << QStringList{"CheckBox1", "Button1"} << true;
+    QTest::newRow("Anuluj") << QStringList{"Button2"} << true;
+    QTest::newRow("OK") << QStringList{"Button3"} << true;
+    QTest::newRow("Zaloguj") << QStringList{"Edit1", "Button4"} << true;
+    QTest::newRow("close box") << QStringList{} << false;
+    QTest::newRow("deleting the current user") << QStringList{"StringGrid1", "Button6"} << false;
+}
+
+void ConfigDialogTest::theMainMenuRereadsTheSettings()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, rereads);
+    TestFolder folder;
+    SettingsRecord settings = SettingsRecord::defaults();
+    settings.setCurrentUser(QStringLiteral("Kasia"));
+    SettingsFile::create(settings);
+    ResultsFile::CreateResultsFile();
+    ResultsFile::AddUser(QStringLiteral("Kasia"));
+    createForms();
+    TForm2* menu = forms().Form2;
+    TForm6& form = *forms().Form6;
+    menu->Czytaj_Ustawienia();
+    // konfig.dat changes behind the menu's back: only a reread shows it.
+    QByteArray bytes = folder.read("konfig.dat");
+    bytes[SettingsLayout::kSpareBytes] = 'm';
+    folder.write("konfig.dat", bytes);
+
+    D::open(form);
+    for (const QString& name : clicks) {
+        if (name == QLatin1String("Edit1")) {
+            D::click(form, "Edit1");
+            D::type(find<QLineEdit>(form, "Edit1"), QStringLiteral("Kasia"));
+        } else if (name == QLatin1String("StringGrid1")) {
+            D::clickTab(form, 4);
+            auto* grid = find<QTableWidget>(form, "StringGrid1");
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(1, 1)).center());
+        } else {
+            D::click(form, qPrintable(name));
+        }
+    }
+    if (clicks.isEmpty())
+        form.close();
+    QVERIFY(folder.read("konfig.dat") != SettingsRecord::defaults().bytes());
+    QCOMPARE(menu->MainSettings() == SettingsFile::read(), rereads);
+    destroyForms();
 }
 
 void ConfigDialogTest::everyCaptionFitsItsControl()
