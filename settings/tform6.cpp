@@ -211,7 +211,7 @@ void TForm6::connectControls()
     // Every layout picture selects its layout, as the first one does.
     const char* layoutPictures[] = {"Image1", "Image2", "Image3", "Image4"};
     const char* layoutButtons[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton15"};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < std::size(layoutPictures); ++i) {
         QRadioButton* button = control<QRadioButton>(layoutButtons[i]);
         auto* picture = control<Picture>(layoutPictures[i]);
         picture->setCursor(Qt::PointingHandCursor);
