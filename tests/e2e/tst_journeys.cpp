@@ -12,6 +12,7 @@
 #include "app/menulayout.h"
 #include "game/gamelayout.h"
 #include "presentation/presentationlayout.h"
+#include "settings/configlayout.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -328,6 +329,26 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(peak > 1000, qPrintable(QStringLiteral("no sound after a correct key (peak %1)").arg(peak)));
+
+    // Untick "odgłos stukania klawiszy" in the configuration dialog and apply it.
+    const Window exercise = *course.window(kExercise.width(), kExercise.height());
+    course.clickCentre(exercise, ExerciseLayout::Label19);
+    QVERIFY2(course.waitForNoWindow(kExercise.width(), kExercise.height()), "the exercise did not close");
+    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot);
+    QVERIFY2(course.waitForWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "no configuration dialog");
+    const Window dialog = *course.window(ConfigLayout::kWidth, ConfigLayout::kHeight);
+    // The caption of the check box on the first page, below the tab bar.
+    course.click(dialog, {230, 321});
+    course.screenshot(QStringLiteral("5-sound-unticked"));
+    course.clickCentre(dialog, ConfigLayout::Button1);
+    course.clickCentre(dialog, ConfigLayout::Button3);
+    QVERIFY2(course.waitForNoWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "OK did not close the dialog");
+    QCOMPARE(int(course.read(QStringLiteral("konfig.dat")).at(2)), 0);
+
+    const int silent = correctKeyPeak(course, menu, QStringLiteral("5-sound-off"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(silent < 200, qPrintable(QStringLiteral("a key sound after switching it off (peak %1)").arg(silent)));
 }
 
 void Journeys::capsLockIsSwitchedOffOnOpening()
