@@ -91,6 +91,10 @@ constexpr std::array<Outline, 53> kOutlines{{
 
 // The L-shaped Enter outline picture `Image9` (layouts 1 to 3).
 constexpr QRect kEnterPicture{515, 108, 78, 69};
+// The two parts of that L-shaped key: the upper part right of "]", the lower
+// part where the one-row Enter outline lies.
+constexpr QRect kEnterUpperPart{541, 108, 52, kOutlineHeight};
+constexpr QRect kEnterLowerPart{515, 142, 78, kOutlineHeight};
 
 // Where the layout moves the backslash, right Shift and Backspace outlines.
 struct LayoutPlacement {

@@ -3,10 +3,67 @@
 
 #include "engine/tform4.h"
 
+#include "common/controls.h"
+#include "engine/keyboardgeometry.h"
+#include "media/lockkeys.h"
+#include "settings/exerciseappearance.h"
+
+namespace {
+QColor toColor(const ExerciseAppearance::Rgb& rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+} // namespace
+
 void TForm4::Start_U()
 {
+    state_.KeyboardPreviewOn = true;
+    if (const auto record = SettingsFile::readIfExists())
+        settings_ = *record;
+    else if (settings_ == SettingsRecord())
+        settings_ = SettingsRecord::defaults(); // nothing was ever read: the course's defaults
+
+    // Lock keys are only ever switched off here, in this order.
+    if (settings_.capsLockOff() == 1)
+        SetLedState(0, 0);
+    if (settings_.numLockOff() == 1)
+        SetLedState(1, 0);
+    if (settings_.scrollLockOff() == 1)
+        SetLedState(2, 0);
+
+    // The layout's picture is loaded even when the preview is off: a missing
+    // picture stops the opening with the error box before anything else changes.
+    const std::int32_t layout = settings_.keyboardLayout();
+    if (const auto picture = ExerciseAppearance::keyboardPicture(layout, settings_.lightKeyboard() == 1,
+                                                                 settings_.handsView() == 1)) {
+        Image3->loadFile(*picture);
+        const KeyboardGeometry::LayoutPlacement placement = *KeyboardGeometry::placement(layout);
+        outline(KeyboardGeometry::kBackslash)->setGeometry(placement.backslash);
+        outline(KeyboardGeometry::kRightShift)->setGeometry(placement.rightShift);
+        outline(KeyboardGeometry::kBackspace)->setGeometry(placement.backspace);
+    }
+    if (settings_.keyboardPreview() == 0) {
+        Image3->loadFile(ExerciseAppearance::kKeyboardPlaceholder);
+        state_.KeyboardPreviewOn = false;
+    }
+
+    if (const auto colour = ExerciseAppearance::letterColour(settings_.letterColour())) {
+        for (TextLabel* label : {Label17, TextLines[0], TextLines[1], TextLines[2], TextLines[3], TextLines[4],
+                                 TextLines[5]}) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, toColor(*colour));
+            label->setPalette(pal);
+        }
+    }
+    if (const auto fill = ExerciseAppearance::boardFill(settings_.boardColour()))
+        Shape68->setBrush(toColor(fill->colour), fill->crossHatch ? Qt::CrossPattern : Qt::SolidPattern);
+
+    Label2->setText(Label2->text() + QStringLiteral(" (") + settings_.currentUser() + QLatin1Char(')'));
 }
 
-void TForm4::SetLedState(int, int)
+void TForm4::SetLedState(int key, int on)
 {
+    if (key < 0 || key > 2)
+        return;
+    LockKeys::setOn(static_cast<LockKeys::Key>(key), on != 0);
 }

@@ -1,6 +1,5 @@
 #include "media/cues.h"
 
-#include "common/programfolder.h"
 #include "media/mediaplayer.h"
 
 #include <array>
@@ -42,9 +41,6 @@ bool Cues::recognises(std::initializer_list<const char*> names, const QString& c
 
 void playCue(MediaPlayer& player, std::initializer_list<const char*> names, const QString& cue)
 {
-    if (!Cues::recognises(names, cue))
-        return;
-    player.setFileName(ProgramFolder::file(Cues::fileOf(cue)));
-    if (player.open())
-        player.play();
+    if (Cues::recognises(names, cue))
+        playFile(player, Cues::fileOf(cue));
 }

@@ -2,6 +2,16 @@
 // A media player as the windows use it: holds at most one open file, plays it
 // from the start asynchronously and reports the end with notify(). Every
 // failure is swallowed: the player then stays silent and the caller goes on.
+//
+// The kind of file chooses the device. WAV sounds play on a low-latency sound
+// effect, a fresh one for every playback (a key sound is heard within a few
+// tens of milliseconds of the key; a finished effect played again often stays
+// silent here); films and anything else on a media player drawing into a
+// video widget.
+//
+// With no sound device at all a sound plays in silence: the completion notice
+// still arrives after the sound's length, so screens that wait for the end of
+// a sound work the same way with or without a sound card.
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +19,8 @@
 #include <QString>
 
 class QMediaPlayer;
-class QAudioOutput;
+class QSoundEffect;
+class QTimer;
 class QVideoWidget;
 class QWidget;
 
@@ -22,32 +33,49 @@ public:
     // Full path of a WAV or AVI file.
     void setFileName(const QString& fullPath);
     const QString& fileName() const { return fileName_; }
-    // Closes the previous file first. False when the file is missing.
+    // Closes the previous file first (cutting off what it still plays). False
+    // when the file is missing.
     bool open();
     // Films only: draw into `window` at `rect` (client coordinates).
     void setDisplay(QWidget* window, const QRect& rect);
-    // From the beginning of the opened file; notify() follows the end.
+    // From the beginning of the opened file; notify() follows its end.
     bool play();
+    // Halts playback; the file stays open. No notice follows.
     void stop();
+    // Releases the file. Never fails; no notice follows.
     void close();
     bool isOpen() const { return open_; }
     bool isPlaying() const;
 
 signals:
-    // The playback of the opened file has ended (or could not go on).
+    // The playback of the opened file has come to its end.
     void notify();
 
 private:
-    void ensurePlayer();
-    void startWhenLoaded();
+    enum class Kind { Sound, Film };
+
+    void startSound();
+    void retireSound();
+    void startFilm();
+    void ensureFilmPlayer();
+    void filmFailed();
+    void finished();
 
     QString fileName_;
+    Kind kind_ = Kind::Sound;
     bool open_ = false;
-    bool playRequested_ = false;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
+    bool playing_ = false;
+    // Sounds.
+    QSoundEffect* sound_ = nullptr;
+    QTimer* silentEnd_ = nullptr;
+    // Films.
+    QMediaPlayer* film_ = nullptr;
     QPointer<QVideoWidget> video_;
 };
+
+// Opens `relativeFile` of the program folder on `player` and plays it; any
+// failure is swallowed.
+void playFile(MediaPlayer& player, const QString& relativeFile);
 
 // Fire-and-forget sound of the message window: a later call replaces a sound
 // still playing; a missing file plays the course's default sound instead.

@@ -42,7 +42,7 @@ void SettingsRecord::applyDefaults()
     setBoardColour(1);
     setShowLoginAtStart(0);
     setRememberLastUser(0);
-    setCurrentUser(QStringLiteral("Anonim"));
+    setCurrentUser(SettingsFile::kAnonymousUser);
 }
 
 void SettingsRecord::setSpareNumbers()
@@ -109,10 +109,18 @@ void SettingsFile::write(const SettingsRecord& record)
     RecordFile::writeRecord(path(), kRecordSize, 0, record.bytes());
 }
 
+std::optional<SettingsRecord> SettingsFile::readIfExists()
+{
+    if (!exists())
+        return std::nullopt;
+    return read();
+}
+
 void SettingsFile::create(const SettingsRecord& record)
 {
-    // A full disk must not leave a file shorter than a record, which every
-    // later start would refuse.
+    // Written beside and renamed over, so a crash or a full disk never leaves
+    // half a record, which every later start would refuse. Where the folder
+    // takes no copy, the file itself is written.
     RecordFile::replace(path(), record.bytes(), true);
 }
 
@@ -132,4 +140,38 @@ SettingsRecord SettingsFile::loadOrCreate(const SettingsRecord& copy)
     record.applyDefaults();
     create(record);
     return record;
+}
+
+SettingsRecord SettingsFile::resetUserAtStart()
+{
+    SettingsRecord record = read();
+    if (record.rememberLastUser() == 0) {
+        record.setCurrentUser(kAnonymousUser);
+        write(record);
+    }
+    return record;
+}
+
+void SettingsFile::storeCurrentUser(const QString& name)
+{
+    update([&name](SettingsRecord& record) { record.setCurrentUser(name); });
+}
+
+QString SettingsFile::currentUser()
+{
+    return read().currentUser();
+}
+
+void SettingsFile::apply(SettingsRecord working)
+{
+    working.setSpareNumbers();
+    if (exists())
+        write(working);
+    else
+        create(working);
+}
+
+void SettingsFile::restore(const SettingsRecord& snapshot)
+{
+    create(snapshot);
 }

@@ -61,9 +61,9 @@ void ExerciseScreenTest::openingShowsTitleAndBoard_data()
     QTest::addColumn<int>("exercise");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("board");
-    QTest::newRow("exercise 8") << 8 << "Lekcja 1, ćwiczenie nr 8" << "ed_3/lek_8.bmp";
-    QTest::newRow("exercise 11 shows board 11") << 11 << "Lekcja 2, ćwiczenie nr 3" << "ed_3/lek_11.bmp";
-    QTest::newRow("exercise 24 shows board 24") << 24 << "Lekcja 3, ćwiczenie nr 8" << "ed_3/lek_24.bmp";
+    QTest::newRow("exercise 8") << 8 << "Lekcja 1, ćwiczenie nr 8 (Anonim)" << "ed_3/lek_8.bmp";
+    QTest::newRow("exercise 11 shows board 11") << 11 << "Lekcja 2, ćwiczenie nr 3 (Anonim)" << "ed_3/lek_11.bmp";
+    QTest::newRow("exercise 24 shows board 24") << 24 << "Lekcja 3, ćwiczenie nr 8 (Anonim)" << "ed_3/lek_24.bmp";
 }
 
 void ExerciseScreenTest::openingShowsTitleAndBoard()

@@ -1,9 +1,13 @@
-// konfig.dat: the record byte for byte and its load-or-create.
+// konfig.dat: the record byte for byte, its load-or-create, every reader and
+// writer of the file and the damaged files they refuse.
 
+#include "common/ioerror.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
 #include <QtTest>
+#include <QtEndian>
+#include <functional>
 
 namespace {
 // The default record written out from the record table, field by field.
@@ -24,6 +28,40 @@ QByteArray defaultRecordBytes()
     b += QByteArray(1, '\0');
     return b;
 }
+
+// A record whose every byte that no reader looks at holds something other
+// than its default: the gaps, the spare flag, numbers and bytes, the bytes
+// after the user's name and the pad byte.
+QByteArray recordWithNoise(char rememberLastUser)
+{
+    QByteArray b = defaultRecordBytes();
+    b[1] = 7;                                            // spare flag
+    for (int i : {9, 10, 11, 33, 34, 35, 103})           // gaps
+        b[i] = static_cast<char>(0xA0 + i % 16);
+    for (int i = 12; i < 28; ++i)                        // spare numbers
+        b[i] = static_cast<char>(0x40 + i);
+    for (int i = 44; i < 85; ++i)                        // spare bytes
+        b[i] = static_cast<char>((i * 37) & 0xFF);
+    b[86] = rememberLastUser;
+    b.replace(87, 16, QByteArray("\x05" "Kasia" "XYZWVUTSRQ", 16)); // tail after the name
+    return b;
+}
+
+// Bytes after record 0 of a longer file.
+const QByteArray kTail("tail after the record");
+
+QByteArray withName(QByteArray record, const QByteArray& cp1250Name)
+{
+    record[87] = static_cast<char>(cp1250Name.size());
+    record.replace(88, cp1250Name.size(), cp1250Name);
+    return record;
+}
+
+QByteArray withInt32(QByteArray record, int offset, qint32 value)
+{
+    qToLittleEndian<qint32>(value, record.data() + offset);
+    return record;
+}
 } // namespace
 
 class SettingsRecordTest : public QObject {
@@ -31,7 +69,14 @@ class SettingsRecordTest : public QObject {
 private slots:
     void defaultRecordByteForByte();
     void missingFileIsCreatedWithTheDefaults();
+    void createdFileKeepsWhatTheCopyHeldOutsideTheFields();
     void existingFileIsReadNotRewritten();
+    void readersAndWritersKeepEveryOtherByte_data();
+    void readersAndWritersKeepEveryOtherByte();
+    void longNameIsStoredAsItsFirst15Bytes();
+    void damagedFileIsRefusedAndLeftAlone_data();
+    void damagedFileIsRefusedAndLeftAlone();
+    void exerciseScreenSkipsAMissingFile();
 };
 
 void SettingsRecordTest::defaultRecordByteForByte()
@@ -49,6 +94,22 @@ void SettingsRecordTest::missingFileIsCreatedWithTheDefaults()
     QCOMPARE(loaded.currentUser(), QStringLiteral("Anonim"));
 }
 
+void SettingsRecordTest::createdFileKeepsWhatTheCopyHeldOutsideTheFields()
+{
+    // The create branch sets the named fields only: a copy that was loaded
+    // before (and then lost its file) keeps its spare bytes and gaps.
+    TestFolder folder;
+    const QByteArray previous = recordWithNoise(0);
+    const SettingsRecord loaded = SettingsFile::loadOrCreate(SettingsRecord::fromBytes(previous));
+
+    QByteArray expected = previous;
+    expected[1] = 1;
+    expected.replace(12, 16, QByteArray::fromHex("01000000" "02000000" "03000000" "03000000"));
+    expected = withName(expected, "Anonim");
+    QCOMPARE(loaded.bytes(), expected);
+    QCOMPARE(folder.read("konfig.dat"), expected);
+}
+
 void SettingsRecordTest::existingFileIsReadNotRewritten()
 {
     TestFolder folder;
@@ -61,6 +122,127 @@ void SettingsRecordTest::existingFileIsReadNotRewritten()
     QCOMPARE(loaded.letterColour(), 5);
     QCOMPARE(loaded.bytes(), bytes.left(104));
     QCOMPARE(folder.read("konfig.dat"), bytes);
+}
+
+using Access = std::function<void()>;
+Q_DECLARE_METATYPE(Access)
+
+void SettingsRecordTest::readersAndWritersKeepEveryOtherByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<Access>("access");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray forget = recordWithNoise(0);
+    const QByteArray remember = recordWithNoise(1);
+
+    QTest::newRow("start without remembering resets the name to Anonim")
+        << forget + kTail << Access([] { SettingsFile::resetUserAtStart(); })
+        << withName(forget, "Anonim") + kTail;
+    QTest::newRow("start remembering the user leaves the file alone")
+        << remember + kTail << Access([] { SettingsFile::resetUserAtStart(); }) << remember + kTail;
+    QTest::newRow("logging in changes the name only")
+        << remember + kTail << Access([] { SettingsFile::storeCurrentUser(QStringLiteral("Żaneta")); })
+        << withName(remember, "\xAF" "aneta") + kTail;
+    QTest::newRow("deleting the current user stores Anonim")
+        << remember + kTail << Access([] { SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser); })
+        << withName(remember, "Anonim") + kTail;
+    QTest::newRow("applying the dialog stores its options and the spare numbers")
+        << remember + kTail
+        << Access([] {
+               SettingsRecord working = SettingsFile::read();
+               working.setLetterColour(4);
+               working.setKeyClickSound(0);
+               SettingsFile::apply(working);
+           })
+        << [&] {
+               QByteArray b = withInt32(remember, 36, 4);
+               b[2] = 0;
+               b.replace(12, 16, QByteArray::fromHex("01000000" "02000000" "03000000" "03000000"));
+               return b + kTail;
+           }();
+    QTest::newRow("cancelling the dialog recreates the file from its snapshot")
+        << remember + kTail
+        << Access([] {
+               const SettingsRecord snapshot = SettingsFile::read();
+               SettingsRecord working = snapshot;
+               working.setBoardColour(3);
+               SettingsFile::apply(working);
+               SettingsFile::restore(snapshot);
+           })
+        << remember;
+    QTest::newRow("the readers change nothing")
+        << forget + kTail
+        << Access([] {
+               SettingsFile::currentUser();
+               SettingsFile::readIfExists();
+               SettingsFile::loadOrCreate(SettingsRecord());
+           })
+        << forget + kTail;
+}
+
+void SettingsRecordTest::readersAndWritersKeepEveryOtherByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(Access, access);
+    QFETCH(QByteArray, after);
+    TestFolder folder;
+    folder.write("konfig.dat", before);
+    access();
+    QCOMPARE(folder.read("konfig.dat").toHex(' '), after.toHex(' '));
+}
+
+void SettingsRecordTest::longNameIsStoredAsItsFirst15Bytes()
+{
+    TestFolder folder;
+    folder.write("konfig.dat", defaultRecordBytes());
+    const QString name = QStringLiteral("Grzegorz Brzęczy");
+    QCOMPARE(name.size(), 16);
+    SettingsFile::storeCurrentUser(name);
+
+    const QByteArray stored = folder.read("konfig.dat");
+    QCOMPARE(stored.size(), 104);
+    QCOMPARE(stored.mid(87, 16), QByteArray("\x0F" "Grzegorz Brz\xEA" "cz", 16));
+    QCOMPARE(SettingsFile::currentUser(), QStringLiteral("Grzegorz Brzęcz"));
+}
+
+void SettingsRecordTest::damagedFileIsRefusedAndLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Access>("access");
+
+    const QList<QPair<const char*, Access>> accesses{
+        {"load-or-create", [] { SettingsFile::loadOrCreate(SettingsRecord()); }},
+        {"start of the main menu", [] { SettingsFile::resetUserAtStart(); }},
+        {"logging in", [] { SettingsFile::storeCurrentUser(QStringLiteral("Ola")); }},
+        {"reading the user", [] { SettingsFile::currentUser(); }},
+        {"opening an exercise", [] { SettingsFile::readIfExists(); }},
+    };
+    const QList<QPair<const char*, QByteArray>> files{
+        {"0-byte file", QByteArray()},
+        {"1-byte file", QByteArray(1, '\1')},
+        {"103-byte file", defaultRecordBytes().left(103)},
+    };
+    for (const auto& [fileName, content] : files)
+        for (const auto& [accessName, access] : accesses)
+            QTest::addRow("%s, %s", fileName, accessName) << content << access;
+}
+
+void SettingsRecordTest::damagedFileIsRefusedAndLeftAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(Access, access);
+    TestFolder folder;
+    folder.write("konfig.dat", content);
+    QVERIFY_THROWS_EXCEPTION(IoError, access());
+    QCOMPARE(folder.read("konfig.dat"), content);
+}
+
+void SettingsRecordTest::exerciseScreenSkipsAMissingFile()
+{
+    TestFolder folder;
+    QVERIFY(!SettingsFile::readIfExists().has_value());
+    QVERIFY(!folder.exists("konfig.dat"));
 }
 
 QTEST_GUILESS_MAIN(SettingsRecordTest)

@@ -1,0 +1,19 @@
+#pragma once
+// Caps Lock, Num Lock and Scroll Lock of the keyboard the windows are shown on.
+// Switched through XKB when the windows are on an X display; on any other
+// platform (the offscreen one of the tests, Wayland) nothing is read or changed.
+
+#include <optional>
+
+namespace LockKeys {
+
+enum class Key { CapsLock = 0, NumLock = 1, ScrollLock = 2 };
+
+// The lock's state, or nothing when it cannot be read here.
+std::optional<bool> isOn(Key key);
+
+// Brings the lock into the wanted state. Reports nothing: when the platform
+// refuses, the lock stays as it was.
+void setOn(Key key, bool on);
+
+} // namespace LockKeys

@@ -1,0 +1,316 @@
+// The media layer on a machine without any sound device: sounds play in
+// silence and still report their end, a later request cuts an earlier one off,
+// missing and unplayable files are swallowed without a message, the cue name
+// sets of every screen, the exercise screen's key sounds and cues, the
+// fire-and-forget sound and films drawn into a rectangle of a window.
+
+#include "engine/tform4.h"
+#include "media/cues.h"
+#include "media/mediaplayer.h"
+#include "settings/settingsrecord.h"
+#include "support/testfolder.h"
+#include "testfilm.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QVideoWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kKeyOk = QStringLiteral("fx_snd/key_ok.wav");
+const QString kWheel = QStringLiteral("fx_snd/key_kolo.wav");
+const QString kClick = QStringLiteral("fx_snd/key_kli1.wav");
+
+// The playing time of one of the built sounds, from its size (16-bit mono
+// 44.1 kHz after a 44-byte header).
+int lengthMs(const TestFolder& folder, const QString& file)
+{
+    return static_cast<int>((QFileInfo(folder.file(file)).size() - 44) * 1000 / (2 * 44100));
+}
+
+bool messageShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMessageBox*>(w))
+            return true;
+    return false;
+}
+
+void writeSettings(const TestFolder& folder, int keyClick, int error)
+{
+    SettingsRecord record = SettingsRecord::defaults();
+    record.setKeyClickSound(static_cast<std::uint8_t>(keyClick));
+    record.setErrorSound(static_cast<std::uint8_t>(error));
+    folder.write(QStringLiteral("konfig.dat"), record.bytes());
+}
+
+} // namespace
+
+class MediaPlayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void soundPlaysInSilenceAndReportsItsEnd();
+    void laterRequestCutsOffTheEarlier();
+    void stopAndCloseGiveNoNotice();
+    void badFilesAreSwallowed_data();
+    void badFilesAreSwallowed();
+    void cueNameSets_data();
+    void cueNameSets();
+    void keySoundsFollowTheSettings_data();
+    void keySoundsFollowTheSettings();
+    void cuesAndKeySoundsHaveTheirOwnPlayers();
+    void soundAsyncFallsBackToTheDefaultSound();
+    void filmPlaysIntoItsRectangleAndEnds();
+};
+
+void MediaPlayerTest::initTestCase()
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        QSKIP("a sound device answered: these cases are about a machine without one");
+}
+
+void MediaPlayerTest::soundPlaysInSilenceAndReportsItsEnd()
+{
+    TestFolder folder({QStringLiteral("fx_snd")});
+    MediaPlayer player(nullptr, QStringLiteral("MediaPlayer1"));
+    QSignalSpy ended(&player, &MediaPlayer::notify);
+    playFile(player, kKeyOk);
+    QVERIFY(player.isOpen());
+    QVERIFY(player.isPlaying());
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(!player.isPlaying());
+    // The end of a sound does not close the player: its owner decides.
+    QVERIFY(player.isOpen());
+
+    // Played again from the start, with a notice of its own.
+    player.play();
+    QTRY_COMPARE(ended.count(), 2);
+}
+
+void MediaPlayerTest::laterRequestCutsOffTheEarlier()
+{
+    TestFolder folder({QStringLiteral("fx_snd")});
+    MediaPlayer player(nullptr, QStringLiteral("MediaPlayer2"));
+    QSignalSpy ended(&player, &MediaPlayer::notify);
+    QElapsedTimer clock;
+    clock.start();
+    playFile(player, kWheel);
+    playFile(player, kClick);
+    QCOMPARE(player.fileName(), folder.file(kClick));
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY2(clock.elapsed() < lengthMs(folder, kWheel), "the notice is the click's");
+    // The wheel was cut off: its end never comes.
+    QTest::qWait(lengthMs(folder, kWheel));
+    QCOMPARE(ended.count(), 1);
+}
+
+void MediaPlayerTest::stopAndCloseGiveNoNotice()
+{
+    TestFolder folder({QStringLiteral("fx_snd")});
+    MediaPlayer player(nullptr, QStringLiteral("MediaPlayer1"));
+    QSignalSpy ended(&player, &MediaPlayer::notify);
+    playFile(player, kClick);
+    player.stop();
+    QVERIFY(player.isOpen());
+    QVERIFY(!player.isPlaying());
+    playFile(player, kClick);
+    player.close();
+    QVERIFY(!player.isOpen());
+    QVERIFY(!player.play());
+    QTest::qWait(2 * lengthMs(folder, kClick));
+    QCOMPARE(ended.count(), 0);
+}
+
+void MediaPlayerTest::badFilesAreSwallowed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("missing sound") << QStringLiteral("fx_snd/key_pk.wav") << QByteArray() << false;
+    QTest::newRow("missing film") << QStringLiteral("fx_mov/start.avi") << QByteArray() << false;
+    QTest::newRow("text named .wav") << QStringLiteral("fx_snd/key_pk.wav") << QByteArray("not a sound") << true;
+    QTest::newRow("empty .wav") << QStringLiteral("fx_snd/key_pk.wav") << QByteArray("") << true;
+    QTest::newRow("text named .avi") << QStringLiteral("fx_mov/start.avi") << QByteArray("not a film") << true;
+}
+
+void MediaPlayerTest::badFilesAreSwallowed()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, opens);
+    TestFolder folder;
+    QDir(folder.path()).mkpath(QFileInfo(file).path());
+    if (opens)
+        folder.write(file, content);
+    QWidget window;
+    window.resize(400, 300);
+    MediaPlayer player(&window, QStringLiteral("MediaPlayer1"));
+    QSignalSpy ended(&player, &MediaPlayer::notify);
+    PlayFilm(player, file, &window, 10, 10, 100, 80);
+    QCOMPARE(player.isOpen(), opens);
+    QTRY_VERIFY(!player.isPlaying());
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(!messageShown());
+}
+
+void MediaPlayerTest::cueNameSets_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("cue");
+    QTest::addColumn<QString>("file");
+
+    const QList<QPair<QString, QString>> table{
+        {"klik1", "fx_snd/key_kli1.wav"}, {"klik2", "fx_snd/key_kli2.wav"}, {"pyk", "fx_snd/key_pk.wav"},
+        {"fx", "fx_snd/fx1.wav"},         {"ok", "fx_snd/key_ok.wav"},      {"zle", "fx_snd/key_wr.wav"},
+        {"wiwat", "fx_snd/key_fan.wav"},  {"wybuch", "fx_snd/key_wyb.wav"}, {"KLIK1", ""},
+        {"", ""},
+    };
+    const QList<QPair<QString, QStringList>> screens{
+        {"menu", {"klik1", "klik2", "pyk"}},
+        {"presentation", {"klik1", "klik2", "pyk"}},
+        {"exercise", {"klik1", "klik2", "pyk", "fx"}},
+        {"game", {"ok", "zle", "wiwat", "klik1", "klik2", "pyk", "fx", "wybuch"}},
+    };
+    for (const auto& [screen, known] : screens)
+        for (const auto& [cue, file] : table)
+            QTest::addRow("%s: \"%s\"", qPrintable(screen), qPrintable(cue))
+                << screen << cue << (known.contains(cue) ? file : QString());
+}
+
+void MediaPlayerTest::cueNameSets()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, cue);
+    QFETCH(QString, file);
+    const std::map<QString, std::initializer_list<const char*>> sets{
+        {"menu", Cues::kMenu}, {"presentation", Cues::kPresentation}, {"exercise", Cues::kExercise},
+        {"game", Cues::kGame}};
+    TestFolder folder({QStringLiteral("fx_snd")});
+    MediaPlayer player(nullptr, QStringLiteral("MediaPlayer1"));
+    playCue(player, sets.at(screen), cue);
+    if (file.isEmpty()) {
+        QVERIFY(!player.isOpen());
+        QVERIFY(player.fileName().isEmpty());
+    } else {
+        QVERIFY(player.isPlaying());
+        QCOMPARE(player.fileName(), folder.file(file));
+    }
+}
+
+void MediaPlayerTest::keySoundsFollowTheSettings_data()
+{
+    QTest::addColumn<int>("keyClick");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("correct");
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("correct key, click on") << 1 << 0 << true << QStringLiteral("fx_snd/key_ok.wav");
+    QTest::newRow("correct key, click off") << 0 << 1 << true << QString();
+    QTest::newRow("correct key, click flag 2 is off") << 2 << 1 << true << QString();
+    QTest::newRow("wrong key, error sound on") << 0 << 1 << false << QStringLiteral("fx_snd/key_wr.wav");
+    QTest::newRow("wrong key, error sound off") << 1 << 0 << false << QString();
+}
+
+void MediaPlayerTest::keySoundsFollowTheSettings()
+{
+    QFETCH(int, keyClick);
+    QFETCH(int, error);
+    QFETCH(bool, correct);
+    QFETCH(QString, heard);
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    writeSettings(folder, keyClick, error);
+    TForm4 form;
+    form.Start_U();
+    if (correct)
+        form.PlayCorrectKeySound();
+    else
+        form.PlayWrongKeySound();
+    if (heard.isEmpty()) {
+        QVERIFY(!form.MediaPlayer1->isOpen());
+    } else {
+        QVERIFY(form.MediaPlayer1->isPlaying());
+        QCOMPARE(form.MediaPlayer1->fileName(), folder.file(heard));
+    }
+    QVERIFY(!form.MediaPlayer2->isOpen());
+}
+
+void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
+{
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    writeSettings(folder, 1, 1);
+    TForm4 form;
+    form.Start_U();
+    QSignalSpy keyEnded(form.MediaPlayer1, &MediaPlayer::notify);
+    QSignalSpy cueEnded(form.MediaPlayer2, &MediaPlayer::notify);
+
+    form.PlayWrongKeySound();
+    form.Dzwiek2(QStringLiteral("klik1"));
+    // A cue does not cut off the key sound, nor a key sound the cue.
+    QVERIFY(form.MediaPlayer1->isPlaying());
+    form.PlayCorrectKeySound();
+    QVERIFY(form.MediaPlayer2->isPlaying());
+    QCOMPARE(form.MediaPlayer2->fileName(), folder.file(kClick));
+
+    QTRY_COMPARE(cueEnded.count(), 1);
+    QTRY_COMPARE(keyEnded.count(), 1);
+    // The cue player is closed when its cue has finished; the key player stays open.
+    form.MediaPlayer2Notify();
+    QVERIFY(!form.MediaPlayer2->isOpen());
+    QVERIFY(form.MediaPlayer1->isOpen());
+}
+
+void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound()
+{
+    TestFolder folder({QStringLiteral("fx_snd")});
+    PlaySoundAsync(QStringLiteral("fx_snd/brak_takiego.wav"));
+    auto* player = qApp->findChild<MediaPlayer*>(QStringLiteral("SoundAsync"));
+    QVERIFY(player);
+    QCOMPARE(player->fileName(), folder.file(QStringLiteral("fx_snd/default.wav")));
+    QVERIFY(player->isPlaying());
+
+    QSignalSpy ended(player, &MediaPlayer::notify);
+    PlaySoundAsync(QStringLiteral("fx_snd/win_end.wav"));
+    QCOMPARE(player->fileName(), folder.file(QStringLiteral("fx_snd/win_end.wav")));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+    QVERIFY(!messageShown());
+}
+
+void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()
+{
+    TestFolder folder;
+    if (!TestFilm::write(folder.path(), QStringLiteral("fx_mov/test.avi")))
+        QSKIP("ffmpeg is not installed");
+    QWidget window;
+    window.resize(771, 540);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MediaPlayer player(&window, QStringLiteral("MediaPlayer2"));
+    QSignalSpy ended(&player, &MediaPlayer::notify);
+    PlayFilm(player, QStringLiteral("fx_mov/test.avi"), &window, 200, 246, 368, 288);
+
+    auto* video = window.findChild<QVideoWidget*>();
+    QVERIFY(video);
+    QCOMPARE(video->geometry(), QRect(200, 246, 368, 288));
+    QVERIFY(video->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    // The end of a film does not close its player.
+    QVERIFY(player.isOpen());
+    player.close();
+    QVERIFY(!video->isVisible());
+}
+
+int main(int argc, char** argv)
+{
+    // No sound server answers this process: the machine has no sound device.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/orbika-no-sound");
+    QApplication app(argc, argv);
+    MediaPlayerTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mediaplayer.moc"

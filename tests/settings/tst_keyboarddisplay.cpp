@@ -1,0 +1,267 @@
+// Opening the exercise screen: Start_U reads konfig.dat and shows the keyboard
+// picture of the layout, shade and hands choice (or the empty keyboard), places
+// the outlines that move with the layout, colours the text and the board and
+// puts the user's name in the title.
+
+#include "common/controls.h"
+#include "common/cp1250.h"
+#include "common/ioerror.h"
+#include "engine/keyboardgeometry.h"
+#include "engine/tform4.h"
+#include "settings/settingsrecord.h"
+#include "support/testfolder.h"
+
+#include <QtTest>
+
+namespace G = KeyboardGeometry;
+
+namespace {
+
+void writeSettings(const TestFolder& folder, const std::function<void(SettingsRecord&)>& change)
+{
+    SettingsRecord record = SettingsRecord::defaults();
+    change(record);
+    folder.write(QStringLiteral("konfig.dat"), record.bytes());
+}
+
+QColor textColour(const QWidget* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+QList<QWidget*> visibleOutlines(const TForm4& form)
+{
+    QList<QWidget*> shown;
+    for (const G::Outline& o : G::kOutlines)
+        if (form.outline(o.shape)->isVisible())
+            shown.append(form.outline(o.shape));
+    if (form.Image9->isVisible())
+        shown.append(form.Image9);
+    return shown;
+}
+
+} // namespace
+
+class KeyboardDisplayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pictureAndOutlinesFollowTheSettings_data();
+    void pictureAndOutlinesFollowTheSettings();
+    void unknownLayoutKeepsPictureAndOutlines();
+    void missingPictureStopsTheOpening();
+    void previewOffNeverShowsAnOutline();
+    void colours_data();
+    void colours();
+    void settingsAreReadAtEveryOpening();
+    void titleCarriesTheUser();
+};
+
+void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("light");
+    QTest::addColumn<int>("hands");
+    QTest::addColumn<int>("preview");
+    QTest::addColumn<QString>("picture");
+
+    for (int layout = 1; layout <= 4; ++layout) {
+        for (const int light : {1, 0}) {
+            for (const int hands : {0, 1}) {
+                const QString file = QStringLiteral("fx_key/klaw_t%1%2%3.bmp")
+                                         .arg(layout)
+                                         .arg(light ? "b" : "c")
+                                         .arg(hands ? "r" : "");
+                QTest::addRow("layout %d, %s, %s", layout, light ? "light" : "dark", hands ? "hands" : "no hands")
+                    << layout << light << hands << 1 << file;
+            }
+        }
+        QTest::addRow("layout %d, preview off", layout)
+            << layout << 1 << 0 << 0 << QStringLiteral("fx_key/klaw_brak.bmp");
+    }
+    // Flags count only as exactly 1 (or, for the preview, exactly 0).
+    QTest::newRow("light flag 2 is dark") << 1 << 2 << 0 << 1 << QStringLiteral("fx_key/klaw_t1c.bmp");
+    QTest::newRow("hands flag 2 is no hands") << 1 << 1 << 2 << 1 << QStringLiteral("fx_key/klaw_t1b.bmp");
+    QTest::newRow("preview flag 2 is on") << 1 << 1 << 0 << 2 << QStringLiteral("fx_key/klaw_t1b.bmp");
+}
+
+void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
+{
+    QFETCH(int, layout);
+    QFETCH(int, light);
+    QFETCH(int, hands);
+    QFETCH(int, preview);
+    QFETCH(QString, picture);
+
+    TestFolder folder({QStringLiteral("fx_key")});
+    writeSettings(folder, [&](SettingsRecord& r) {
+        r.setKeyboardLayout(layout);
+        r.setLightKeyboard(static_cast<std::uint8_t>(light));
+        r.setHandsView(static_cast<std::uint8_t>(hands));
+        r.setKeyboardPreview(static_cast<std::uint8_t>(preview));
+    });
+    TForm4 form;
+    form.Start_U();
+
+    QCOMPARE(form.Image3->loadedFile(), picture);
+    QVERIFY(!form.Image3->pixmap().isNull());
+    QCOMPARE(form.state().KeyboardPreviewOn, preview != 0);
+
+    // The three outlines that move with the layout, read from the placement
+    // table; every other outline stays where the outline table puts it.
+    const G::LayoutPlacement placement = *G::placement(layout);
+    QCOMPARE(form.outline(G::kBackslash)->geometry(), placement.backslash);
+    QCOMPARE(form.outline(G::kRightShift)->geometry(), placement.rightShift);
+    QCOMPARE(form.outline(G::kBackspace)->geometry(), placement.backspace);
+    for (const G::Outline& o : G::kOutlines)
+        QCOMPARE(form.outline(o.shape)->geometry(), G::outlineRect(o.shape, layout));
+}
+
+void KeyboardDisplayTest::unknownLayoutKeepsPictureAndOutlines()
+{
+    TestFolder folder({QStringLiteral("fx_key")});
+    TForm4 form;
+    writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(3); });
+    form.Start_U();
+    writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(7); });
+    form.Start_U();
+
+    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t3b.bmp"));
+    QCOMPARE(form.outline(G::kBackslash)->geometry(), QRect(525, 78, 35, 35));
+    QCOMPARE(form.outline(G::kBackspace)->geometry(), QRect(558, 73, 35, 35));
+    QCOMPARE(form.ExerciseSettings().keyboardLayout(), 7);
+}
+
+void KeyboardDisplayTest::missingPictureStopsTheOpening()
+{
+    // With the preview off the layout's picture is still loaded first; when it
+    // is missing the rest of the opening is not carried out.
+    TestFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("fx_key"));
+    folder.linkAsset(QStringLiteral("fx_key/klaw_brak.bmp"));
+    QVERIFY(folder.exists(QStringLiteral("fx_key/klaw_brak.bmp")));
+    writeSettings(folder, [](SettingsRecord& r) {
+        r.setKeyboardPreview(0);
+        r.setLetterColour(5);
+    });
+    TForm4 form;
+    form.Label2->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
+    QVERIFY_THROWS_EXCEPTION(IoError, form.Start_U());
+    QVERIFY(form.Image3->loadedFile().isEmpty());
+    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
+    QCOMPARE(textColour(form.Label17), QColor(128, 0, 0));
+}
+
+void KeyboardDisplayTest::previewOffNeverShowsAnOutline()
+{
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
+    writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardPreview(0); });
+    // The home row, capitals with Shift, Polish letters with right Alt, and
+    // the review of them all: every kind of outline a drill asks for.
+    for (const int exercise : {1, 13, 17, 19, 20}) {
+        TForm4 form;
+        form.cwiczenie(exercise);
+        form.Ruszaj1();
+        form.Start_U();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_brak.bmp"));
+        QVERIFY(visibleOutlines(form).isEmpty());
+
+        // A run: right and wrong keys; the drills ask for outlines at every target.
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+        QVERIFY(!form.Label17->text().isEmpty());
+        for (int key = 0; key < 12; ++key) {
+            const QChar target = Cp1250::decodeByte(form.state().TargetKey);
+            const QChar typed = key % 3 == 2 ? QChar(u'~') : target;
+            Qt::KeyboardModifiers modifiers;
+            if (typed.isUpper())
+                modifiers |= Qt::ShiftModifier;
+            if (typed.unicode() > 0x7f)
+                modifiers |= Qt::GroupSwitchModifier;
+            QTest::sendKeyEvent(QTest::Click, &form, static_cast<Qt::Key>(typed.toUpper().unicode()), QString(typed),
+                                modifiers);
+            QCOMPARE(visibleOutlines(form), QList<QWidget*>());
+        }
+        QCOMPARE(form.state().TypedCount, 12);
+        QCOMPARE(form.state().ErrorCount, 4);
+    }
+}
+
+void KeyboardDisplayTest::colours_data()
+{
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<int>("board");
+    QTest::addColumn<QColor>("letterColour");
+    QTest::addColumn<QColor>("boardColour");
+    QTest::addColumn<int>("boardStyle");
+
+    const int solid = Qt::SolidPattern;
+    QTest::newRow("black on white") << 1 << 1 << QColor(0, 0, 0) << QColor(255, 255, 255) << solid;
+    QTest::newRow("maroon on light blue") << 2 << 2 << QColor(128, 0, 0) << QColor(0, 255, 255) << solid;
+    QTest::newRow("navy on grey") << 3 << 3 << QColor(0, 0, 128) << QColor(128, 128, 128) << solid;
+    QTest::newRow("green on silver cross-hatch")
+        << 4 << 4 << QColor(0, 128, 0) << QColor(192, 192, 192) << int(Qt::CrossPattern);
+    QTest::newRow("yellow on white") << 5 << 1 << QColor(255, 255, 0) << QColor(255, 255, 255) << solid;
+    // Values no reader knows leave the design colours: maroon text, white board.
+    QTest::newRow("letter 0 and board 5 unknown") << 0 << 5 << QColor(128, 0, 0) << QColor(255, 255, 255) << solid;
+    QTest::newRow("letter 6 and board -1 unknown") << 6 << -1 << QColor(128, 0, 0) << QColor(255, 255, 255) << solid;
+}
+
+void KeyboardDisplayTest::colours()
+{
+    QFETCH(int, letter);
+    QFETCH(int, board);
+    QFETCH(QColor, letterColour);
+    QFETCH(QColor, boardColour);
+    QFETCH(int, boardStyle);
+
+    TestFolder folder({QStringLiteral("fx_key")});
+    writeSettings(folder, [&](SettingsRecord& r) {
+        r.setLetterColour(letter);
+        r.setBoardColour(board);
+    });
+    TForm4 form;
+    form.Start_U();
+    QCOMPARE(textColour(form.Label17), letterColour);
+    for (const QWidget* line : form.TextLines)
+        QCOMPARE(textColour(line), letterColour);
+    QCOMPARE(form.Shape68->brushColour(), boardColour);
+    QCOMPARE(int(form.Shape68->brushStyle()), boardStyle);
+}
+
+void KeyboardDisplayTest::settingsAreReadAtEveryOpening()
+{
+    TestFolder folder({QStringLiteral("fx_key")});
+    TForm4 form;
+    writeSettings(folder, [](SettingsRecord& r) { r.setLightKeyboard(0); });
+    form.Start_U();
+    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t1c.bmp"));
+
+    writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(2); });
+    form.Start_U();
+    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
+
+    // A missing file keeps the copy read before.
+    QFile::remove(folder.file(QStringLiteral("konfig.dat")));
+    form.Start_U();
+    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
+    QVERIFY(!folder.exists(QStringLiteral("konfig.dat")));
+}
+
+void KeyboardDisplayTest::titleCarriesTheUser()
+{
+    TestFolder folder({QStringLiteral("fx_key")});
+    writeSettings(folder, [](SettingsRecord&) {});
+    TForm4 form;
+    form.Label2->setText(QStringLiteral("Lekcja 3, ćwiczenie nr 3"));
+    form.Start_U();
+    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 3, ćwiczenie nr 3 (Anonim)"));
+
+    writeSettings(folder, [](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta Łęcka")); });
+    form.Label2->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 2"));
+    form.Start_U();
+    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
+}
+
+QTEST_MAIN(KeyboardDisplayTest)
+#include "tst_keyboarddisplay.moc"
