@@ -14,12 +14,18 @@
 //
 // Each run uses a copy of the program in a temporary folder (the asset folders
 // linked in), so the built program folder keeps no settings or results.
-// ORBIKA_BENCH_PROGRAM_DIR names another program folder to copy instead.
+// ORBIKA_BENCH_PROGRAM_DIR names another program folder to copy instead;
+// ORBIKA_BENCH_NO_FILMS=1 leaves the presentation films unplayed.
 
 #include "app/menulayout.h"
 #include "engine/exerciselayout.h"
 #include "game/gamelayout.h"
+#include "presentation/presentationlayout.h"
 #include "results/messagelayout.h"
+#include "settings/configlayout.h"
+
+// Before Xlib, which defines Button2 as a macro.
+constexpr QRect kConfigCancel = ConfigLayout::Button2;
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -426,6 +432,22 @@ int startup(int runs)
 namespace E = ExerciseLayout;
 namespace G = GameLayout;
 namespace Msg = MessageLayout;
+namespace P = PresentationLayout;
+
+// A presentation: the film of its first page for three seconds (unless
+// ORBIKA_BENCH_NO_FILMS is set), then every page in turn, then back to the menu.
+void leafThrough(const Window_& w)
+{
+    if (!std::getenv("ORBIKA_BENCH_NO_FILMS")) {
+        clickAt(w, P::Label7.center());
+        sleepMs(3000);
+    }
+    for (int page = 0; page < 40; ++page) {
+        clickAt(w, P::Label3.center());
+        sleepMs(150);
+    }
+    clickAt(w, P::Label1.center());
+}
 
 void report(const char* step, pid_t pid)
 {
@@ -437,9 +459,14 @@ void report(const char* step, pid_t pid)
 void acknowledgeMessage(pid_t pid)
 {
     if (const auto box = waitForWindow(pid, Msg::kWidth, Msg::kHeight, 5000)) {
-        sleepMs(300);
-        clickAt(*box, Msg::Label1.center());
-        waitUntilGone(box->id, pid, 3000);
+        // OK may wait for the window's sound: pressed until the window goes.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            sleepMs(300);
+            clickAt(*box, Msg::Label1.center());
+            if (waitUntilGone(box->id, pid, 500))
+                return;
+        }
+        std::printf("  (the message window stays)\n");
     } else {
         std::printf("  (no message window)\n");
     }
@@ -463,12 +490,16 @@ void visit(const Window_& menu, pid_t pid, int item, const char* what, const std
         sleepMs(5);
     }
     if (!opened) {
-        std::printf("%-48s no window opened\n", what);
+        std::printf("%-48s no window opened; shown:", what);
+        for (const Window_& w : windowsOf(pid))
+            std::printf(" \"%s\" %dx%d", w.title.c_str(), w.width, w.height);
+        std::printf("\n");
         return;
     }
     sleepMs(1500);
     use(*opened);
-    waitUntilGone(opened->id, pid, 3000);
+    if (!waitUntilGone(opened->id, pid, 3000))
+        std::printf("  (\"%s\" still open)\n", opened->title.c_str());
     sleepMs(300);
     report(what, pid);
 }
@@ -523,8 +554,8 @@ int session()
     sleepMs(300);
     report("after a full exercise", pid);
 
-    visit(menu, pid, M::KlawiaturaPc, "keyboard presentation", [](const Window_& w) { closeWindow(w.id); });
-    visit(menu, pid, M::StanowiskoPracy, "workstation presentation", [](const Window_& w) { closeWindow(w.id); });
+    visit(menu, pid, M::KlawiaturaPc, "keyboard presentation", leafThrough);
+    visit(menu, pid, M::StanowiskoPracy, "workstation presentation", leafThrough);
     visit(menu, pid, M::Gra, "game (one round of 3 s)", [pid](const Window_& w) {
         clickAt(w, G::Label5.center());
         sleepMs(3000);
@@ -532,8 +563,10 @@ int session()
         acknowledgeMessage(pid);
         clickAt(w, G::Label4.center());
     });
-    visit(menu, pid, M::ZestawienieWynikow, "results table", [](const Window_& w) { closeWindow(w.id); });
-    visit(menu, pid, M::Konfiguracja, "configuration dialog", [](const Window_& w) { closeWindow(w.id); });
+    visit(menu, pid, M::ZestawienieWynikow, "results table",
+          [](const Window_& w) { clickAt(w, P::Label1.center()); });
+    visit(menu, pid, M::Konfiguracja, "configuration dialog",
+          [](const Window_& w) { clickAt(w, kConfigCancel.center()); });
     visit(menu, pid, M::OProgramie, "About window", [](const Window_& w) { closeWindow(w.id); });
     report("after visiting every window", pid);
 

@@ -331,5 +331,9 @@ void TForm8::showEvent(QShowEvent* event)
 {
     if (const QScreen* screen = this->screen())
         move(screen->geometry().center() - rect().center());
+    // Shown again after another screen was raised, the window would come
+    // back underneath it (without a window manager nothing lifts it): the
+    // learner could not reach OK and the disabled caller would stay so.
+    raise();
     QWidget::showEvent(event);
 }
