@@ -60,25 +60,31 @@ rlim_t littleRoom(Start start)
     return start == Start::Populated ? 2 * ResultsLayout::kRecordSize + 1000 : 50;
 }
 
-std::unique_ptr<void, void (*)(void*)> impose(Fault fault, Start start, const TestFolder& folder)
+// The fault in place for as long as it lives.
+struct Imposed {
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<FullDisk> full;
+};
+
+Imposed impose(Fault fault, Start start, const TestFolder& folder)
 {
-    auto own = [](auto* guard) {
-        return std::unique_ptr<void, void (*)(void*)>(
-            guard, [](void* p) { delete static_cast<std::remove_pointer_t<decltype(guard)>*>(p); });
-    };
+    Imposed imposed;
     switch (fault) {
-    case Fault::ReadOnlyFolder:
-        return own(new ReadOnlyFolder(folder.path()));
     case Fault::ReadOnlyInstallation:
         for (const char* name : {"konfig.dat", "wyniki.dat"})
             QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        return own(new ReadOnlyFolder(folder.path()));
+        [[fallthrough]];
+    case Fault::ReadOnlyFolder:
+        imposed.readOnly = std::make_unique<ReadOnlyFolder>(folder.path());
+        break;
     case Fault::FullDisk:
-        return own(new FullDisk(0));
+        imposed.full = std::make_unique<FullDisk>(0);
+        break;
     case Fault::DiskFillsWhileWriting:
-        return own(new FullDisk(littleRoom(start)));
+        imposed.full = std::make_unique<FullDisk>(littleRoom(start));
+        break;
     }
-    return {nullptr, [](void*) {}};
+    return imposed;
 }
 
 void lift(Fault fault, const TestFolder& folder)
@@ -212,12 +218,13 @@ void FaultMatrixTest::readsWorkInAReadOnlyFolder()
     const QByteArray results = folder.read("wyniki.dat");
     {
         ReadOnlyFolder readOnly(folder.path());
-        QVERIFY(!QFileInfo(folder.path()).isWritable() || ::geteuid() == 0);
+        QVERIFY(!QFile(folder.file("probe")).open(QIODevice::WriteOnly));
         QCOMPARE(SettingsFile::loadOrCreate(SettingsRecord()).currentUser(), QStringLiteral("Kasia"));
         QCOMPARE(ResultsFile::ListUsers(), (QStringList{"Anonim", "Kasia", "Żaneta"}));
         QCOMPARE(ResultsFile::ReadUserRecord(1).entry(12).Grade, QStringLiteral("celujący"));
         QVERIFY(ResultsFile::FindUser(QStringLiteral("Żaneta")));
-        // The settings record is written in place: a login still works.
+        // The settings record is written in place, and replaced directly
+        // where no copy fits beside it: a login and a cancelled dialog work.
         SettingsFile::update([](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta")); });
         SettingsFile::create(SettingsRecord::defaults());
     }
