@@ -451,8 +451,9 @@ void leafThrough(const Window_& w)
 
 void report(const char* step, pid_t pid)
 {
-    std::printf("%-48s VmRSS %6.1f MiB   VmHWM %6.1f MiB\n", step, mib(statusKiB(pid, "VmRSS")),
-                mib(statusKiB(pid, "VmHWM")));
+    std::printf("%-48s VmRSS %6.1f MiB (anonymous %5.1f, files %5.1f)   VmHWM %6.1f MiB\n", step,
+                mib(statusKiB(pid, "VmRSS")), mib(statusKiB(pid, "RssAnon")),
+                mib(statusKiB(pid, "RssFile") + statusKiB(pid, "RssShmem")), mib(statusKiB(pid, "VmHWM")));
     std::fflush(stdout);
 }
 
@@ -504,10 +505,34 @@ void visit(const Window_& menu, pid_t pid, int item, const char* what, const std
     report(what, pid);
 }
 
+// The menu after the intro film has played for a while.
+void menuAfterTheFilm(const fs::path& folder, int seconds)
+{
+    const pid_t pid = launch(folder);
+    const auto start = Clock::now();
+    std::vector<Window_> all;
+    while (all.empty() && msSince(start) < 10000) {
+        all = windowsOf(pid);
+        sleepMs(1);
+    }
+    if (!all.empty()) {
+        pointTo(all.back().x + all.back().width / 2, all.back().y + all.back().height / 2);
+        sleepMs(seconds * 1000);
+        pressKey(XK_z);
+        if (waitForWindow(pid, M::kWidth, M::kHeight, 10000)) {
+            sleepMs(1000);
+            const std::string step = "main menu, intro film watched " + std::to_string(seconds) + " s";
+            report(step.c_str(), pid);
+        }
+    }
+    finish(pid);
+}
+
 int session()
 {
     const fs::path folder = makeProgramFolder();
     startOnce(folder, false); // first start: the settings file
+    menuAfterTheFilm(folder, 3);
     pid_t pid = 0;
     startOnce(folder, true, &pid);
     const std::optional<Window_> menuFound = waitForWindow(pid, M::kWidth, M::kHeight, 5000);
