@@ -80,10 +80,11 @@ void report(const char* name, std::vector<double> latencies, double firstMs)
         return;
     }
     const auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
-    std::printf("%-34s first %6.1f ms | median %5.1f  p90 %5.1f  worst %5.1f ms | %zu keys, %lld silent"
-                " | in the handler: first %.2f, median %.2f ms\n",
-                name, firstMs, at(0.5), at(0.9), latencies.back(), latencies.size() + silent,
-                static_cast<long long>(silent), firstBusy, medianBusy);
+    const auto late = std::count_if(latencies.begin(), latencies.end(), [](double v) { return v > 50; });
+    std::printf("%-34s first %6.1f ms | median %5.1f  p90 %5.1f  worst %5.1f ms, %lld over 50 ms | %zu keys,"
+                " %lld silent | in the handler: first %.2f, median %.2f ms\n",
+                name, firstMs, at(0.5), at(0.9), latencies.back(), static_cast<long long>(late),
+                latencies.size() + silent, static_cast<long long>(silent), firstBusy, medianBusy);
 }
 
 std::vector<double> series(NullAudioSink& sink, int keys, const std::function<void()>& request, double& first)
