@@ -1,10 +1,308 @@
 #include "settings/tform6.h"
 
+#include "app/forms.h"
+#include "app/tform2.h"
+#include "common/controls.h"
+#include "settings/configlayout.h"
+#include "settings/dialogoptions.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace L = ConfigLayout;
+using L::Kind;
+
+namespace {
+
+// The size of a standard dialog font: the five page titles fit side by side
+// and "zapamiętaj ostatniego użytkownika" fits its narrow frame.
+constexpr int kDialogFontPixels = 11;
+constexpr int kUserFontPixels = 16;
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QFont arial(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// A frame with its caption on the frame line, so that the places of the
+// controls inside, counted from the frame's top, leave room below the caption.
+class Frame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics metrics = fontMetrics();
+        const qreal line = metrics.height() / 2.0;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, line, -0.5, -0.5), 3, 3);
+        const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()) + 2, metrics.height());
+        p.fillRect(caption, palette().window());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter, title());
+    }
+
+private:
+    static constexpr int kCaptionIndent = 8;
+};
+
+// Options react to a click anywhere on them, caption included, not only on
+// the indicator and the text.
+class OptionCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+class OptionRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
 TForm6::TForm6(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form6"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Konfiguracja"));
+    setFixedSize(L::kWidth, L::kHeight);
+    setFont(arial(kDialogFontPixels));
+    createControls();
+    connectControls();
+}
+
+void TForm6::createControls()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(L::PageControl1);
+    PageControl1->setUsesScrollButtons(false);
+
+    QHash<QString, QWidget*> parents;
+    for (const L::Page& page : L::kPages) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(text(page.name));
+        PageControl1->addTab(sheet, text(page.title));
+        parents.insert(sheet->objectName(), sheet);
+    }
+
+    for (const L::Control& c : L::kControls) {
+        QWidget* parent = parents.value(text(c.parent));
+        Q_ASSERT_X(parent, "TForm6", c.name);
+        const QString name = text(c.name);
+        QWidget* widget = nullptr;
+        switch (c.kind) {
+        case Kind::Frame:
+            widget = new Frame(text(c.text), parent);
+            break;
+        case Kind::Text: {
+            auto* label = new QLabel(text(c.text), parent);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
+        }
+        case Kind::CheckBox:
+            widget = new OptionCheckBox(text(c.text), parent);
+            break;
+        case Kind::RadioButton:
+            widget = new OptionRadioButton(text(c.text), parent);
+            break;
+        case Kind::Picture: {
+            auto* picture = new Picture(parent, name, c.rect);
+            picture->setDesign(text(c.text));
+            widget = picture;
+            break;
+        }
+        case Kind::SwatchSpot:
+            widget = new HotSpot(parent, name, c.rect);
+            break;
+        case Kind::Grid:
+            widget = new QTableWidget(parent);
+            break;
+        case Kind::Edit:
+            widget = new QLineEdit(parent);
+            widget->setFont(arial(kUserFontPixels));
+            break;
+        case Kind::Button:
+            widget = new QPushButton(text(c.text), parent);
+            break;
+        case Kind::UserName:
+            widget = new QLabel(parent);
+            widget->setFont(arial(kUserFontPixels, true));
+            break;
+        }
+        widget->setObjectName(name);
+        widget->setGeometry(c.rect);
+        parents.insert(name, widget);
+    }
+
+    Button3 = new QPushButton(QStringLiteral("OK"), this);
+    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button1 = new QPushButton(QStringLiteral("Zastosuj"), this);
+    for (auto [button, name, rect] : {std::tuple{Button3, "Button3", L::Button3}, std::tuple{Button2, "Button2", L::Button2},
+                                      std::tuple{Button1, "Button1", L::Button1}}) {
+        button->setObjectName(text(name));
+        button->setGeometry(rect);
+    }
+
+    CheckBox9 = control<QCheckBox>("CheckBox9");
+    CheckBox10 = control<QCheckBox>("CheckBox10");
+    StringGrid1 = control<QTableWidget>("StringGrid1");
+    Edit1 = control<QLineEdit>("Edit1");
+    Button4 = control<QPushButton>("Button4");
+    Button5 = control<QPushButton>("Button5");
+    Button6 = control<QPushButton>("Button6");
+    Label20 = control<QLabel>("Label20");
+    prepareUserPage();
+}
+
+template <typename Control>
+Control* TForm6::control(const char* name) const
+{
+    auto* widget = findChild<Control*>(text(name));
+    Q_ASSERT_X(widget, "TForm6", name);
+    return widget;
+}
+
+void TForm6::connectControls()
+{
+    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);
+
+    for (const DialogOptions::FlagBox& box : DialogOptions::kFlagBoxes) {
+        auto* checkBox = control<QCheckBox>(box.checkBox);
+        if (checkBox == CheckBox10)
+            connect(checkBox, &QCheckBox::clicked, this, &TForm6::CheckBox10Click);
+        else
+            connect(checkBox, &QCheckBox::clicked, this, &TForm6::OptionClick);
+    }
+    for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
+        connect(control<QRadioButton>(choice.radioButton), &QRadioButton::clicked, this, &TForm6::OptionClick);
+
+    // Every layout picture selects its layout, as the first one does.
+    const char* layoutPictures[] = {"Image1", "Image2", "Image3", "Image4"};
+    const char* layoutButtons[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton15"};
+    for (std::size_t i = 0; i < std::size(layoutPictures); ++i) {
+        QRadioButton* button = control<QRadioButton>(layoutButtons[i]);
+        auto* picture = control<Picture>(layoutPictures[i]);
+        picture->setCursor(Qt::PointingHandCursor);
+        connect(picture, &Picture::clicked, this, [this, button] { selectOption(button); });
+    }
+    for (const L::Control& c : L::kControls) {
+        if (c.kind != Kind::SwatchSpot)
+            continue;
+        QRadioButton* button = control<QRadioButton>(c.text);
+        connect(control<HotSpot>(c.name), &HotSpot::clicked, this, [this, button] { selectOption(button); });
+    }
+}
+
+void TForm6::selectOption(QRadioButton* button)
+{
+    button->setChecked(true);
+    OptionClick();
+}
+
+void TForm6::OptionClick()
+{
+    Button1->setEnabled(true);
+}
+
+void TForm6::CheckBox10Click()
+{
+    OptionClick();
+    CheckBox9->setEnabled(DialogOptions::rememberLastUserEnabled(CheckBox10->isChecked()));
 }
 
 void TForm6::Start_Z()
 {
+    Edit1->clear();
+    DialogSettings = SettingsFile::loadOrCreate(DialogSettings);
+    SettingsAtOpen = DialogSettings;
+    loadControls();
+    openUserPage();
+    PageControl1->setCurrentIndex(0);
+    Button1->setEnabled(false);
+}
+
+void TForm6::loadControls()
+{
+    const DialogOptions::Options options = DialogOptions::load(DialogSettings);
+    for (std::size_t i = 0; i < DialogOptions::kFlagBoxes.size(); ++i)
+        control<QCheckBox>(DialogOptions::kFlagBoxes[i].checkBox)->setChecked(options.ticked[i]);
+    for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
+        if (options[choice.group] == choice.value)
+            control<QRadioButton>(choice.radioButton)->setChecked(true);
+    CheckBox9->setEnabled(DialogOptions::rememberLastUserEnabled(CheckBox10->isChecked()));
+    Label20->setText(DialogSettings.currentUser());
+}
+
+void TForm6::Button1Click()
+{
+    DialogOptions::Options options;
+    for (std::size_t i = 0; i < DialogOptions::kFlagBoxes.size(); ++i)
+        options.ticked[i] = control<QCheckBox>(DialogOptions::kFlagBoxes[i].checkBox)->isChecked();
+    for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
+        if (control<QRadioButton>(choice.radioButton)->isChecked())
+            options[choice.group] = choice.value;
+    const SettingsRecord applied = DialogOptions::store(DialogSettings, options);
+    SettingsFile::write(applied);
+    DialogSettings = applied;
+    reloadMainMenuSettings();
+    Button1->setEnabled(false);
+}
+
+void TForm6::Button2Click()
+{
+    SettingsFile::create(SettingsAtOpen);
+    reloadMainMenuSettings();
+    close();
+}
+
+void TForm6::Button3Click()
+{
+    reloadMainMenuSettings();
+    close();
+}
+
+// The main menu rereads konfig.dat after the dialog wrote it, and on "OK".
+void TForm6::reloadMainMenuSettings()
+{
+    if (TForm2* menu = forms().Form2)
+        menu->Czytaj_Ustawienia();
+}
+
+void TForm6::showEvent(QShowEvent* event)
+{
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    QWidget::showEvent(event);
 }

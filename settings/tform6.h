@@ -1,11 +1,77 @@
 #pragma once
 // The configuration dialog "Konfiguracja": sounds, keyboard, lock keys, colours and users.
 
+#include "settings/settingsrecord.h"
+
 #include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTabWidget;
 
 class TForm6 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm6(QWidget* parent = nullptr);
+
+    // Prepares the dialog before the main menu shows it: the controls show
+    // what konfig.dat holds now, page "Dźwięki" is in front, "Zastosuj" is off.
     void Start_Z();
+
+    // The working copy the controls are stored into, and the record as it was
+    // when the dialog opened ("Anuluj" writes it back).
+    SettingsRecord DialogSettings;
+    SettingsRecord SettingsAtOpen;
+
+    // The user page: the record index of the list row clicked last. It lives
+    // for the whole run, across openings of the dialog and across deletions.
+    int SelectedUserIndex = 0;
+
+    // Refills the user list and enables "Dodaj" and "Usuń" for its size.
+    void Odswierz_Tabele();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void connectControls();
+    template <typename Control>
+    Control* control(const char* name) const;
+
+    void loadControls();
+    void selectOption(QRadioButton* button);
+
+    void Button1Click(); // "Zastosuj"
+    void Button2Click(); // "Anuluj"
+    void Button3Click(); // "OK"
+    void OptionClick();  // any other option: the dialog now differs from the file
+    void CheckBox10Click();
+
+    // The user page (its members live with the results they manage).
+    void prepareUserPage();
+    void openUserPage();
+    void StringGrid1Click(int row);
+    void Button4Click(); // "Zaloguj"
+    void Button5Click(); // "Dodaj"
+    void Button6Click(); // "Usuń"
+
+    void reloadMainMenuSettings();
+
+    QTabWidget* PageControl1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QCheckBox* CheckBox9 = nullptr;
+    QCheckBox* CheckBox10 = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QLabel* Label20 = nullptr;
 };

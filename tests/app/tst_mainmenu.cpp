@@ -29,7 +29,7 @@ namespace L = MenuLayout;
 
 namespace {
 
-const QStringList kAssetFolders{"fx_snd", "fx_mov", "fx_key", "ed_3"};
+const QStringList kAssetFolders{"fx_snd", "fx_mov", "fx_key", "ed_1", "ed_2", "ed_3"};
 // A point of the background between "stanowisko pracy" and "lekcja nr 1".
 constexpr QPoint kBackground{140, 210};
 

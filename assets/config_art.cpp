@@ -1,0 +1,319 @@
+// The pictures of "Konfiguracja": the sound pictures, the four key layouts,
+// the three lock keys and the colour swatches, at the sizes of the dialog's
+// layout table. The layout pictures are cut from the keyboard geometry of the
+// exercise screen, so they show each layout the way the keyboard picture does.
+
+#include "art/style.h"
+#include "assets/generator.h"
+#include "engine/keyboardgeometry.h"
+#include "settings/configlayout.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace L = ConfigLayout;
+namespace K = KeyboardGeometry;
+
+namespace {
+
+const QColor kKeyFace{255, 255, 255};
+const QColor kLampOff{70, 110, 78};
+
+QImage transparentCanvas(const QRect& rect)
+{
+    return Style::canvas(rect.width(), rect.height(), Qt::transparent);
+}
+
+// One key cap: a rounded face over a darker base, like the keyboard picture.
+void keyCap(QPainter& p, const QRectF& rect, const QColor& face)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(face.darker(135));
+    p.drawRoundedRect(rect, 4, 4);
+    p.setBrush(face);
+    p.drawRoundedRect(rect.adjusted(1.5, 1, -1.5, -3.5), 3.5, 3.5);
+    p.restore();
+}
+
+void keyLabel(QPainter& p, const QRectF& rect, const QString& text, const QColor& ink, int pixelSize = 10,
+              Qt::Alignment align = Qt::AlignCenter)
+{
+    Style::caption(p, rect.adjusted(3, 1, -3, -4).toRect(), text, Style::sans(pixelSize, true), ink, align);
+}
+
+// --- the sound pictures ----------------------------------------------------
+
+void loudspeaker(QPainter& p, QPointF at, qreal size)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(at);
+    p.scale(size / 40.0, size / 40.0);
+    p.setPen(QPen(Style::kSlate.darker(130), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Style::kSlate);
+    p.drawRoundedRect(QRectF(0, 13, 10, 14), 2, 2);
+    QPainterPath cone;
+    cone.moveTo(10, 13);
+    cone.lineTo(22, 3);
+    cone.lineTo(22, 37);
+    cone.lineTo(10, 27);
+    cone.closeSubpath();
+    p.setBrush(Style::kSlateLight);
+    p.drawPath(cone);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Style::kOrange, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) {
+        const qreal r = 7 + 6 * i;
+        p.drawArc(QRectF(22 - r, 20 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+    }
+    p.restore();
+}
+
+void pointer(QPainter& p, QPointF tip)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    const QPointF points[] = {{0, 0}, {0, 16}, {4, 12.5}, {7, 19}, {9.5, 18}, {6.5, 11.5}, {11.5, 11.5}};
+    arrow.moveTo(tip + points[0]);
+    for (const QPointF& pt : points)
+        arrow.lineTo(tip + pt);
+    arrow.closeSubpath();
+    p.setPen(QPen(Style::kInk, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Style::kWhite);
+    p.drawPath(arrow);
+    p.restore();
+}
+
+QImage menuSoundPicture(const QRect& rect)
+{
+    QImage image = transparentCanvas(rect);
+    QPainter p(&image);
+    loudspeaker(p, {2, 26}, 44);
+    const QRectF menu(52, 8, 64, 82);
+    Style::panel(p, menu, Style::kPaper, Style::kPaperShade.darker(115));
+    p.fillRect(QRectF(menu.left() + 1, menu.top() + 1, menu.width() - 2, 12), Style::kTitleTeal);
+    for (int line = 0; line < 4; ++line) {
+        const qreal y = menu.top() + 22 + 16 * line;
+        const bool pointed = line == 1;
+        if (pointed)
+            p.fillRect(QRectF(menu.left() + 3, y - 5, menu.width() - 6, 14), Style::kSlate);
+        Style::marker(p, QRect(int(menu.left()) + 5, int(y) - 1, 7, 7));
+        p.fillRect(QRectF(menu.left() + 16, y, pointed ? 38 : 32 - 4 * line, 4),
+                   pointed ? Style::kYellow : Style::kInkSoft);
+    }
+    pointer(p, {94, 40});
+    return image;
+}
+
+QImage exerciseSoundPicture(const QRect& rect)
+{
+    QImage image = transparentCanvas(rect);
+    QPainter p(&image);
+    const QRectF key(6, 30, 46, 46);
+    keyCap(p, key, kKeyFace);
+    keyLabel(p, key, QStringLiteral("A"), Style::kInk, 20);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Style::kOrange, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) {
+        const qreal r = 8 + 7 * i;
+        p.drawArc(QRectF(54 - r, 53 - r, 2 * r, 2 * r), -40 * 16, 80 * 16);
+    }
+    // The error signal: a red badge with an exclamation mark.
+    const QRectF badge(40, 12, 26, 26);
+    p.setPen(QPen(QColor(150, 20, 20), 1.5));
+    p.setBrush(QColor(215, 45, 40));
+    p.drawEllipse(badge);
+    Style::caption(p, badge.toRect(), QStringLiteral("!"), Style::sans(20, true), Style::kWhite, Qt::AlignCenter);
+    return image;
+}
+
+// --- the keyboard layouts --------------------------------------------------
+
+// The part of the keyboard the pictures show: the right end of the four rows.
+constexpr QPoint kLayoutCrop{485, 71};
+
+const char* keyText(const char* key)
+{
+    const std::string_view k(key);
+    if (k == "=") return "+\n=";
+    if (k == "[") return "{\n[";
+    if (k == "]") return "}\n]";
+    if (k == "'") return "\"\n'";
+    if (k == "/") return "?\n/";
+    if (k == "-") return "_\n-";
+    if (k == "\\") return "|\n\\";
+    if (k == "Shift") return "Shift";
+    if (k == "Enter") return "Enter";
+    return "";
+}
+
+// Keys as the lesson boards draw them: flat caps, the keys that differ
+// between the layouts marked in orange.
+const QColor kKeyBorder{196, 188, 172};
+
+void flatKey(QPainter& p, const QPainterPath& outline, bool marked)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(marked ? Style::kOrangeDark : kKeyBorder, 1));
+    p.setBrush(marked ? Style::kOrange : Style::kPaperShade);
+    p.drawPath(outline);
+    p.restore();
+}
+
+QPainterPath roundedKey(const QRectF& rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, 3, 3);
+    return path;
+}
+
+// The two-row Enter of layouts 1 to 3: the upper part right of "]" over the
+// whole home-row key.
+constexpr qreal kTallEnterUpperLeft = 545;
+
+QPainterPath tallEnter(const QRectF& lower)
+{
+    const QRectF upper(kTallEnterUpperLeft, K::kUpperTop + 1, lower.right() - kTallEnterUpperLeft,
+                       K::kOutlineHeight);
+    QPainterPath enter;
+    enter.moveTo(upper.topLeft());
+    enter.lineTo(upper.topRight());
+    enter.lineTo(lower.bottomRight());
+    enter.lineTo(lower.bottomLeft());
+    enter.lineTo(lower.left(), upper.bottom() + 1);
+    enter.lineTo(upper.left(), upper.bottom() + 1);
+    enter.closeSubpath();
+    return enter;
+}
+
+void backspaceArrow(QPainter& p, const QRectF& key, const QColor& ink)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = key.center();
+    const qreal half = std::min<qreal>(12, key.width() / 2 - 6);
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(c + QPointF(half, 0), c + QPointF(-half, 0));
+    p.drawLine(c + QPointF(-half, 0), c + QPointF(-half + 5, -4));
+    p.drawLine(c + QPointF(-half, 0), c + QPointF(-half + 5, 4));
+    p.restore();
+}
+
+void flatKeyLabel(QPainter& p, const QRectF& key, const QString& text, bool marked, Qt::Alignment align)
+{
+    Style::caption(p, key.adjusted(4, 1, -3, -1).toRect(), text, Style::sans(10, marked),
+                   marked ? Style::kInk : Style::kInkSoft, align);
+}
+
+QImage layoutPicture(int layout, const QRect& rect)
+{
+    QImage image = Style::canvas(rect.width(), rect.height(), Style::kPaper);
+    QPainter p(&image);
+    p.translate(-kLayoutCrop);
+    const QRect crop(kLayoutCrop, rect.size());
+    // A key lies in the row of its outline; some outlines sit a few pixels off it.
+    const auto keyRect = [](const QRect& outline) {
+        QRectF key = QRectF(outline).adjusted(1, 1, -1, -1);
+        for (int rowTop : {K::kDigitTop, K::kUpperTop, K::kHomeTop, K::kLowerTop})
+            if (outline.center().y() >= rowTop && outline.center().y() < rowTop + K::kOutlineHeight)
+                key.moveTop(rowTop + 1);
+        return key;
+    };
+
+    for (const K::Outline& o : K::kOutlines) {
+        const QRect outline = K::outlineRect(o.shape, layout);
+        if (!outline.intersects(crop) || o.shape == K::kEnter)
+            continue;
+        const bool marked = o.shape == K::kBackspace || o.shape == K::kBackslash || o.shape == K::kRightShift;
+        const QRectF key = keyRect(outline);
+        flatKey(p, roundedKey(key), marked);
+        if (o.shape == K::kBackspace)
+            backspaceArrow(p, key, Style::kInk);
+        else if (crop.contains(outline.left(), outline.center().y()))
+            flatKeyLabel(p, key, QString::fromUtf8(keyText(o.key)), marked,
+                         o.shape == K::kRightShift ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    const QRectF enterKey = keyRect(K::outlineRect(K::kEnter, layout));
+    const bool oneRowEnter = layout == 4;
+    flatKey(p, oneRowEnter ? roundedKey(enterKey) : tallEnter(enterKey), true);
+    flatKeyLabel(p, enterKey, QStringLiteral("Enter"), true, Qt::AlignCenter);
+
+    p.resetTransform();
+    p.setPen(QPen(Style::kInkSoft, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return image;
+}
+
+// --- the lock keys -----------------------------------------------------------
+
+QImage lockKeyPicture(const QString& label, const QRect& rect)
+{
+    QImage image = transparentCanvas(rect);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF key(8, 14, rect.width() - 16, rect.height() - 20);
+    keyCap(p, key, kKeyFace);
+    keyLabel(p, key.adjusted(2, 4, -2, 0), label, Style::kInk, 13, Qt::AlignLeft | Qt::AlignTop);
+    // The key's lamp, dark: the option switches the lock off before each exercise.
+    const QRectF lamp(rect.width() - 24, 2, 14, 14);
+    p.setPen(QPen(kLampOff.darker(150), 1.2));
+    p.setBrush(kLampOff);
+    p.drawEllipse(lamp);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 90));
+    p.drawEllipse(QRectF(lamp.left() + 3, lamp.top() + 2.5, 5, 4));
+    return image;
+}
+
+// --- the colour swatches -----------------------------------------------------
+
+QImage swatchPicture(std::uint32_t rgb, bool hatched, const QRect& rect)
+{
+    QImage image = Style::canvas(rect.width(), rect.height(), hatched ? QColor(Qt::white) : QColor(QRgb(rgb)));
+    QPainter p(&image);
+    if (hatched)
+        p.fillRect(image.rect(), QBrush(QColor(QRgb(rgb)), Qt::CrossPattern));
+    p.setPen(QPen(Style::kInkSoft, 1));
+    p.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return image;
+}
+
+QString designName(const char* pictureName)
+{
+    return QString::fromUtf8(L::control(pictureName).text);
+}
+
+QRect rectOf(const char* pictureName)
+{
+    return L::control(pictureName).rect;
+}
+
+} // namespace
+
+ORBIKA_ASSETS(configurationDialog)
+{
+    ctx.writeDesign(designName("Image5"), menuSoundPicture(rectOf("Image5")));
+    ctx.writeDesign(designName("Image6"), exerciseSoundPicture(rectOf("Image6")));
+
+    const char* layouts[] = {"Image1", "Image2", "Image3", "Image4"};
+    for (int i = 0; i < 4; ++i)
+        ctx.writeDesign(designName(layouts[i]), layoutPicture(i + 1, rectOf(layouts[i])));
+
+    ctx.writeDesign(designName("Image7"), lockKeyPicture(QStringLiteral("Num\nLock"), rectOf("Image7")));
+    ctx.writeDesign(designName("Image8"), lockKeyPicture(QStringLiteral("Caps\nLock"), rectOf("Image8")));
+    ctx.writeDesign(designName("Image9"), lockKeyPicture(QStringLiteral("Scroll\nLock"), rectOf("Image9")));
+
+    const char* letterSwatches[] = {"Image10", "Image11", "Image12", "Image13", "Image14"};
+    for (std::size_t i = 0; i < L::kLetterColours.size(); ++i)
+        ctx.writeDesign(designName(letterSwatches[i]), swatchPicture(L::kLetterColours[i], false, rectOf(letterSwatches[i])));
+    const char* boardSwatches[] = {"Image15", "Image16", "Image17", "Image18"};
+    for (std::size_t i = 0; i < L::kBoardColours.size(); ++i)
+        ctx.writeDesign(designName(boardSwatches[i]),
+                        swatchPicture(L::kBoardColours[i], int(i) + 1 == L::kHatchedBoard, rectOf(boardSwatches[i])));
+}

@@ -1,0 +1,162 @@
+// The user page "Logowanie" of "Konfiguracja": the list of users, logging in,
+// adding and deleting them. Logins and deletions reach konfig.dat and
+// wyniki.dat at once, independently of "Zastosuj".
+
+#include "common/application.h"
+#include "results/resultsfile.h"
+#include "results/userpage.h"
+#include "settings/configlayout.h"
+#include "settings/tform6.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QValidator>
+
+namespace L = ConfigLayout;
+
+namespace {
+
+const QString kAnonymous = QStringLiteral("Anonim");
+
+class UserNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return UserPage::isTypableName(input) ? Acceptable : Invalid;
+    }
+};
+
+// A cell of the number column, drawn like a fixed header cell.
+QTableWidgetItem* numberCell(int number, const QPalette& palette)
+{
+    auto* item = new QTableWidgetItem(QString::number(number));
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setBackground(palette.button());
+    return item;
+}
+
+} // namespace
+
+void TForm6::prepareUserPage()
+{
+    Edit1->setMaxLength(UserPage::kMaxNameLength);
+    Edit1->setValidator(new UserNameValidator(Edit1));
+
+    StringGrid1->setColumnCount(2);
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("L.p."), QStringLiteral("Użytkownik")});
+    StringGrid1->verticalHeader()->hide();
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    header->setFixedHeight(L::kGridRowHeight);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(true);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(L::kGridRowHeight);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->setColumnWidth(0, L::kGridNumberColumnWidth);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    StringGrid1->setWordWrap(false);
+
+    connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { StringGrid1Click(row); });
+    // Moving through the list with the arrow keys picks rows as clicks do.
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (row >= 0 && row != previousRow)
+            StringGrid1Click(row);
+    });
+    connect(Button4, &QPushButton::clicked, this, &TForm6::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm6::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm6::Button6Click);
+}
+
+void TForm6::openUserPage()
+{
+    if (!ResultsFile::exists())
+        ResultsFile::CreateResultsFile();
+    Odswierz_Tabele();
+}
+
+void TForm6::Odswierz_Tabele()
+{
+    const QStringList users = ResultsFile::ListUsers();
+    const QSignalBlocker quiet(StringGrid1);
+    StringGrid1->clearContents();
+    StringGrid1->setRowCount(int(users.size()));
+    Button5->setEnabled(UserPage::canAdd(users.size()));
+    Button6->setEnabled(UserPage::canDelete(users.size()));
+    for (int i = 0; i < users.size(); ++i) {
+        StringGrid1->setItem(i, 0, numberCell(i + 1, StringGrid1->palette()));
+        StringGrid1->setItem(i, 1, new QTableWidgetItem(users[i]));
+    }
+    // The highlighted row is the one "Usuń" would delete.
+    if (SelectedUserIndex < users.size())
+        StringGrid1->setCurrentCell(SelectedUserIndex, 1);
+    else
+        StringGrid1->setCurrentCell(-1, -1);
+    StringGrid1->viewport()->update();
+}
+
+void TForm6::StringGrid1Click(int row)
+{
+    const UserRecord record = ResultsFile::ReadUserRecord(row);
+    SelectedUserIndex = row;
+    Edit1->setText(record.userName());
+}
+
+void TForm6::Button4Click()
+{
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+        showWarning(this, UserPage::noNameMessage());
+        return;
+    }
+    if (!ResultsFile::FindUser(name)) {
+        showWarning(this, UserPage::unknownNameMessage());
+        return;
+    }
+    DialogSettings = SettingsFile::update([&name](SettingsRecord& record) { record.setCurrentUser(name); });
+    Label20->setText(name);
+    Edit1->clear();
+    reloadMainMenuSettings();
+}
+
+void TForm6::Button5Click()
+{
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+        showWarning(this, UserPage::noNameMessage());
+        return;
+    }
+    if (ResultsFile::FindUser(name)) {
+        showWarning(this, UserPage::duplicateNameMessage());
+        return;
+    }
+    ResultsFile::AddUser(name);
+    Edit1->clear();
+    Odswierz_Tabele();
+}
+
+void TForm6::Button6Click()
+{
+    Edit1->clear();
+    if (UserPage::isProtected(SelectedUserIndex)) {
+        showWarning(this, UserPage::protectedUserMessage());
+        return;
+    }
+    const QString deleted = ResultsFile::DeleteUser(SelectedUserIndex);
+    // An index past the end deletes nothing and names nobody.
+    if (!deleted.isEmpty() && deleted == Label20->text()) {
+        DialogSettings = SettingsFile::update([](SettingsRecord& record) { record.setCurrentUser(kAnonymous); });
+        Label20->setText(kAnonymous);
+    }
+    Odswierz_Tabele();
+}

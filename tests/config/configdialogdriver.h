@@ -1,0 +1,46 @@
+#pragma once
+// Drives "Konfiguracja" the way a user does: real clicks at the centres of the
+// controls' rectangles from the dialog's layout table, real key events into
+// the name field, and message boxes answered as they appear.
+
+#include "settings/tform6.h"
+
+#include <QString>
+#include <memory>
+
+namespace ConfigDialogDriver {
+
+// A control of the dialog by its name; a missing one ends the test run.
+template <typename Control>
+Control* find(TForm6& form, const char* name)
+{
+    auto* widget = form.findChild<Control*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// Start_Z, then show the dialog and wait until it is on screen.
+void open(TForm6& form);
+
+// Clicks a control of the layout table (bringing its page to the front by a
+// click on its tab first) or one of the buttons "OK", "Anuluj", "Zastosuj".
+// Fails the test when something else lies at the control's centre.
+void click(TForm6& form, const char* name);
+
+// Clicks the tab of page `index` (0 for "Dźwięki").
+void clickTab(TForm6& form, int index);
+
+// Types the text into a widget, one key event per character.
+void type(QWidget* widget, const QString& text);
+
+// Answers the next message box with its default button; `text` receives its
+// text and `caption` its window title ("" while no box has appeared). The
+// watch ends with the box, or when the returned answer is dropped.
+struct SeenMessage {
+    QString caption;
+    QString text;
+};
+std::shared_ptr<SeenMessage> answerNextMessageBox();
+
+} // namespace ConfigDialogDriver

@@ -1,0 +1,324 @@
+#include "harness.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <csignal>
+
+namespace e2e {
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+Child::~Child()
+{
+    stop();
+}
+
+bool Child::start(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+{
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessEnvironment(env);
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->start(program, arguments);
+    return process_->waitForStarted(10000);
+}
+
+void Child::stop()
+{
+    if (!process_ || process_->state() == QProcess::NotRunning)
+        return;
+    process_->terminate();
+    if (!process_->waitForFinished(3000)) {
+        process_->kill();
+        process_->waitForFinished(3000);
+    }
+}
+
+qint64 Child::pid() const
+{
+    return process_ ? process_->processId() : 0;
+}
+
+bool Child::running() const
+{
+    return process_ && process_->state() == QProcess::Running;
+}
+
+QString Child::output()
+{
+    return process_ ? QString::fromLocal8Bit(process_->readAll()) : QString();
+}
+
+bool XServer::start()
+{
+    for (int n = 90; n < 200; ++n) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
+        if (QFileInfo::exists(socket) || QFileInfo::exists(lock))
+            continue;
+        display_ = QStringLiteral(":%1").arg(n);
+        if (!server_.start(QStringLiteral("Xvfb"),
+                           {display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                            QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                           QProcessEnvironment::systemEnvironment()))
+            return false;
+        if (!waitFor([&] { return QFileInfo::exists(socket) || !server_.running(); }, 10000) || !server_.running())
+            continue;
+        bool ok = false;
+        waitFor([&] {
+            run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, &ok);
+            return ok;
+        });
+        run(QStringLiteral("setxkbmap"), {QStringLiteral("pl")}, &ok);
+        return ok;
+    }
+    return false;
+}
+
+QProcessEnvironment XServer::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+QString XServer::run(const QString& program, const QStringList& arguments, bool* ok) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(20000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+bool AudioSink::start()
+{
+    if (!runtime_.isValid())
+        return false;
+    QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = environment(QProcessEnvironment::systemEnvironment());
+    if (!server_.start(QStringLiteral("pulseaudio"),
+                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                        QStringLiteral("--disallow-exit"), QStringLiteral("--log-target=stderr"),
+                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
+                        QStringLiteral("--load=module-null-sink sink_name=test_sink norewinds=1")},
+                       env))
+        return false;
+    return waitFor(
+        [&] {
+            QProcess info;
+            info.setProcessEnvironment(env);
+            info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+            return info.waitForFinished(3000) && info.exitCode() == 0 && server_.running();
+        },
+        15000);
+}
+
+QProcessEnvironment AudioSink::environment(QProcessEnvironment base) const
+{
+    base.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    base.insert(QStringLiteral("HOME"), runtime_.path());
+    base.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime_.path() + QStringLiteral("/pulse/native"));
+    return base;
+}
+
+bool AudioSink::startCapture()
+{
+    captureFile_ = runtime_.path() + QStringLiteral("/capture.raw");
+    QFile::remove(captureFile_);
+    // parec writes raw samples to stdout; they go straight into the file.
+    QProcess* p = new QProcess;
+    p->setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
+    p->setStandardOutputFile(captureFile_);
+    p->start(QStringLiteral("parec"), {QStringLiteral("--latency-msec=10"), QStringLiteral("--device=test_sink.monitor"),
+                                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                                      QStringLiteral("--channels=2")});
+    const bool started = p->waitForStarted(5000);
+    captureProcess_.reset(p);
+    // Give the recorder a moment to connect before anything plays.
+    waitFor([&] { return QFileInfo(captureFile_).size() > 44100; }, 5000);
+    return started;
+}
+
+int AudioSink::stopCapture(int skipMs)
+{
+    if (captureProcess_) {
+        captureProcess_->terminate();
+        captureProcess_->waitForFinished(3000);
+        captureProcess_.reset();
+    }
+    QFile file(captureFile_);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray raw = file.readAll();
+    const qint64 skip = qint64(skipMs) * 44100 / 1000 * 4;
+    int peak = 0;
+    const auto* samples = reinterpret_cast<const qint16*>(raw.constData());
+    for (qint64 i = skip / 2; i < raw.size() / 2; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    return peak;
+}
+
+Course::Course(XServer& x, AudioSink* audio) : x_(x), audio_(audio)
+{
+}
+
+Course::~Course()
+{
+    stop();
+}
+
+bool Course::start()
+{
+    const QString built = QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR);
+    if (QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) {
+        QProcess copy;
+        copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), built + QStringLiteral("/."), dir_.path()});
+        if (!copy.waitForFinished(60000) || copy.exitCode() != 0)
+            return false;
+        for (const char* data : {"konfig.dat", "wyniki.dat", "wyniki.tmp"})
+            QFile::remove(dir_.path() + QLatin1Char('/') + QLatin1String(data));
+    }
+    QProcessEnvironment env = x_.environment();
+    if (audio_)
+        env = audio_->environment(env);
+    else
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
+    return program_.start(dir_.path() + QStringLiteral("/orbika"), {}, env);
+}
+
+void Course::stop()
+{
+    program_.stop();
+}
+
+QByteArray Course::read(const QString& name) const
+{
+    QFile file(dir_.path() + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Course::write(const QString& name, const QByteArray& content) const
+{
+    QFile file(dir_.path() + QLatin1Char('/') + name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+std::vector<Window> Course::windows() const
+{
+    std::vector<Window> result;
+    if (!program_.running())
+        return result;
+    const QStringList ids = x_.run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(program_.pid())})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        const QString shell =
+            x_.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        int x = 0, y = 0, w = 0, h = 0;
+        for (const QString& line : shell.split(QLatin1Char('\n'))) {
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("X=")))
+                x = value.toInt();
+            else if (line.startsWith(QLatin1String("Y=")))
+                y = value.toInt();
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                w = value.toInt();
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                h = value.toInt();
+        }
+        if (w > 1 && h > 1)
+            result.push_back({id, QRect(x, y, w, h)});
+    }
+    std::sort(result.begin(), result.end(), [](const Window& a, const Window& b) {
+        return a.geometry.width() * a.geometry.height() > b.geometry.width() * b.geometry.height();
+    });
+    return result;
+}
+
+std::optional<Window> Course::window(int width, int height) const
+{
+    for (const Window& w : windows())
+        if (w.geometry.width() == width && w.geometry.height() == height)
+            return w;
+    return std::nullopt;
+}
+
+bool Course::waitForWindow(int width, int height, int timeoutMs) const
+{
+    return waitFor([&] { return window(width, height).has_value(); }, timeoutMs);
+}
+
+bool Course::waitForNoWindow(int width, int height, int timeoutMs) const
+{
+    return waitFor([&] { return !window(width, height).has_value(); }, timeoutMs);
+}
+
+void Course::moveTo(const Window& w, QPoint at) const
+{
+    const QPoint p = w.geometry.topLeft() + at;
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+void Course::click(const Window& w, QPoint at) const
+{
+    const QPoint p = w.geometry.topLeft() + at;
+    // A small move first, so the window sees the pointer arrive (hover) before the press.
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x() - 2), QString::number(p.y() - 1)});
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                       QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Course::clickCentre(const Window& w, const QRect& hotSpot) const
+{
+    click(w, hotSpot.center());
+}
+
+void Course::key(const QString& keysym) const
+{
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keysym});
+}
+
+void Course::keys(const QString& keysym, int times) const
+{
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(times),
+                                       QStringLiteral("--delay"), QStringLiteral("8"), keysym});
+}
+
+void Course::type(const QString& text) const
+{
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"), text});
+}
+
+QString Course::artefactDir()
+{
+    return QStringLiteral(ORBIKA_E2E_ARTEFACTS);
+}
+
+QImage Course::screenshot(const QString& name) const
+{
+    QDir().mkpath(artefactDir());
+    const QString path = artefactDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    x_.run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    return QImage(path);
+}
+
+} // namespace e2e

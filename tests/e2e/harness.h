@@ -1,0 +1,115 @@
+#pragma once
+// The end-to-end harness: the built course in a fresh copy of its program
+// folder, under a real X server (Xvfb) with a Polish keyboard map and a null
+// audio sink, driven only by real input events (xdotool) at the positions of
+// the layout tables. Every process it starts is ended by PID.
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace e2e {
+
+// Polls `condition` every 50 ms until it holds or `timeoutMs` passes.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// A child process ended (SIGTERM, then SIGKILL) when the object goes.
+class Child {
+public:
+    Child() = default;
+    ~Child();
+    bool start(const QString& program, const QStringList& arguments, const QProcessEnvironment& env);
+    void stop();
+    qint64 pid() const;
+    bool running() const;
+    QString output();
+
+private:
+    std::unique_ptr<QProcess> process_;
+};
+
+// Xvfb on a free display number, started with -noreset so the lock-key state
+// survives clients coming and going; keyboard map "pl".
+class XServer {
+public:
+    bool start();
+    const QString& display() const { return display_; }
+    // Runs an X client (xdotool, setxkbmap, import) on this display.
+    QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr) const;
+    QProcessEnvironment environment() const;
+
+private:
+    Child server_;
+    QString display_;
+};
+
+// PulseAudio with one null sink, private to the test; parec records its monitor.
+class AudioSink {
+public:
+    bool start();
+    QProcessEnvironment environment(QProcessEnvironment base) const;
+    bool startCapture();
+    // Stops the capture and returns the peak absolute sample seen after `skipMs`.
+    int stopCapture(int skipMs = 0);
+
+private:
+    QTemporaryDir runtime_;
+    Child server_;
+    std::unique_ptr<QProcess> captureProcess_;
+    QString captureFile_;
+};
+
+struct Window {
+    QString id;
+    QRect geometry;
+};
+
+// The course started from a fresh copy of the built program folder.
+class Course {
+public:
+    explicit Course(XServer& x, AudioSink* audio = nullptr);
+    ~Course();
+    bool start();
+    void stop();
+    bool running() const { return program_.running(); }
+    QString folder() const { return dir_.path(); }
+    QByteArray read(const QString& name) const;
+    void write(const QString& name, const QByteArray& content) const;
+
+    // Visible windows of the course, largest first.
+    std::vector<Window> windows() const;
+    // The visible window of exactly this size.
+    std::optional<Window> window(int width, int height) const;
+    bool waitForWindow(int width, int height, int timeoutMs = 15000) const;
+    bool waitForNoWindow(int width, int height, int timeoutMs = 15000) const;
+
+    // Real input at a point of a window (client coordinates).
+    void click(const Window& w, QPoint at) const;
+    void clickCentre(const Window& w, const QRect& hotSpot) const;
+    void moveTo(const Window& w, QPoint at) const;
+    void key(const QString& keysym) const;
+    void keys(const QString& keysym, int times) const;
+    void type(const QString& text) const;
+
+    // A screenshot of the whole screen, kept as a test artefact.
+    QImage screenshot(const QString& name) const;
+    static QString artefactDir();
+
+private:
+    XServer& x_;
+    AudioSink* audio_;
+    QTemporaryDir dir_;
+    Child program_;
+};
+
+// A short random token for artefact file names within one run.
+
+} // namespace e2e

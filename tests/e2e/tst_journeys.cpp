@@ -1,0 +1,425 @@
+// The whole road, run the way a learner runs it: the built program in a fresh
+// copy of its folder, a real X server, a Polish keyboard map, a null audio
+// sink, and nothing but real pointer and key events. Screenshots of every
+// step are kept in the artefact folder; a failing step names itself.
+
+#include "harness.h"
+
+#include "common/binrecord.h"
+#include "common/cp1250.h"
+#include "engine/exerciselayout.h"
+#include "engine/keyboardgeometry.h"
+#include "app/menulayout.h"
+#include "game/gamelayout.h"
+#include "presentation/presentationlayout.h"
+#include "settings/configlayout.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace e2e;
+
+namespace {
+
+// Window sizes identify the windows.
+constexpr QSize kMenu{768, 536};
+constexpr QSize kExercise{771, 540};
+constexpr QSize kMessage{500, 191};
+
+// Main menu hot spots (client coordinates).
+constexpr QRect kLessonItem[3] = {{28, 225, 197, 25}, {24, 266, 195, 27}, {21, 309, 196, 27}};
+constexpr QRect kConfigItem{52, 483, 200, 27};
+constexpr int kSubmenuTops[8] = {144, 164, 184, 204, 222, 240, 258, 276};
+constexpr int kSubmenuWidths[8] = {225, 225, 221, 225, 209, 225, 217, 217};
+constexpr QRect submenuLine(int k) { return {448, kSubmenuTops[k - 1], kSubmenuWidths[k - 1], 17}; }
+// Message window: the OK button.
+constexpr QRect kOk{182, 145, 154, 29};
+
+// Results file: entry n and the summary.
+constexpr int kUserRecord = 4524;
+constexpr int kEntry = 180;
+int entryOffset(int n) { return (n - 1) * kEntry; }
+
+struct Entry {
+    QString grade, precision, speed, status, date, time;
+};
+
+Entry entry(const QByteArray& file, int record, int n)
+{
+    const QByteArray r = file.mid(record * kUserRecord, kUserRecord);
+    const int e = entryOffset(n);
+    return {Record::readShortString(r, e + 54, 20), Record::readShortString(r, e + 75, 10),
+            Record::readShortString(r, e + 86, 12), Record::readShortString(r, e + 99, 45),
+            Record::readShortString(r, e + 145, 15), Record::readShortString(r, e + 161, 15)};
+}
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+// How many pure-blue outline pixels lie on the border band of an outline rectangle.
+int outlinePixels(const QImage& shot, const QRect& windowRect, const QRect& outline)
+{
+    int count = 0;
+    const QRect r = outline.translated(windowRect.topLeft());
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y : {r.top() + 1, r.bottom() - 1})
+            count += isBlue(shot.pixel(x, y));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x : {r.left() + 1, r.right() - 1})
+            count += isBlue(shot.pixel(x, y));
+    return count;
+}
+
+// A window region that is not one flat colour: at least `minColours` colours.
+bool notBlank(const QImage& shot, const QRect& region, int minColours = 8)
+{
+    QSet<QRgb> colours;
+    for (int y = region.top(); y < region.bottom(); y += 3)
+        for (int x = region.left(); x < region.right(); x += 3) {
+            colours.insert(shot.pixel(x, y));
+            if (colours.size() >= minColours)
+                return true;
+        }
+    return false;
+}
+
+QString keyOfShape(int shape)
+{
+    for (const auto& o : KeyboardGeometry::kOutlines)
+        if (o.shape == shape)
+            return QString::fromLatin1(o.key);
+    return {};
+}
+
+} // namespace
+
+class Journeys : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstStartCreatesTheDefaultSettings();
+    void allWrongKeysFinishLessonOneLineOne();
+    void sentencesTypedExactlyScoreFullPrecision();
+    void escapeRecordsAnInterruptedRun();
+    void keySoundsReachTheSinkUntilSwitchedOff();
+    void capsLockIsSwitchedOffOnOpening();
+    void everyWindowOpensFromTheMenu();
+
+private:
+    // Starts the course and goes from the intro to the main menu.
+    Window toMenu(Course& course, const QString& step);
+    Window openExercise(Course& course, const Window& menu, int lesson, int line, const QString& step);
+    // The single-key target outlined on the screen, found among `shapes`.
+    int outlinedShape(const QImage& shot, const Window& exercise, std::initializer_list<int> shapes);
+    void acknowledge(Course& course, const QString& step);
+    // Opens lesson 1, line 1, starts it and types the outlined target: the
+    // loudest sample the sink carried in the second after the key.
+    int correctKeyPeak(Course& course, const Window& menu, const QString& step);
+
+    XServer x_;
+    AudioSink audio_;
+    bool haveAudio_ = false;
+};
+
+void Journeys::initTestCase()
+{
+    for (const char* tool : {"Xvfb", "xdotool", "setxkbmap", "import"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    QVERIFY2(x_.start(), "Xvfb did not start");
+    haveAudio_ = !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() && audio_.start();
+}
+
+void Journeys::cleanupTestCase()
+{
+}
+
+Window Journeys::toMenu(Course& course, const QString& step)
+{
+    [&] {
+        QVERIFY2(course.start(), "the course did not start");
+        QVERIFY2(course.waitForWindow(1280, 1024), "no intro window");
+        course.screenshot(step + QStringLiteral("-intro"));
+        const Window intro = *course.window(1280, 1024);
+        course.moveTo(intro, {640, 512});
+        course.key(QStringLiteral("space"));
+        QVERIFY2(course.waitForWindow(kMenu.width(), kMenu.height()), "the key did not lead to the main menu");
+    }();
+    if (QTest::currentTestFailed())
+        return {};
+    const Window menu = *course.window(kMenu.width(), kMenu.height());
+    const QImage shot = course.screenshot(step + QStringLiteral("-menu"));
+    if (!notBlank(shot, menu.geometry))
+        QTest::qFail("the main menu is blank", __FILE__, __LINE__);
+    return menu;
+}
+
+Window Journeys::openExercise(Course& course, const Window& menu, int lesson, int line, const QString& step)
+{
+    course.clickCentre(menu, kLessonItem[lesson - 1]);
+    course.clickCentre(menu, submenuLine(line));
+    if (!course.waitForWindow(kExercise.width(), kExercise.height())) {
+        course.screenshot(step + QStringLiteral("-no-exercise"));
+        QTest::qFail("the submenu line did not open the exercise", __FILE__, __LINE__);
+        return {};
+    }
+    const Window exercise = *course.window(kExercise.width(), kExercise.height());
+    course.moveTo(exercise, {300, 300});
+    const QImage shot = course.screenshot(step + QStringLiteral("-exercise"));
+    if (!notBlank(shot, exercise.geometry))
+        QTest::qFail("the exercise screen is blank", __FILE__, __LINE__);
+    return exercise;
+}
+
+int Journeys::outlinedShape(const QImage& shot, const Window& exercise, std::initializer_list<int> shapes)
+{
+    int found = 0;
+    for (int shape : shapes) {
+        if (outlinePixels(shot, exercise.geometry, KeyboardGeometry::outlineRect(shape, 1)) > 40) {
+            if (found)
+                return -1; // two outlines: not one target
+            found = shape;
+        }
+    }
+    return found;
+}
+
+void Journeys::acknowledge(Course& course, const QString& step)
+{
+    QVERIFY2(course.waitForWindow(kMessage.width(), kMessage.height()), "no message window");
+    const Window message = *course.window(kMessage.width(), kMessage.height());
+    const QImage shot = course.screenshot(step + QStringLiteral("-message"));
+    QVERIFY2(notBlank(shot, message.geometry), "the message window is blank");
+    course.clickCentre(message, kOk);
+    QVERIFY2(course.waitForNoWindow(kMessage.width(), kMessage.height()), "OK did not close the message window");
+}
+
+int Journeys::correctKeyPeak(Course& course, const Window& menu, const QString& step)
+{
+    const Window exercise = openExercise(course, menu, 1, 1, step);
+    if (QTest::currentTestFailed())
+        return -1;
+    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.moveTo(exercise, {300, 300});
+    int shape = 0;
+    waitFor([&] {
+        shape = outlinedShape(course.screenshot(step + QStringLiteral("-target")), exercise, {36, 37, 38, 39});
+        return shape > 0;
+    }, 5000);
+    if (shape <= 0) {
+        QTest::qFail("no single outlined target", __FILE__, __LINE__);
+        return -1;
+    }
+    // Let the click cues of the menu die away before listening.
+    QTest::qWait(1500);
+    audio_.startCapture();
+    course.key(keyOfShape(shape));
+    QTest::qWait(1000);
+    return audio_.stopCapture();
+}
+
+void Journeys::firstStartCreatesTheDefaultSettings()
+{
+    Course course(x_);
+    toMenu(course, QStringLiteral("1-first-start"));
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray expected = QByteArray::fromHex("01010101" "01000000" "01000000" "01000000" "02000000"
+                                                    "03000000" "03000000" "01000100" "00000000" "02000000"
+                                                    "01000000") +
+                                QByteArray(41, '\0') + QByteArray(2, '\0') + QByteArray("\x06" "Anonim", 7) +
+                                QByteArray(10, '\0');
+    QCOMPARE(course.read(QStringLiteral("konfig.dat")), expected);
+    QVERIFY2(!course.window(kMessage.width(), kMessage.height()), "a login list appeared on the first start");
+}
+
+void Journeys::allWrongKeysFinishLessonOneLineOne()
+{
+    Course course(x_);
+    const Window menu = toMenu(course, QStringLiteral("2-all-wrong"));
+    if (QTest::currentTestFailed())
+        return;
+    const Window exercise = openExercise(course, menu, 1, 1, QStringLiteral("2-all-wrong"));
+    if (QTest::currentTestFailed())
+        return;
+    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.moveTo(exercise, {300, 300});
+    QTest::qWait(300);
+    const QImage running = course.screenshot(QStringLiteral("2-all-wrong-running"));
+    // The first target of lesson 1, line 1 is one of f, a, s, d: exactly its outline shows.
+    QVERIFY2(outlinedShape(running, exercise, {36, 37, 38, 39}) > 0, "no single outline on the first target");
+    course.keys(QStringLiteral("q"), 150);
+    acknowledge(course, QStringLiteral("2-all-wrong"));
+    const QByteArray results = course.read(QStringLiteral("wyniki.dat"));
+    QCOMPARE(results.size(), kUserRecord);
+    const Entry e = entry(results, 0, 1);
+    QCOMPARE(e.grade, QStringLiteral("niedostateczny"));
+    QCOMPARE(e.precision, QStringLiteral("0.0%"));
+    QVERIFY2(e.speed.endsWith(QStringLiteral(" zn/min")), qPrintable(e.speed));
+    QCOMPARE(e.status, QStringLiteral("ćwiczenie zakończone"));
+    QVERIFY(!e.date.isEmpty());
+    QVERIFY(!e.time.isEmpty());
+    QCOMPARE(Record::readInt32(results, 4320), 1);
+    QCOMPARE(Record::readInt32(results, 4324), 1);
+    QCOMPARE(Record::readShortString(results, 4328, 45), QStringLiteral("klawisze A S D F Space"));
+}
+
+void Journeys::sentencesTypedExactlyScoreFullPrecision()
+{
+    Course course(x_);
+    const Window menu = toMenu(course, QStringLiteral("3-sentences"));
+    if (QTest::currentTestFailed())
+        return;
+    const Window exercise = openExercise(course, menu, 3, 8, QStringLiteral("3-sentences"));
+    if (QTest::currentTestFailed())
+        return;
+    // Started without a draw, the exercise uses text set 1: the second record.
+    const QByteArray lessons = course.read(QStringLiteral("zdania.fas"));
+    QVERIFY(lessons.size() >= 2 * 1266);
+    QStringList lines;
+    for (int i = 0; i < 6; ++i)
+        lines << Record::readShortString(lessons, 1266 + 211 * i, 210);
+    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.moveTo(exercise, {300, 300});
+    course.screenshot(QStringLiteral("3-sentences-running"));
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            course.type(line);
+        course.key(QStringLiteral("Return"));
+    }
+    acknowledge(course, QStringLiteral("3-sentences"));
+    const Entry e = entry(course.read(QStringLiteral("wyniki.dat")), 0, 24);
+    QCOMPARE(e.precision, QStringLiteral("100.0%"));
+    QCOMPARE(e.status, QStringLiteral("ćwiczenie zakończone"));
+}
+
+void Journeys::escapeRecordsAnInterruptedRun()
+{
+    Course course(x_);
+    const Window menu = toMenu(course, QStringLiteral("4-escape"));
+    if (QTest::currentTestFailed())
+        return;
+    const Window exercise = openExercise(course, menu, 1, 1, QStringLiteral("4-escape"));
+    if (QTest::currentTestFailed())
+        return;
+    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.moveTo(exercise, {300, 300});
+    course.keys(QStringLiteral("f"), 20);
+    course.key(QStringLiteral("Escape"));
+    acknowledge(course, QStringLiteral("4-escape"));
+    const Entry e = entry(course.read(QStringLiteral("wyniki.dat")), 0, 1);
+    QCOMPARE(e.status, QStringLiteral("przerwane przez użytkownika"));
+    QCOMPARE(e.grade, QString());
+    QCOMPARE(e.precision, QString());
+    QCOMPARE(e.speed, QString());
+}
+
+void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
+{
+    if (!haveAudio_)
+        QSKIP("no PulseAudio null sink here");
+    Course course(x_, &audio_);
+    const Window menu = toMenu(course, QStringLiteral("5-sound"));
+    if (QTest::currentTestFailed())
+        return;
+    const int peak = correctKeyPeak(course, menu, QStringLiteral("5-sound-on"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(peak > 1000, qPrintable(QStringLiteral("no sound after a correct key (peak %1)").arg(peak)));
+
+    // Untick "odgłos stukania klawiszy" in the configuration dialog and apply it.
+    const Window exercise = *course.window(kExercise.width(), kExercise.height());
+    course.clickCentre(exercise, ExerciseLayout::Label19);
+    QVERIFY2(course.waitForNoWindow(kExercise.width(), kExercise.height()), "the exercise did not close");
+    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot);
+    QVERIFY2(course.waitForWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "no configuration dialog");
+    const Window dialog = *course.window(ConfigLayout::kWidth, ConfigLayout::kHeight);
+    // The caption of the check box on the first page, below the tab bar.
+    course.click(dialog, {230, 321});
+    course.screenshot(QStringLiteral("5-sound-unticked"));
+    course.clickCentre(dialog, ConfigLayout::Button1);
+    course.clickCentre(dialog, ConfigLayout::Button3);
+    QVERIFY2(course.waitForNoWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "OK did not close the dialog");
+    QCOMPARE(int(course.read(QStringLiteral("konfig.dat")).at(2)), 0);
+
+    const int silent = correctKeyPeak(course, menu, QStringLiteral("5-sound-off"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(silent < 200, qPrintable(QStringLiteral("a key sound after switching it off (peak %1)").arg(silent)));
+}
+
+void Journeys::capsLockIsSwitchedOffOnOpening()
+{
+    Course course(x_);
+    const Window menu = toMenu(course, QStringLiteral("6-caps-lock"));
+    if (QTest::currentTestFailed())
+        return;
+    auto capsOn = [&] { return x_.run(QStringLiteral("xset"), {QStringLiteral("q")}).contains(QRegularExpression(QStringLiteral("Caps Lock:\\s+on"))); };
+    course.key(QStringLiteral("Caps_Lock"));
+    QVERIFY2(waitFor(capsOn, 3000), "Caps Lock could not be switched on");
+    openExercise(course, menu, 1, 1, QStringLiteral("6-caps-lock"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(waitFor([&] { return !capsOn(); }, 5000), "Caps Lock is still on in the exercise");
+}
+
+void Journeys::everyWindowOpensFromTheMenu()
+{
+    Course course(x_);
+    const Window menu = toMenu(course, QStringLiteral("7-windows"));
+    if (QTest::currentTestFailed())
+        return;
+    using MenuLayout::kItems;
+    // Each full-screen window: open it from its menu item, look at it, leave by "Menu główne".
+    const struct {
+        int item;
+        const char* name;
+        QRect back;
+    } screens[] = {
+        {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::Label1},
+        {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::Label1},
+        {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::Label1},
+        {MenuLayout::Gra, "game", GameLayout::Label4},
+    };
+    for (const auto& screen : screens) {
+        const QString step = QStringLiteral("7-windows-") + QLatin1String(screen.name);
+        course.clickCentre(menu, kItems[screen.item].spot);
+        QVERIFY2(course.waitForWindow(771, 540), qPrintable(step));
+        const Window w = *course.window(771, 540);
+        course.moveTo(w, {400, 300});
+        if (screen.item == MenuLayout::KlawiaturaPc) {
+            course.clickCentre(w, PresentationLayout::Label3);
+            course.moveTo(w, {400, 300});
+        }
+        const QImage shot = course.screenshot(step);
+        QVERIFY2(notBlank(shot, w.geometry, 40), qPrintable(step + QStringLiteral(" is blank")));
+        course.clickCentre(w, screen.back);
+        QVERIFY2(course.waitForNoWindow(771, 540), qPrintable(step + QStringLiteral(" did not close")));
+    }
+
+    course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot);
+    QVERIFY2(course.waitForWindow(554, 437), "no configuration dialog");
+    const Window dialog = *course.window(554, 437);
+    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-configuration")), dialog.geometry),
+             "the configuration dialog is blank");
+    course.clickCentre(dialog, {216, 408, 101, 25}); // OK
+    QVERIFY2(course.waitForNoWindow(554, 437), "OK did not close the configuration dialog");
+
+    // The About window leaves the help icon free; the help window would cover the About icon.
+    course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot);
+    QVERIFY2(course.waitForWindow(500, 340), "no About window");
+    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-about")), course.window(500, 340)->geometry),
+             "the About window is blank");
+
+    course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot);
+    QVERIFY2(course.waitForWindow(680, 560), "no help window");
+    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-help")), course.window(680, 560)->geometry),
+             "the help window is blank");
+    QVERIFY(course.running());
+}
+
+QTEST_GUILESS_MAIN(Journeys)
+#include "tst_journeys.moc"

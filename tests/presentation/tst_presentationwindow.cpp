@@ -1,0 +1,482 @@
+// The presentation window in presentation mode, driven by real mouse events
+// at the hot-spot centres of its layout table.
+
+#include "app/forms.h"
+#include "app/tform5.h"
+#include "common/application.h"
+#include "common/controls.h"
+#include "media/mediaplayer.h"
+#include "presentation/pages.h"
+#include "presentation/presentationlayout.h"
+#include "presentation/stringgrid.h"
+#include "presentation/tform3.h"
+#include "support/testfolder.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace L = PresentationLayout;
+using Presentations::Presentation;
+
+Q_DECLARE_METATYPE(const Presentation*)
+
+namespace {
+
+// Accepts the error boxes that a step shows and keeps their texts.
+class ErrorBoxes : public QObject {
+public:
+    ErrorBoxes()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->isVisible() && box->objectName() == QLatin1String("IoErrorBox")) {
+                    texts.append(box->text());
+                    box->accept();
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+class PresentationWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openingShowsFirstPage_data();
+    void openingShowsFirstPage();
+    void arrowsAtBothEnds_data();
+    void arrowsAtBothEnds();
+    void twoQuickClicksAdvanceTwoPages();
+    void filmButtonOnEveryPage_data();
+    void filmButtonOnEveryPage();
+    void leavingThePageStopsTheFilm_data();
+    void leavingThePageStopsTheFilm();
+    void cueOnEveryStepIsClosedWhenItEnds();
+    void reopeningStartsAtPageOne();
+    void hoverHighlights();
+    void iconsOpenAboutAndReturnToTheMenu();
+    void missingPagePictureKeepsThePreviousOne_data();
+    void missingPagePictureKeepsThePreviousOne();
+    void missingFirstPageStopsTheOpening();
+    void missingFilmIsIgnored();
+
+private:
+    void open(const Presentation& presentation);
+    void clickAt(const QRect& hotSpot);
+    void doubleClickAt(const QRect& hotSpot);
+    void moveTo(const QRect& rect);
+    void stepForward(int pages);
+    // A folder with the presentation pages (all but `missing`), the films
+    // and a stand-in click sound.
+    void makeFolder(const QString& missing = {}, bool films = true);
+
+    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<TForm3> form_;
+};
+
+void PresentationWindowTest::initTestCase()
+{
+    forms().Form5 = new TForm5;
+}
+
+void PresentationWindowTest::init()
+{
+    makeFolder();
+    form_ = std::make_unique<TForm3>();
+    forms().Form3 = form_.get();
+}
+
+void PresentationWindowTest::cleanup()
+{
+    forms().Form3 = nullptr;
+    form_.reset();
+    folder_.reset();
+    forms().Form5->hide();
+}
+
+void PresentationWindowTest::makeFolder(const QString& missing, bool films)
+{
+    folder_.reset();
+    folder_ = std::make_unique<TestFolder>(films ? QStringList{QStringLiteral("fx_mov")} : QStringList{});
+    for (const Presentation* p : {&Presentations::kKeyboard, &Presentations::kWorkstation}) {
+        const QString dir = QString::fromLatin1(p->folder);
+        QDir(folder_->path()).mkpath(dir);
+        for (int i = 0; i < p->pageCount; ++i)
+            for (const QString& file : {Presentations::illustrationFile(dir, i), Presentations::textPictureFile(dir, i)})
+                if (file != missing)
+                    folder_->linkAsset(file);
+    }
+    // Any file opens the cue player; whether it sounds plays no part here.
+    QDir(folder_->path()).mkpath(QStringLiteral("fx_snd"));
+    folder_->write(QStringLiteral("fx_snd/key_kli1.wav"), QByteArray("RIFF"));
+}
+
+void PresentationWindowTest::open(const Presentation& presentation)
+{
+    if (&presentation == &Presentations::kKeyboard)
+        form_->Zacznij_m1();
+    else
+        form_->Zacznij_m2();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void PresentationWindowTest::clickAt(const QRect& hotSpot)
+{
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, hotSpot.center());
+}
+
+void PresentationWindowTest::doubleClickAt(const QRect& hotSpot)
+{
+    QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, hotSpot.center());
+}
+
+void PresentationWindowTest::moveTo(const QRect& rect)
+{
+    QTest::mouseMove(form_->windowHandle(), rect.center());
+}
+
+void PresentationWindowTest::stepForward(int pages)
+{
+    for (int i = 0; i < pages; ++i)
+        clickAt(L::Label3);
+}
+
+void PresentationWindowTest::openingShowsFirstPage_data()
+{
+    QTest::addColumn<const Presentation*>("presentation");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("lastPage");
+    QTest::newRow("Zacznij_m1") << &Presentations::kKeyboard << "Klawiatura PC" << "ed_1" << 10;
+    QTest::newRow("Zacznij_m2") << &Presentations::kWorkstation << "Stanowisko pracy" << "ed_2" << 9;
+}
+
+void PresentationWindowTest::openingShowsFirstPage()
+{
+    QFETCH(const Presentation*, presentation);
+    QFETCH(QString, title);
+    QFETCH(QString, folder);
+    QFETCH(int, lastPage);
+    open(*presentation);
+    QCOMPARE(form_->windowTitle(), title);
+    QCOMPARE(form_->Label4->text(), title);
+    QCOMPARE(form_->PageIndex, 0);
+    QCOMPARE(form_->LastPage, lastPage);
+    QCOMPARE(form_->Image7->loadedFile(), folder + "/keyb_1.bmp");
+    QCOMPARE(form_->Image8->loadedFile(), folder + "/keyb_1t.bmp");
+    QVERIFY(form_->Image7->isVisible() && form_->Image8->isVisible());
+    QCOMPARE(form_->Image8->size(), L::Image8.size());
+    QVERIFY(form_->Image11->isVisible());
+    QVERIFY(!form_->Image12->isVisible());
+    QVERIFY(form_->Label7->isVisible());
+    QVERIFY(!form_->Image10->isVisible());
+    QVERIFY(!form_->StringGrid1->isVisible() && !form_->Shape1->isVisible() && !form_->Image13->isVisible());
+    QVERIFY(!form_->Label8->isEnabled());
+}
+
+void PresentationWindowTest::arrowsAtBothEnds_data()
+{
+    QTest::addColumn<const Presentation*>("presentation");
+    QTest::newRow("keyboard, 11 pages") << &Presentations::kKeyboard;
+    QTest::newRow("workstation, 10 pages") << &Presentations::kWorkstation;
+}
+
+void PresentationWindowTest::arrowsAtBothEnds()
+{
+    QFETCH(const Presentation*, presentation);
+    open(*presentation);
+    const QString folder = QString::fromLatin1(presentation->folder);
+
+    // On the first page the previous arrow is greyed: a click neither moves nor sounds.
+    form_->MediaPlayer1->close();
+    clickAt(L::Label2);
+    QCOMPARE(form_->PageIndex, 0);
+    QVERIFY(!form_->MediaPlayer1->isOpen());
+    QVERIFY(form_->Image11->isVisible());
+
+    clickAt(L::Label3);
+    QCOMPARE(form_->PageIndex, 1);
+    QVERIFY(!form_->Image11->isVisible());
+    QVERIFY(!form_->Image12->isVisible());
+
+    stepForward(presentation->lastPage() - 1);
+    QCOMPARE(form_->PageIndex, presentation->lastPage());
+    QCOMPARE(form_->Image7->loadedFile(), Presentations::illustrationFile(folder, presentation->lastPage()));
+    QVERIFY(form_->Image12->isVisible());
+    QVERIFY(!form_->Image11->isVisible());
+    QVERIFY(!form_->Image5->isVisible());
+
+    // The greyed next arrow on the last page does nothing either.
+    form_->MediaPlayer1->close();
+    clickAt(L::Label3);
+    QCOMPARE(form_->PageIndex, presentation->lastPage());
+    QVERIFY(!form_->MediaPlayer1->isOpen());
+
+    // One step back: both arrows active again.
+    clickAt(L::Label2);
+    QCOMPARE(form_->PageIndex, presentation->lastPage() - 1);
+    QVERIFY(!form_->Image11->isVisible());
+    QVERIFY(!form_->Image12->isVisible());
+    QCOMPARE(form_->Image8->loadedFile(), Presentations::textPictureFile(folder, presentation->lastPage() - 1));
+}
+
+void PresentationWindowTest::twoQuickClicksAdvanceTwoPages()
+{
+    open(Presentations::kKeyboard);
+    // The second press of a quick pair arrives as a press and a double click.
+    doubleClickAt(L::Label3);
+    QCOMPARE(form_->PageIndex, 2);
+    QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_1/keyb_3.bmp"));
+    doubleClickAt(L::Label2);
+    QCOMPARE(form_->PageIndex, 0);
+    QVERIFY(form_->Image11->isVisible());
+}
+
+void PresentationWindowTest::filmButtonOnEveryPage_data()
+{
+    QTest::addColumn<const Presentation*>("presentation");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("film");
+    for (const Presentation* p : {&Presentations::kKeyboard, &Presentations::kWorkstation}) {
+        for (int i = 0; i < p->pageCount; ++i) {
+            const QString film = Presentations::filmOf(*p, i);
+            QTest::addRow("%s page %d: %s", p->title, i + 1, film.isEmpty() ? "no film" : qPrintable(film))
+                << p << i << film;
+        }
+    }
+}
+
+void PresentationWindowTest::filmButtonOnEveryPage()
+{
+    QFETCH(const Presentation*, presentation);
+    QFETCH(int, page);
+    QFETCH(QString, film);
+    open(*presentation);
+    stepForward(page);
+    QCOMPARE(form_->PageIndex, page);
+    const bool hasFilm = !film.isEmpty();
+    QCOMPARE(form_->Label7->isVisible(), hasFilm);
+    QCOMPARE(form_->Image10->isVisible(), !hasFilm);
+
+    clickAt(L::Label7);
+    QCOMPARE(form_->MediaPlayer2->isOpen(), hasFilm);
+    if (hasFilm) {
+        QCOMPARE(form_->MediaPlayer2->fileName(), folder_->file(film));
+        auto* video = form_->findChild<QWidget*>(QStringLiteral("MediaPlayer2Video"));
+        QVERIFY(video && video->isVisible());
+        QCOMPARE(video->geometry(), L::kFilm);
+        QTRY_VERIFY(form_->MediaPlayer2->isPlaying());
+    }
+}
+
+void PresentationWindowTest::leavingThePageStopsTheFilm_data()
+{
+    QTest::addColumn<QRect>("hotSpot");
+    QTest::addColumn<bool>("windowStays");
+    QTest::newRow("next arrow") << L::Label3 << true;
+    QTest::newRow("previous arrow") << L::Label2 << true;
+    QTest::newRow("back to the menu") << L::Label1 << false;
+}
+
+void PresentationWindowTest::leavingThePageStopsTheFilm()
+{
+    QFETCH(QRect, hotSpot);
+    QFETCH(bool, windowStays);
+    open(Presentations::kWorkstation);
+    clickAt(L::Label3); // page 2 has a film too, and a previous page
+    clickAt(L::Label7);
+    QTRY_VERIFY(form_->MediaPlayer2->isPlaying());
+    auto* video = form_->findChild<QWidget*>(QStringLiteral("MediaPlayer2Video"));
+    QVERIFY(video && video->isVisible());
+
+    clickAt(hotSpot);
+    QVERIFY(!form_->MediaPlayer2->isOpen());
+    QVERIFY(!form_->MediaPlayer2->isPlaying());
+    QVERIFY(!video->isVisible());
+    QCOMPARE(form_->isVisible(), windowStays);
+}
+
+void PresentationWindowTest::cueOnEveryStepIsClosedWhenItEnds()
+{
+    open(Presentations::kKeyboard);
+    form_->MediaPlayer1->close();
+    clickAt(L::Label3);
+    QVERIFY(form_->MediaPlayer1->isOpen());
+    QCOMPARE(form_->MediaPlayer1->fileName(), folder_->file(QStringLiteral("fx_snd/key_kli1.wav")));
+    emit form_->MediaPlayer1->notify();
+    QVERIFY(!form_->MediaPlayer1->isOpen());
+
+    // The film button itself plays no cue, and a cue leaves a film alone.
+    clickAt(L::Label2);
+    form_->MediaPlayer1->close();
+    clickAt(L::Label7);
+    QVERIFY(!form_->MediaPlayer1->isOpen());
+    QVERIFY(form_->MediaPlayer2->isOpen());
+    form_->Dzwiek1(QStringLiteral("klik1"));
+    QVERIFY(form_->MediaPlayer2->isOpen());
+}
+
+void PresentationWindowTest::reopeningStartsAtPageOne()
+{
+    open(Presentations::kWorkstation);
+    stepForward(3); // page 4 has no film
+    QVERIFY(form_->Image10->isVisible());
+    clickAt(L::Label1);
+    QVERIFY(!form_->isVisible());
+
+    open(Presentations::kWorkstation);
+    QCOMPARE(form_->PageIndex, 0);
+    QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_2/keyb_1.bmp"));
+    QVERIFY(form_->Image11->isVisible());
+    QVERIFY(!form_->Image12->isVisible());
+    QVERIFY(form_->Label7->isVisible());
+    QVERIFY(!form_->Image10->isVisible());
+    QVERIFY(!form_->Image2->isVisible());
+
+    // The other presentation opens at its first page as well.
+    clickAt(L::Label1);
+    open(Presentations::kKeyboard);
+    QCOMPARE(form_->PageIndex, 0);
+    QCOMPARE(form_->LastPage, 10);
+    QCOMPARE(form_->Image8->loadedFile(), QStringLiteral("ed_1/keyb_1t.bmp"));
+}
+
+void PresentationWindowTest::hoverHighlights()
+{
+    open(Presentations::kKeyboard);
+    const auto shown = [this] {
+        QStringList names;
+        for (Picture* p : {form_->Image2, form_->Image3, form_->Image6, form_->Image4, form_->Image5, form_->Image9})
+            if (p->isVisible())
+                names << p->objectName();
+        return names;
+    };
+    moveTo(L::Image1); // a move to where the pointer already is would not count
+    moveTo(L::Label3);
+    QCOMPARE(shown(), QStringList{"Image5"});
+    moveTo(L::Label7);
+    QCOMPARE(shown(), QStringList{"Image9"});
+    // No step back from the first page: the pointer lies on the greyed arrow.
+    moveTo(L::Label2);
+    QCOMPARE(shown(), QStringList());
+    moveTo(L::Label1);
+    QCOMPARE(shown(), QStringList{"Image2"});
+    moveTo(L::Label5);
+    QCOMPARE(shown(), QStringList{"Image3"});
+    moveTo(L::Label6);
+    QCOMPARE(shown(), QStringList{"Image6"});
+    moveTo(L::Image7);
+    QCOMPARE(shown(), QStringList());
+
+    clickAt(L::Label3);
+    moveTo(L::Label2);
+    QCOMPARE(shown(), QStringList{"Image4"});
+    moveTo(L::Image16.adjusted(0, 90, 0, 0)); // the panel below the arrows
+    QCOMPARE(shown(), QStringList());
+}
+
+void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
+{
+    open(Presentations::kKeyboard);
+    clickAt(L::Label5);
+    QVERIFY(forms().Form5->isVisible());
+    QVERIFY(form_->isVisible());
+    clickAt(L::Label6); // help: nothing to see without a help file, and no error
+    QVERIFY(form_->isVisible());
+    clickAt(L::Label1);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!form_->Label8->isEnabled());
+}
+
+void PresentationWindowTest::missingPagePictureKeepsThePreviousOne_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("illustration");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("illustration of page 3: both pictures stay")
+        << "ed_1/keyb_3.bmp" << "ed_1/keyb_2.bmp" << "ed_1/keyb_2t.bmp";
+    QTest::newRow("text of page 3: the illustration already changed")
+        << "ed_1/keyb_3t.bmp" << "ed_1/keyb_3.bmp" << "ed_1/keyb_2t.bmp";
+}
+
+void PresentationWindowTest::missingPagePictureKeepsThePreviousOne()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, illustration);
+    QFETCH(QString, text);
+    form_.reset();
+    makeFolder(missing);
+    form_ = std::make_unique<TForm3>();
+    open(Presentations::kKeyboard);
+    clickAt(L::Label3);
+
+    ErrorBoxes boxes;
+    clickAt(L::Label3);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].contains(missing), qPrintable(boxes.texts[0]));
+    QCOMPARE(form_->PageIndex, 2);
+    QCOMPARE(form_->Image7->loadedFile(), illustration);
+    QCOMPARE(form_->Image8->loadedFile(), text);
+
+    // The learner can go on: forward to page 4, back to page 2.
+    clickAt(L::Label3);
+    QCOMPARE(form_->PageIndex, 3);
+    QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_1/keyb_4.bmp"));
+    QVERIFY(!form_->Image11->isVisible());
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void PresentationWindowTest::missingFirstPageStopsTheOpening()
+{
+    form_.reset();
+    makeFolder(QStringLiteral("ed_2/keyb_1.bmp"));
+    form_ = std::make_unique<TForm3>();
+    ErrorBoxes boxes;
+    // The main menu's call sequence: prepare, then show; an error stops it before the show.
+    const bool opened = runGuarded([this] {
+        form_->Zacznij_m2();
+        form_->show();
+    });
+    QVERIFY(!opened);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts[0].contains(QStringLiteral("ed_2/keyb_1.bmp")));
+}
+
+void PresentationWindowTest::missingFilmIsIgnored()
+{
+    form_.reset();
+    makeFolder({}, false);
+    form_ = std::make_unique<TForm3>();
+    ErrorBoxes boxes;
+    open(Presentations::kKeyboard);
+    clickAt(L::Label7);
+    QVERIFY(!form_->MediaPlayer2->isOpen());
+    clickAt(L::Label3);
+    QCOMPARE(form_->PageIndex, 1);
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+int main(int argc, char** argv)
+{
+    OrbikaApplication app(argc, argv);
+    PresentationWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_presentationwindow.moc"

@@ -1,0 +1,343 @@
+// The presentation window in its results mode: the table of the current
+// user's results, the last-recording box and the clear button, driven by real
+// mouse events at the places of the layout table.
+
+#include "common/application.h"
+#include "common/controls.h"
+#include "presentation/presentationlayout.h"
+#include "presentation/stringgrid.h"
+#include "presentation/tform3.h"
+#include "results/resultsfile.h"
+#include "settings/settingsrecord.h"
+#include "support/testfolder.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace L = PresentationLayout;
+
+namespace {
+
+const QDateTime kWhen(QDate(2024, 3, 7), QTime(9, 5, 3));
+
+// Answers the next yes/no question and keeps its caption and text.
+class Answer : public QObject {
+public:
+    explicit Answer(QMessageBox::StandardButton button)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this, button] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->isVisible() && box->objectName() == QLatin1String("QuestionBox")) {
+                    caption = box->windowTitle();
+                    text = box->text();
+                    box->button(button)->click();
+                    timer_.stop();
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    QString caption, text;
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void tableLayout();
+    void rowAndBoxAfterExercise10();
+    void userWithoutAttempts();
+    void userWithoutRecordSeesAnEmptyTable();
+    void noResultsFileCreatesAnonim();
+    void answeringNoLeavesTheFileUnchanged();
+    void clearingKeepsTheUserAndTheFileSize();
+    void hoverOfTheClearButton();
+    void leavingRestoresThePresentation();
+
+private:
+    void setCurrentUser(const QString& name);
+    void openTable();
+    void clickAt(const QRect& rect);
+    void moveTo(const QRect& rect);
+    QString cell1(int column, int row) const { return form_->StringGrid1->cell(column, row); }
+    QString cell2(int row) const { return form_->StringGrid2->cell(1, row); }
+    // Anonim first, then Jan with a finished exercise 10.
+    void twoUsersJanFinished10();
+
+    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<TForm3> form_;
+};
+
+void ResultsWindowTest::init()
+{
+    folder_ = std::make_unique<TestFolder>(QStringList{QStringLiteral("ed_1")});
+    ResultsFile::setClock([] { return kWhen; });
+    form_ = std::make_unique<TForm3>();
+}
+
+void ResultsWindowTest::cleanup()
+{
+    form_.reset();
+    ResultsFile::setClock({});
+    folder_.reset();
+}
+
+void ResultsWindowTest::setCurrentUser(const QString& name)
+{
+    SettingsRecord settings = SettingsRecord::defaults();
+    settings.setCurrentUser(name);
+    SettingsFile::create(settings);
+}
+
+void ResultsWindowTest::openTable()
+{
+    form_->Zacznij_m3();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void ResultsWindowTest::clickAt(const QRect& rect)
+{
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, rect.center());
+}
+
+void ResultsWindowTest::moveTo(const QRect& rect)
+{
+    QTest::mouseMove(form_->windowHandle(), rect.center());
+}
+
+void ResultsWindowTest::twoUsersJanFinished10()
+{
+    ResultsFile::CreateResultsFile();
+    ResultsFile::AddUser(QStringLiteral("Jan"));
+    ResultsFile::RecordResult(QStringLiteral("Jan"), 10, 2, QStringLiteral("bardzo dobry"), QStringLiteral("98,5%"),
+                              QStringLiteral("152 zn/min"));
+    setCurrentUser(QStringLiteral("Jan"));
+}
+
+void ResultsWindowTest::tableLayout()
+{
+    twoUsersJanFinished10();
+    openTable();
+    StringGrid* g1 = form_->StringGrid1;
+    StringGrid* g2 = form_->StringGrid2;
+    QCOMPARE(g1->geometry(), L::StringGrid1);
+    QCOMPARE(g2->geometry(), L::StringGrid2);
+    QCOMPARE(g1->columns(), 9);
+    QCOMPARE(g1->rows(), 25);
+    QCOMPARE(g2->columns(), 2);
+    QCOMPARE(g2->rows(), 6);
+    const QStringList headers{"Lekcja",   "Ćwiczenie",        "Materiał ćwiczenia", "Ocena",
+                              "Precyzja", "Prędkość",         "Status ćwiczenia",   "Data wykonywania",
+                              "Godzina wykonywania"};
+    for (int c = 0; c < 9; ++c)
+        QCOMPARE(cell1(c, 0), headers[c]);
+    const QStringList labels{"Ostatnio wykonywana lekcja", "Numer ćwiczenia w lekcji", "Materiał ćwiczenia",
+                             "Data wykonywania",           "Godzina wykonywania",      "Uzyskana ocena"};
+    for (int r = 0; r < 6; ++r)
+        QCOMPARE(g2->cell(0, r), labels[r]);
+    QCOMPARE(g1->verticalHeader()->width(), L::kGrid1ColumnWidths[0]);
+    for (int c = 1; c < 9; ++c)
+        QCOMPARE(g1->columnWidth(c - 1), L::kGrid1ColumnWidths[static_cast<std::size_t>(c)]);
+    QCOMPARE(g1->rowHeight(0), L::kGrid1RowHeight);
+    QCOMPARE(g2->verticalHeader()->width(), L::kGrid2ColumnWidths[0]);
+    QCOMPARE(g2->columnWidth(0), L::kGrid2ColumnWidths[1]);
+    QCOMPARE(g2->rowHeight(0), L::kGrid2RowHeight);
+    QVERIFY(!g2->horizontalHeader()->isVisible());
+    QCOMPARE(g1->cellColour(), QColor(234, 242, 234));
+    QCOMPARE(g2->cellColour(), QColor(255, 221, 183));
+    // The columns and rows exceed the table: it scrolls both ways; the box does not.
+    QVERIFY(g1->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(g1->verticalScrollBar()->maximum() > 0);
+    QVERIFY(!g2->horizontalScrollBar()->isVisible() && !g2->verticalScrollBar()->isVisible());
+
+    // The presentation's pictures and buttons are gone; the cover and the clear button are there.
+    for (QWidget* w : std::initializer_list<QWidget*>{form_->Image7, form_->Image8, form_->Image11, form_->Image12,
+                                                      form_->Image10, form_->Label7, form_->Label2, form_->Label3})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    for (QWidget* w : std::initializer_list<QWidget*>{form_->Shape1, form_->Shape2, form_->Image13, form_->Label8})
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    QVERIFY(form_->Label8->isEnabled());
+    // Nothing under the cover takes a click.
+    QWidget* under = form_->childAt(L::Label3.center());
+    QVERIFY(!under || under->objectName() == QLatin1String("Image16"));
+}
+
+void ResultsWindowTest::rowAndBoxAfterExercise10()
+{
+    twoUsersJanFinished10();
+    openTable();
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Zestawienie wyników ćwiczeń"));
+    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Jan)"));
+    QCOMPARE(form_->TableUser, QStringLiteral("Jan"));
+    const QStringList row10{"2", "2", "klawisze 1 2 9 0", "bardzo dobry", "98,5%", "152 zn/min", "ćwiczenie zakończone",
+                            "07.03.2024", "09:05:03"};
+    for (int c = 0; c < 9; ++c)
+        QCOMPARE(cell1(c, 10), row10[c]);
+    const QStringList box{"2", "2", "klawisze 1 2 9 0", "07.03.2024", "09:05:03", "bardzo dobry"};
+    for (int r = 0; r < 6; ++r)
+        QCOMPARE(cell2(r), box[r]);
+    // Other rows hold only the catalogue columns.
+    QCOMPARE(cell1(2, 9), QStringLiteral("klawisze [ ] 3 8 4 7"));
+    QCOMPARE(cell1(3, 9), QString());
+}
+
+void ResultsWindowTest::userWithoutAttempts()
+{
+    twoUsersJanFinished10();
+    ResultsFile::AddUser(QStringLiteral("Zoja"));
+    setCurrentUser(QStringLiteral("Zoja"));
+    openTable();
+    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Zoja)"));
+    for (int n = 1; n <= 24; ++n) {
+        QCOMPARE(cell1(0, n), QString::number((n - 1) / 8 + 1));
+        QCOMPARE(cell1(1, n), QString::number((n - 1) % 8 + 1));
+        QVERIFY(!cell1(2, n).isEmpty());
+        for (int c = 3; c < 9; ++c)
+            QVERIFY2(cell1(c, n).isEmpty(), qPrintable(QStringLiteral("row %1 column %2").arg(n).arg(c)));
+    }
+    QCOMPARE(cell1(2, 24), QStringLiteral("przepisywanie pełnych zdań"));
+    QCOMPARE(cell2(0), QStringLiteral("0"));
+    QCOMPARE(cell2(1), QStringLiteral("0"));
+    for (int r = 2; r < 6; ++r)
+        QVERIFY(cell2(r).isEmpty());
+}
+
+void ResultsWindowTest::userWithoutRecordSeesAnEmptyTable()
+{
+    twoUsersJanFinished10();
+    openTable();
+    QCOMPARE(cell1(3, 10), QStringLiteral("bardzo dobry"));
+    form_->hide();
+
+    // The current user has no record (deleted elsewhere): no message, and
+    // nothing left over from Jan's table.
+    setCurrentUser(QStringLiteral("Ewa"));
+    const QByteArray before = folder_->read(QStringLiteral("wyniki.dat"));
+    openTable();
+    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Ewa)"));
+    QCOMPARE(cell1(3, 10), QString());
+    QCOMPARE(cell2(5), QString());
+    QCOMPARE(cell1(4, 0), QStringLiteral("Precyzja"));
+    QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), before);
+}
+
+void ResultsWindowTest::noResultsFileCreatesAnonim()
+{
+    setCurrentUser(QStringLiteral("Anonim"));
+    const QByteArray settings = folder_->read(QStringLiteral("konfig.dat"));
+    QVERIFY(!folder_->exists(QStringLiteral("wyniki.dat")));
+    openTable();
+    QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), ResultsFile::NewUserRecord(QStringLiteral("Anonim")).bytes());
+    QCOMPARE(form_->TableUser, QStringLiteral("Anonim"));
+    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Anonim)"));
+    QCOMPARE(cell1(2, 1), QStringLiteral("klawisze A S D F Space"));
+    QCOMPARE(cell1(3, 1), QString());
+    QCOMPARE(cell2(0), QStringLiteral("0"));
+    QCOMPARE(folder_->read(QStringLiteral("konfig.dat")), settings);
+}
+
+void ResultsWindowTest::answeringNoLeavesTheFileUnchanged()
+{
+    twoUsersJanFinished10();
+    openTable();
+    const QByteArray before = folder_->read(QStringLiteral("wyniki.dat"));
+    Answer no(QMessageBox::No);
+    clickAt(L::Label8);
+    QCOMPARE(no.caption, QStringLiteral("Zestawienie wyników ćwiczeń"));
+    QCOMPARE(no.text, QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?"));
+    QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), before);
+    QCOMPARE(cell1(3, 10), QStringLiteral("bardzo dobry"));
+}
+
+void ResultsWindowTest::clearingKeepsTheUserAndTheFileSize()
+{
+    twoUsersJanFinished10();
+    ResultsFile::AddUser(QStringLiteral("Zoja"));
+    ResultsFile::RecordResult(QStringLiteral("Zoja"), 3, 2, QStringLiteral("dobry"), QStringLiteral("90%"),
+                              QStringLiteral("80 zn/min"));
+    openTable();
+    const QByteArray before = folder_->read(QStringLiteral("wyniki.dat"));
+    const QStringList users = ResultsFile::ListUsers();
+    {
+        Answer yes(QMessageBox::Yes);
+        clickAt(L::Label8);
+        QVERIFY(!yes.text.isEmpty());
+    }
+    QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")).size(), before.size());
+    QCOMPARE(ResultsFile::ListUsers(), users);
+    QCOMPARE(ResultsFile::ReadUserRecord(1).entry(10), ResultsFile::NewUserRecord(QStringLiteral("Jan")).entry(10));
+    QCOMPARE(ResultsFile::ReadUserRecord(1).lastLesson(), 0);
+    // The others keep their results.
+    QCOMPARE(ResultsFile::ReadUserRecord(2).entry(3).Grade, QStringLiteral("dobry"));
+    // The table shows the cleared record.
+    QCOMPARE(cell1(2, 10), QStringLiteral("klawisze 1 2 9 0"));
+    QCOMPARE(cell1(3, 10), QString());
+    QCOMPARE(cell1(6, 10), QString());
+    QCOMPARE(cell2(0), QStringLiteral("0"));
+    QCOMPARE(cell2(5), QString());
+}
+
+void ResultsWindowTest::hoverOfTheClearButton()
+{
+    twoUsersJanFinished10();
+    openTable();
+    QVERIFY(!form_->Image14->isVisible());
+    moveTo(L::Image1); // a move to where the pointer already is would not count
+    moveTo(L::Label8);
+    QVERIFY(form_->Image14->isVisible());
+    moveTo(QRect(L::Image13.left() + 2, L::Image13.bottom() - 4, 4, 4)); // the button's rim, off the hot spot
+    QVERIFY(!form_->Image14->isVisible());
+    moveTo(L::Label8);
+    QVERIFY(form_->Image14->isVisible());
+    moveTo(L::Shape1);
+    QVERIFY(!form_->Image14->isVisible());
+}
+
+void ResultsWindowTest::leavingRestoresThePresentation()
+{
+    twoUsersJanFinished10();
+    openTable();
+    moveTo(L::Label8);
+    clickAt(L::Label1);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!form_->Label8->isEnabled());
+    QVERIFY(!form_->Image14->isVisible());
+    QVERIFY(!form_->Image13->isVisible());
+    QVERIFY(!form_->Shape2->isVisible());
+
+    form_->Zacznij_m1();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->Label4->text(), QStringLiteral("Klawiatura PC"));
+    for (QWidget* w : std::initializer_list<QWidget*>{form_->StringGrid1, form_->StringGrid2, form_->Shape1,
+                                                      form_->Shape2, form_->Image13, form_->Label8})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    for (QWidget* w : std::initializer_list<QWidget*>{form_->Image7, form_->Image8, form_->Label7, form_->Label3,
+                                                      form_->Image11})
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    clickAt(L::Label3);
+    QCOMPARE(form_->PageIndex, 1);
+}
+
+int main(int argc, char** argv)
+{
+    OrbikaApplication app(argc, argv);
+    ResultsWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_resultswindow.moc"
