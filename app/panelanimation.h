@@ -9,7 +9,7 @@ constexpr int kStep = 10;
 constexpr int kHighestTop = -150;
 
 enum class Action {
-    Hold, // already 150 px up: nothing moves, the timer keeps running
+    Hold, // already 150 px up: nothing moves any more
     Stop, // the bottom edges meet: the timer is switched off
     Move  // moved up by one step: the panel is redrawn
 };

@@ -292,8 +292,9 @@ void TForm2::Timer1Timer()
     const PanelAnimation::Tick tick = PanelAnimation::tick(panelTop_, L::Image20.height(), panelPicture_.height());
     switch (tick.action) {
     case PanelAnimation::Action::Hold:
-        break;
     case PanelAnimation::Action::Stop:
+        // The picture stands still until the next lesson restarts the slide:
+        // a timer left running would only wake the program 50 times a second.
         Timer1->stop();
         break;
     case PanelAnimation::Action::Move:

@@ -52,7 +52,44 @@ void Picture::loadFile(const QString& relativeName)
 
 void Picture::setDesign(const QString& resourceName)
 {
-    setPixmap(QPixmap(QStringLiteral(":/design/") + resourceName));
+    QLabel::clear();
+    pendingDesign_ = resourceName;
+    if (isVisible())
+        decodeDesign();
+}
+
+void Picture::decodeDesign() const
+{
+    if (pendingDesign_.isEmpty())
+        return;
+    const QPixmap design(QStringLiteral(":/design/") + pendingDesign_);
+    pendingDesign_.clear();
+    // Decoding late changes nothing a caller can observe.
+    const_cast<Picture*>(this)->QLabel::setPixmap(design);
+}
+
+QPixmap Picture::pixmap() const
+{
+    decodeDesign();
+    return QLabel::pixmap();
+}
+
+void Picture::setPixmap(const QPixmap& pixmap)
+{
+    pendingDesign_.clear();
+    QLabel::setPixmap(pixmap);
+}
+
+void Picture::setMovie(QMovie* movie)
+{
+    pendingDesign_.clear();
+    QLabel::setMovie(movie);
+}
+
+void Picture::showEvent(QShowEvent* event)
+{
+    decodeDesign();
+    QLabel::showEvent(event);
 }
 
 void Picture::paintEvent(QPaintEvent* event)

@@ -18,9 +18,16 @@ public:
     Picture(QWidget* parent, const QString& name, const QRect& geometry, bool stretch = true);
     // Loads a file of the program folder; a missing or unreadable file is an IoError.
     void loadFile(const QString& relativeName);
-    // Shows a picture that is part of the window's design (compiled in).
+    // Shows a picture that is part of the window's design (compiled in). It is
+    // decoded when the picture is first shown or asked for: windows that are
+    // never opened cost no time at start and no memory.
     void setDesign(const QString& resourceName);
     const QString& loadedFile() const { return loadedFile_; }
+
+    // QLabel's own, aware of a design picture still to be decoded.
+    QPixmap pixmap() const;
+    void setPixmap(const QPixmap& pixmap);
+    void setMovie(QMovie* movie);
 
 signals:
     void clicked();
@@ -32,9 +39,13 @@ protected:
     // Drawn in full colour also while the window is disabled behind the
     // message window: the learner reads the result on it meanwhile.
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void decodeDesign() const;
+
     QString loadedFile_;
+    mutable QString pendingDesign_;
 };
 
 // An invisible button over a painted caption: hand pointer, hint as tooltip.

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 QString fileName(const QString& path)
@@ -88,15 +92,24 @@ void RecordFile::create(const QString& path, const QByteArray& content)
         fail(path, QStringLiteral("Nie można zapisać pliku."), file);
 }
 
-void RecordFile::replace(const QString& path, const QByteArray& content)
+void RecordFile::replace(const QString& path, const QByteArray& content, bool directInReadOnlyFolder)
 {
     if (QFileInfo(path).isDir())
         throw IoError(fileName(path), QStringLiteral("W miejscu pliku jest folder."));
     QSaveFile file(path);
+    file.setDirectWriteFallback(directInReadOnlyFolder);
     if (!file.open(QIODevice::WriteOnly))
         fail(path, QStringLiteral("Nie można utworzyć pliku."), file);
-    if (file.write(content) != content.size())
-        fail(path, QStringLiteral("Nie można zapisać pliku."), file);
+    // commit() renames the copy over the file even when the last buffered
+    // bytes could not be written (a full disk): flush and sync first, and
+    // give up on the copy when either fails.
+    if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const QString why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                 : QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = QStringLiteral("Nie można zapisać pliku (%1). Plik pozostawiono bez zmian.").arg(why);
+        file.cancelWriting();
+        throw IoError(fileName(path), reason);
+    }
     if (!file.commit())
         fail(path, QStringLiteral("Nie można zapisać pliku."), file);
 }

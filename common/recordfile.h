@@ -26,7 +26,9 @@ void writeRecord(const QString& path, int recordSize, qint64 index, const QByteA
 void create(const QString& path, const QByteArray& content);
 
 // Replaces the file's content in one step: written beside it, flushed, then
-// renamed over it, so a crash leaves either the old or the new file.
-void replace(const QString& path, const QByteArray& content);
+// renamed over it, so a crash or a full disk leaves either the old or the new
+// file. `directInReadOnlyFolder`: where the folder takes no copy beside the
+// file, write the file itself instead of failing.
+void replace(const QString& path, const QByteArray& content, bool directInReadOnlyFolder = false);
 
 } // namespace RecordFile

@@ -2,6 +2,8 @@
 
 #include "common/randomdraw.h"
 
+#include <algorithm>
+
 namespace SingleKeyDrills {
 
 // Every key of every draw table has a target: checked while compiling.
@@ -10,8 +12,10 @@ static_assert([] {
         for (std::u16string_view table : {d.draws, d.firstDraws}) {
             if (table.empty())
                 return false;
+            // Compared by key, not by pointer: GCC's sanitizer builds refuse a
+            // pointer test in a constant expression.
             for (char16_t key : table)
-                if (!targetOfKey(key))
+                if (std::none_of(kTargets.begin(), kTargets.end(), [key](const Target& t) { return t.key == key; }))
                     return false;
         }
     }

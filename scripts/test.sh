@@ -1,7 +1,31 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: logic, window (offscreen) and
-# end-to-end tests (Xvfb with real input and a null audio sink).
+# end-to-end tests (Xvfb with real input and a null audio sink); then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# each fuzzer for a bounded time from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ctest --test-dir build --output-on-failure -j2 "$@"
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+echo "== Sanitizers: logic and window tests under ASan + UBSan"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIKA_SANITIZE=ON -DORBIKA_BENCH=OFF \
+      "${launcher[@]}" >/dev/null
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j2 -L 'logic|gui'
+
+echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DORBIKA_FUZZ=ON -DORBIKA_TESTS=OFF -DORBIKA_BENCH=OFF "${launcher[@]}" >/dev/null
+fuzzers=(settings results lesson)
+cmake --build build-fuzz --target "${fuzzers[@]/#/fuzz_}"
+for f in "${fuzzers[@]}"; do
+  corpus=$(mktemp -d)
+  cp fuzz/corpus/"$f"/* "$corpus"/
+  build-fuzz/fuzz/fuzz_"$f" -max_total_time="$ORBIKA_FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  rm -rf "$corpus"
+done

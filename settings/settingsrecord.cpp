@@ -118,8 +118,10 @@ std::optional<SettingsRecord> SettingsFile::readIfExists()
 
 void SettingsFile::create(const SettingsRecord& record)
 {
-    // Written beside and renamed over, so a crash never leaves half a record.
-    RecordFile::replace(path(), record.bytes());
+    // Written beside and renamed over, so a crash or a full disk never leaves
+    // half a record, which every later start would refuse. Where the folder
+    // takes no copy, the file itself is written.
+    RecordFile::replace(path(), record.bytes(), true);
 }
 
 SettingsRecord SettingsFile::update(const std::function<void(SettingsRecord&)>& change)

@@ -349,10 +349,10 @@ void MainMenuTest::panelSlidesUpAndHolds()
     QCOMPARE(panelContent(f.menu), picture.copy(L::Image20.translated(-L::Image20.topLeft())));
 
     QTRY_COMPARE(f.menu->PanelTop(), -150);
-    // Held at the top; the timer keeps ticking without effect.
+    // Held at the top; with nothing left to move the timer rests.
+    QTRY_VERIFY(!f.menu->Timer1->isActive());
     f.menu->Timer1Timer();
     QCOMPARE(f.menu->PanelTop(), -150);
-    QVERIFY(f.menu->Timer1->isActive());
     QCOMPARE(panelContent(f.menu), picture.copy(QRect(QPoint(0, 150), L::Image20.size())));
 
     // Another lesson starts again from the top.

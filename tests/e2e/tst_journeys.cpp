@@ -9,6 +9,10 @@
 #include "common/cp1250.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
+#include "app/menulayout.h"
+#include "game/gamelayout.h"
+#include "presentation/presentationlayout.h"
+#include "settings/configlayout.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -102,6 +106,7 @@ private slots:
     void escapeRecordsAnInterruptedRun();
     void keySoundsReachTheSinkUntilSwitchedOff();
     void capsLockIsSwitchedOffOnOpening();
+    void everyWindowOpensFromTheMenu();
 
 private:
     // Starts the course and goes from the intro to the main menu.
@@ -324,6 +329,26 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(peak > 1000, qPrintable(QStringLiteral("no sound after a correct key (peak %1)").arg(peak)));
+
+    // Untick "odgłos stukania klawiszy" in the configuration dialog and apply it.
+    const Window exercise = *course.window(kExercise.width(), kExercise.height());
+    course.clickCentre(exercise, ExerciseLayout::Label19);
+    QVERIFY2(course.waitForNoWindow(kExercise.width(), kExercise.height()), "the exercise did not close");
+    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot);
+    QVERIFY2(course.waitForWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "no configuration dialog");
+    const Window dialog = *course.window(ConfigLayout::kWidth, ConfigLayout::kHeight);
+    // The caption of the check box on the first page, below the tab bar.
+    course.click(dialog, {230, 321});
+    course.screenshot(QStringLiteral("5-sound-unticked"));
+    course.clickCentre(dialog, ConfigLayout::Button1);
+    course.clickCentre(dialog, ConfigLayout::Button3);
+    QVERIFY2(course.waitForNoWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "OK did not close the dialog");
+    QCOMPARE(int(course.read(QStringLiteral("konfig.dat")).at(2)), 0);
+
+    const int silent = correctKeyPeak(course, menu, QStringLiteral("5-sound-off"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(silent < 200, qPrintable(QStringLiteral("a key sound after switching it off (peak %1)").arg(silent)));
 }
 
 void Journeys::capsLockIsSwitchedOffOnOpening()
@@ -339,6 +364,61 @@ void Journeys::capsLockIsSwitchedOffOnOpening()
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(waitFor([&] { return !capsOn(); }, 5000), "Caps Lock is still on in the exercise");
+}
+
+void Journeys::everyWindowOpensFromTheMenu()
+{
+    Course course(x_);
+    const Window menu = toMenu(course, QStringLiteral("7-windows"));
+    if (QTest::currentTestFailed())
+        return;
+    using MenuLayout::kItems;
+    // Each full-screen window: open it from its menu item, look at it, leave by "Menu główne".
+    const struct {
+        int item;
+        const char* name;
+        QRect back;
+    } screens[] = {
+        {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::Label1},
+        {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::Label1},
+        {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::Label1},
+        {MenuLayout::Gra, "game", GameLayout::Label4},
+    };
+    for (const auto& screen : screens) {
+        const QString step = QStringLiteral("7-windows-") + QLatin1String(screen.name);
+        course.clickCentre(menu, kItems[screen.item].spot);
+        QVERIFY2(course.waitForWindow(771, 540), qPrintable(step));
+        const Window w = *course.window(771, 540);
+        course.moveTo(w, {400, 300});
+        if (screen.item == MenuLayout::KlawiaturaPc) {
+            course.clickCentre(w, PresentationLayout::Label3);
+            course.moveTo(w, {400, 300});
+        }
+        const QImage shot = course.screenshot(step);
+        QVERIFY2(notBlank(shot, w.geometry, 40), qPrintable(step + QStringLiteral(" is blank")));
+        course.clickCentre(w, screen.back);
+        QVERIFY2(course.waitForNoWindow(771, 540), qPrintable(step + QStringLiteral(" did not close")));
+    }
+
+    course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot);
+    QVERIFY2(course.waitForWindow(554, 437), "no configuration dialog");
+    const Window dialog = *course.window(554, 437);
+    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-configuration")), dialog.geometry),
+             "the configuration dialog is blank");
+    course.clickCentre(dialog, {216, 408, 101, 25}); // OK
+    QVERIFY2(course.waitForNoWindow(554, 437), "OK did not close the configuration dialog");
+
+    // The About window leaves the help icon free; the help window would cover the About icon.
+    course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot);
+    QVERIFY2(course.waitForWindow(500, 340), "no About window");
+    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-about")), course.window(500, 340)->geometry),
+             "the About window is blank");
+
+    course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot);
+    QVERIFY2(course.waitForWindow(680, 560), "no help window");
+    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-help")), course.window(680, 560)->geometry),
+             "the help window is blank");
+    QVERIFY(course.running());
 }
 
 QTEST_GUILESS_MAIN(Journeys)

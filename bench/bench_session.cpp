@@ -1,0 +1,559 @@
+// The built program driven from outside, as a learner drives it, on an X
+// server: real pointer and key events (XTest), the windows found and watched
+// through the X server, memory and CPU read from /proc. No hook in the program.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_session startup [runs]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_session session
+//
+// startup: launch to the first window mapped, and launch to the main menu
+//   answering the pointer (its first item's highlight on screen) after the
+//   intro is skipped with a key as soon as the intro window is there.
+// session: resident memory at the menu; idle CPU at the menu, before and after
+//   a lesson panel has slid into place; one exercise typed to its end; every
+//   window opened from the menu; peak resident memory after each step.
+//
+// Each run uses a copy of the program in a temporary folder (the asset folders
+// linked in), so the built program folder keeps no settings or results.
+// ORBIKA_BENCH_PROGRAM_DIR names another program folder to copy instead.
+
+#include "app/menulayout.h"
+#include "engine/exerciselayout.h"
+#include "game/gamelayout.h"
+#include "results/messagelayout.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// ---- the X server -----------------------------------------------------------
+
+struct XTest {
+    int (*motion)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*button)(Display*, unsigned, Bool, unsigned long) = nullptr;
+    int (*key)(Display*, unsigned, Bool, unsigned long) = nullptr;
+};
+
+Display* display = nullptr;
+XTest xtest;
+
+// Windows come and go while they are looked at: a window that is gone by the
+// time it is asked about is simply not there.
+int ignoreVanishedWindows(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+void openDisplay()
+{
+    XSetErrorHandler(ignoreVanishedWindows);
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display: run under xvfb-run\n");
+        std::exit(2);
+    }
+    void* lib = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!lib) {
+        std::fprintf(stderr, "libXtst.so.6 is needed for real input events\n");
+        std::exit(2);
+    }
+    xtest.motion = reinterpret_cast<decltype(xtest.motion)>(dlsym(lib, "XTestFakeMotionEvent"));
+    xtest.button = reinterpret_cast<decltype(xtest.button)>(dlsym(lib, "XTestFakeButtonEvent"));
+    xtest.key = reinterpret_cast<decltype(xtest.key)>(dlsym(lib, "XTestFakeKeyEvent"));
+}
+
+struct Window_ {
+    Window id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string title;
+};
+
+long windowPid(Window w)
+{
+    static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && count == 1)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// The viewable top-level windows of `pid`, bottom to top.
+std::vector<Window_> windowsOf(pid_t pid)
+{
+    std::vector<Window_> found;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        if (windowPid(children[i]) != pid)
+            continue;
+        Window_ w{children[i], a.x, a.y, a.width, a.height, {}};
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            w.title = name;
+            XFree(name);
+        }
+        found.push_back(w);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The topmost viewable window of `pid` of this size, waiting up to `timeoutMs`.
+std::optional<Window_> waitForWindow(pid_t pid, int width, int height, int timeoutMs,
+                                     Window exclude = 0)
+{
+    const auto start = Clock::now();
+    do {
+        const std::vector<Window_> all = windowsOf(pid);
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->width == width && it->height == height && it->id != exclude)
+                return *it;
+        sleepMs(1);
+    } while (msSince(start) < timeoutMs);
+    return std::nullopt;
+}
+
+bool waitUntilGone(Window id, pid_t pid, int timeoutMs)
+{
+    const auto start = Clock::now();
+    do {
+        bool present = false;
+        for (const Window_& w : windowsOf(pid))
+            present |= w.id == id;
+        if (!present)
+            return true;
+        sleepMs(5);
+    } while (msSince(start) < timeoutMs);
+    return false;
+}
+
+void pointTo(int x, int y)
+{
+    xtest.motion(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void clickAt(const Window_& w, QPoint local)
+{
+    pointTo(w.x + local.x(), w.y + local.y());
+    xtest.button(display, 1, True, CurrentTime);
+    xtest.button(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void pressKey(KeySym sym)
+{
+    const KeyCode code = XKeysymToKeycode(display, sym);
+    xtest.key(display, code, True, CurrentTime);
+    xtest.key(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+void closeWindow(Window id)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, id, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+// A hash of what the screen shows in a rectangle of a window.
+std::size_t screenHash(const Window_& w, const QRect& r)
+{
+    XImage* image = XGetImage(display, w.id, r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return 0;
+    std::size_t h = 1469598103934665603ull;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            h = (h ^ XGetPixel(image, x, y)) * 1099511628211ull;
+    XDestroyImage(image);
+    return h;
+}
+
+// ---- the program --------------------------------------------------------------
+
+// The program folder to copy: the built one, or another given on the command
+// line (to compare two builds).
+fs::path sourceProgramDir = ORBIKA_BUILT_PROGRAM_DIR;
+
+fs::path builtProgramDir()
+{
+    return sourceProgramDir;
+}
+
+// A fresh program folder: a copy of the program, the assets linked in.
+fs::path makeProgramFolder()
+{
+    char pattern[] = "/tmp/orbika-bench-XXXXXX";
+    const fs::path folder = mkdtemp(pattern);
+    for (const fs::directory_entry& e : fs::directory_iterator(builtProgramDir())) {
+        const std::string name = e.path().filename();
+        if (name == "konfig.dat" || name == "wyniki.dat" || name == "wyniki.tmp")
+            continue;
+        if (name == "orbika")
+            fs::copy_file(e.path(), folder / name);
+        else
+            fs::create_symlink(e.path(), folder / name);
+    }
+    return folder;
+}
+
+pid_t launch(const fs::path& folder)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string program = (folder / "orbika").string();
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+void finish(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        sleepMs(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+long statusKiB(pid_t pid, const char* field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::atol(line.c_str() + prefix.size());
+    return -1;
+}
+
+// CPU time of every thread of the process, in nanoseconds, and the main
+// thread's wake-ups (context switches).
+struct CpuSample {
+    double ns = 0;
+    long wakeups = 0;
+};
+
+CpuSample cpuOf(pid_t pid)
+{
+    CpuSample s;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const fs::directory_entry& t : fs::directory_iterator(tasks)) {
+        std::ifstream schedstat(t.path() / "schedstat");
+        double onCpu = 0;
+        schedstat >> onCpu;
+        s.ns += onCpu;
+    }
+    s.wakeups = statusKiB(pid, "voluntary_ctxt_switches") + statusKiB(pid, "nonvoluntary_ctxt_switches");
+    return s;
+}
+
+struct Idle {
+    double cpuPercent;
+    double wakeupsPerSecond;
+};
+
+Idle measureIdle(pid_t pid, int seconds)
+{
+    const CpuSample before = cpuOf(pid);
+    sleepMs(seconds * 1000);
+    const CpuSample after = cpuOf(pid);
+    return {100.0 * (after.ns - before.ns) / (seconds * 1e9),
+            double(after.wakeups - before.wakeups) / seconds};
+}
+
+double mib(long kib)
+{
+    return kib / 1024.0;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// ---- start-up -------------------------------------------------------------------
+
+namespace M = MenuLayout;
+
+struct StartupRun {
+    double firstWindowMs = -1, menuMappedMs = -1, menuAnswersMs = -1;
+    // CPU time the program had used (all threads) when its window appeared:
+    // the cost of the start, whatever else the machine is doing.
+    double firstWindowCpuMs = -1, menuMappedCpuMs = -1;
+};
+
+StartupRun startOnce(const fs::path& folder, bool keepRunning, pid_t* running = nullptr)
+{
+    StartupRun run;
+    const auto start = Clock::now();
+    const pid_t pid = launch(folder);
+    std::optional<Window_> intro;
+    while (msSince(start) < 10000) {
+        const std::vector<Window_> all = windowsOf(pid);
+        if (!all.empty()) {
+            intro = all.back();
+            break;
+        }
+        usleep(200);
+    }
+    if (!intro) {
+        finish(pid);
+        return run;
+    }
+    run.firstWindowMs = msSince(start);
+    run.firstWindowCpuMs = cpuOf(pid).ns / 1e6;
+    // Skip the intro at once: the pointer into it, a letter key.
+    pointTo(intro->x + intro->width / 2, intro->y + intro->height / 2);
+    pressKey(XK_z);
+    const std::optional<Window_> menu = waitForWindow(pid, M::kWidth, M::kHeight, 10000);
+    if (menu) {
+        run.menuMappedMs = msSince(start);
+        run.menuMappedCpuMs = cpuOf(pid).ns / 1e6;
+        // The pointer onto the first item: the menu answers when its
+        // highlight is on the screen.
+        const QRect highlight = M::kItems[M::KlawiaturaPc].highlightRect;
+        pointTo(menu->x + M::kItems[M::KlawiaturaPc].spot.center().x(),
+                menu->y + M::kItems[M::KlawiaturaPc].spot.center().y());
+        std::vector<std::pair<double, std::size_t>> seen;
+        while (msSince(start) < run.menuMappedMs + 1500) {
+            seen.emplace_back(msSince(start), screenHash(*menu, highlight));
+            usleep(300);
+        }
+        const std::size_t hovered = screenHash(*menu, highlight);
+        pointTo(menu->x + 140, menu->y + 210); // the background
+        sleepMs(300);
+        if (screenHash(*menu, highlight) != hovered)
+            for (const auto& [ms, hash] : seen)
+                if (hash == hovered) {
+                    run.menuAnswersMs = ms;
+                    break;
+                }
+    }
+    if (keepRunning && running)
+        *running = pid;
+    else
+        finish(pid);
+    return run;
+}
+
+int startup(int runs)
+{
+    const fs::path folder = makeProgramFolder();
+    startOnce(folder, false); // first start: creates konfig.dat; warms the caches
+    std::vector<double> first, mapped, answers, firstCpu, mappedCpu;
+    for (int i = 0; i < runs; ++i) {
+        const StartupRun r = startOnce(folder, false);
+        std::printf("run %2d: first window %6.1f ms (CPU %6.1f ms), menu mapped %6.1f ms (CPU %6.1f ms), "
+                    "menu answers %6.1f ms\n",
+                    i + 1, r.firstWindowMs, r.firstWindowCpuMs, r.menuMappedMs, r.menuMappedCpuMs, r.menuAnswersMs);
+        first.push_back(r.firstWindowMs);
+        mapped.push_back(r.menuMappedMs);
+        answers.push_back(r.menuAnswersMs);
+        firstCpu.push_back(r.firstWindowCpuMs);
+        mappedCpu.push_back(r.menuMappedCpuMs);
+    }
+    std::printf("median of %d starts: first window %.1f ms (CPU %.1f ms), menu mapped %.1f ms (CPU %.1f ms), "
+                "menu answers %.1f ms\n",
+                runs, median(first), median(firstCpu), median(mapped), median(mappedCpu), median(answers));
+    fs::remove_all(folder);
+    return 0;
+}
+
+// ---- one session through every window -------------------------------------------
+
+namespace E = ExerciseLayout;
+namespace G = GameLayout;
+namespace Msg = MessageLayout;
+
+void report(const char* step, pid_t pid)
+{
+    std::printf("%-48s VmRSS %6.1f MiB   VmHWM %6.1f MiB\n", step, mib(statusKiB(pid, "VmRSS")),
+                mib(statusKiB(pid, "VmHWM")));
+    std::fflush(stdout);
+}
+
+void acknowledgeMessage(pid_t pid)
+{
+    if (const auto box = waitForWindow(pid, Msg::kWidth, Msg::kHeight, 5000)) {
+        sleepMs(300);
+        clickAt(*box, Msg::Label1.center());
+        waitUntilGone(box->id, pid, 3000);
+    } else {
+        std::printf("  (no message window)\n");
+    }
+}
+
+// Opens a window from the menu item, lets it settle, closes it again.
+void visit(const Window_& menu, pid_t pid, int item, const char* what, const std::function<void(const Window_&)>& use)
+{
+    const std::vector<Window_> before = windowsOf(pid);
+    clickAt(menu, M::kItems[static_cast<std::size_t>(item)].spot.center());
+    std::optional<Window_> opened;
+    const auto start = Clock::now();
+    while (!opened && msSince(start) < 3000) {
+        for (const Window_& w : windowsOf(pid)) {
+            bool known = false;
+            for (const Window_& b : before)
+                known |= b.id == w.id;
+            if (!known)
+                opened = w;
+        }
+        sleepMs(5);
+    }
+    if (!opened) {
+        std::printf("%-48s no window opened\n", what);
+        return;
+    }
+    sleepMs(1500);
+    use(*opened);
+    waitUntilGone(opened->id, pid, 3000);
+    sleepMs(300);
+    report(what, pid);
+}
+
+int session()
+{
+    const fs::path folder = makeProgramFolder();
+    startOnce(folder, false); // first start: the settings file
+    pid_t pid = 0;
+    startOnce(folder, true, &pid);
+    const std::optional<Window_> menuFound = waitForWindow(pid, M::kWidth, M::kHeight, 5000);
+    if (!menuFound)
+        return 1;
+    const Window_ menu = *menuFound;
+    sleepMs(1000);
+    report("main menu, intro skipped", pid);
+
+    pointTo(menu.x + 140, menu.y + 210);
+    sleepMs(500);
+    const Idle plain = measureIdle(pid, 10);
+    std::printf("idle at the menu (10 s):                         CPU %.3f %%, %.1f wake-ups/s\n", plain.cpuPercent,
+                plain.wakeupsPerSecond);
+    clickAt(menu, M::kItems[M::Lekcja1].spot.center());
+    pointTo(menu.x + 140, menu.y + 210);
+    sleepMs(1500); // the panel slides in within 0.3 s
+    const Idle panel = measureIdle(pid, 10);
+    std::printf("idle at the menu, lesson panel in place (10 s):  CPU %.3f %%, %.1f wake-ups/s\n", panel.cpuPercent,
+                panel.wakeupsPerSecond);
+    report("main menu, lesson 1 panel open", pid);
+
+    // Exercise 1 of lesson 1, typed to its end at ten keys a second.
+    clickAt(menu, M::line(0).center());
+    const std::optional<Window_> exercise = waitForWindow(pid, E::kWidth, E::kHeight, 5000);
+    if (!exercise)
+        return 1;
+    sleepMs(500);
+    clickAt(*exercise, E::Label21.center());
+    sleepMs(300);
+    pointTo(exercise->x + exercise->width / 2, exercise->y + exercise->height / 2);
+    const CpuSample typingStart = cpuOf(pid);
+    const KeySym keys[] = {XK_f, XK_j, XK_d, XK_k, XK_s, XK_l, XK_a, XK_space};
+    for (int i = 0; i < 150; ++i) {
+        pressKey(keys[i % 8]);
+        sleepMs(100);
+    }
+    const CpuSample typingEnd = cpuOf(pid);
+    std::printf("exercise 1, 150 keys at 10/s: process CPU %.2f ms per key (all threads, sound included)\n",
+                (typingEnd.ns - typingStart.ns) / 150 / 1e6);
+    acknowledgeMessage(pid);
+    clickAt(*exercise, E::Label19.center());
+    waitUntilGone(exercise->id, pid, 3000);
+    sleepMs(300);
+    report("after a full exercise", pid);
+
+    visit(menu, pid, M::KlawiaturaPc, "keyboard presentation", [](const Window_& w) { closeWindow(w.id); });
+    visit(menu, pid, M::StanowiskoPracy, "workstation presentation", [](const Window_& w) { closeWindow(w.id); });
+    visit(menu, pid, M::Gra, "game (one round of 3 s)", [pid](const Window_& w) {
+        clickAt(w, G::Label5.center());
+        sleepMs(3000);
+        clickAt(w, G::Label5.center());
+        acknowledgeMessage(pid);
+        clickAt(w, G::Label4.center());
+    });
+    visit(menu, pid, M::ZestawienieWynikow, "results table", [](const Window_& w) { closeWindow(w.id); });
+    visit(menu, pid, M::Konfiguracja, "configuration dialog", [](const Window_& w) { closeWindow(w.id); });
+    visit(menu, pid, M::OProgramie, "About window", [](const Window_& w) { closeWindow(w.id); });
+    report("after visiting every window", pid);
+
+    finish(pid);
+    fs::remove_all(folder);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    openDisplay();
+    const std::string mode = argc > 1 ? argv[1] : "startup";
+    if (const char* folder = std::getenv("ORBIKA_BENCH_PROGRAM_DIR"))
+        sourceProgramDir = folder;
+    if (mode == "startup")
+        return startup(argc > 2 ? std::max(1, std::atoi(argv[2])) : 15);
+    if (mode == "session")
+        return session();
+    std::fprintf(stderr, "usage: bench_session startup [runs] | session\n");
+    return 2;
+}
