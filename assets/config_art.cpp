@@ -1,12 +1,15 @@
 // The pictures of "Konfiguracja": the sound pictures, the four key layouts,
 // the three lock keys and the colour swatches, at the sizes of the dialog's
-// layout table. The layout pictures are cut from the keyboard geometry of the
-// exercise screen, so they show each layout the way the keyboard picture does.
+// layout table. The layout pictures are cut from the exercise screen's
+// keyboard pictures, so they show each layout exactly as the exercise does.
 
 #include "art/style.h"
 #include "assets/generator.h"
+#include "assets/keyboard_art.h"
+#include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
 #include "settings/configlayout.h"
+#include "settings/exerciseappearance.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -132,120 +135,45 @@ QImage exerciseSoundPicture(const QRect& rect)
 
 // --- the keyboard layouts --------------------------------------------------
 
-// The part of the keyboard the pictures show: the right end of the four rows.
-constexpr QPoint kLayoutCrop{485, 71};
+// The pictures are the right end of the exercise screen's keyboard picture of
+// each layout, with the keys that differ between the layouts marked in
+// orange, like the outline of a key to press.
+constexpr QPoint kLayoutCropFromRight{110, 1}; // from the picture's top right
 
-const char* keyText(const char* key)
-{
-    const std::string_view k(key);
-    if (k == "=") return "+\n=";
-    if (k == "[") return "{\n[";
-    if (k == "]") return "}\n]";
-    if (k == "'") return "\"\n'";
-    if (k == "/") return "?\n/";
-    if (k == "-") return "_\n-";
-    if (k == "\\") return "|\n\\";
-    if (k == "Shift") return "Shift";
-    if (k == "Enter") return "Enter";
-    return "";
-}
-
-// Keys as the lesson boards draw them: flat caps, the keys that differ
-// between the layouts marked in orange.
-const QColor kKeyBorder{196, 188, 172};
-
-void flatKey(QPainter& p, const QPainterPath& outline, bool marked)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(marked ? Style::kOrangeDark : kKeyBorder, 1));
-    p.setBrush(marked ? Style::kOrange : Style::kPaperShade);
-    p.drawPath(outline);
-    p.restore();
-}
-
-QPainterPath roundedKey(const QRectF& rect)
+QPainterPath markOf(const QRect& outline)
 {
     QPainterPath path;
-    path.addRoundedRect(rect, 3, 3);
+    path.addRoundedRect(QRectF(outline).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
     return path;
-}
-
-// The two-row Enter of layouts 1 to 3: the upper part right of "]" over the
-// whole home-row key.
-constexpr qreal kTallEnterUpperLeft = 545;
-
-QPainterPath tallEnter(const QRectF& lower)
-{
-    const QRectF upper(kTallEnterUpperLeft, K::kUpperTop + 1, lower.right() - kTallEnterUpperLeft,
-                       K::kOutlineHeight);
-    QPainterPath enter;
-    enter.moveTo(upper.topLeft());
-    enter.lineTo(upper.topRight());
-    enter.lineTo(lower.bottomRight());
-    enter.lineTo(lower.bottomLeft());
-    enter.lineTo(lower.left(), upper.bottom() + 1);
-    enter.lineTo(upper.left(), upper.bottom() + 1);
-    enter.closeSubpath();
-    return enter;
-}
-
-void backspaceArrow(QPainter& p, const QRectF& key, const QColor& ink)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c = key.center();
-    const qreal half = std::min<qreal>(12, key.width() / 2 - 6);
-    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(c + QPointF(half, 0), c + QPointF(-half, 0));
-    p.drawLine(c + QPointF(-half, 0), c + QPointF(-half + 5, -4));
-    p.drawLine(c + QPointF(-half, 0), c + QPointF(-half + 5, 4));
-    p.restore();
-}
-
-void flatKeyLabel(QPainter& p, const QRectF& key, const QString& text, bool marked, Qt::Alignment align)
-{
-    Style::caption(p, key.adjusted(4, 1, -3, -1).toRect(), text, Style::sans(10, marked),
-                   marked ? Style::kInk : Style::kInkSoft, align);
 }
 
 QImage layoutPicture(int layout, const QRect& rect)
 {
-    QImage image = Style::canvas(rect.width(), rect.height(), Style::kPaper);
+    const QRect keyboard = ExerciseLayout::Image3;
+    const QImage whole = KeyboardArt::lightKeyboard(layout);
+    const QPoint cropTopLeft(whole.width() - kLayoutCropFromRight.x(), kLayoutCropFromRight.y());
+    QImage image = whole.copy(QRect(cropTopLeft, rect.size()));
+
     QPainter p(&image);
-    p.translate(-kLayoutCrop);
-    const QRect crop(kLayoutCrop, rect.size());
-    // A key lies in the row of its outline; some outlines sit a few pixels off it.
-    const auto keyRect = [](const QRect& outline) {
-        QRectF key = QRectF(outline).adjusted(1, 1, -1, -1);
-        for (int rowTop : {K::kDigitTop, K::kUpperTop, K::kHomeTop, K::kLowerTop})
-            if (outline.center().y() >= rowTop && outline.center().y() < rowTop + K::kOutlineHeight)
-                key.moveTop(rowTop + 1);
-        return key;
-    };
-
-    for (const K::Outline& o : K::kOutlines) {
-        const QRect outline = K::outlineRect(o.shape, layout);
-        if (!outline.intersects(crop) || o.shape == K::kEnter)
-            continue;
-        const bool marked = o.shape == K::kBackspace || o.shape == K::kBackslash || o.shape == K::kRightShift;
-        const QRectF key = keyRect(outline);
-        flatKey(p, roundedKey(key), marked);
-        if (o.shape == K::kBackspace)
-            backspaceArrow(p, key, Style::kInk);
-        else if (crop.contains(outline.left(), outline.center().y()))
-            flatKeyLabel(p, key, QString::fromUtf8(keyText(o.key)), marked,
-                         o.shape == K::kRightShift ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-(keyboard.topLeft() + cropTopLeft));
+    QPainterPath marks;
+    for (int shape : {K::kBackspace, K::kBackslash, K::kRightShift})
+        marks.addPath(markOf(K::outlineRect(shape, layout)));
+    if (layout == 4) {
+        marks.addPath(markOf(K::outlineRect(K::kEnter, layout)));
+    } else {
+        QRect upper = K::kEnterUpperPart;
+        upper.setBottom(K::kEnterLowerPart.bottom());
+        marks.addPath(markOf(upper).united(markOf(K::kEnterLowerPart)).simplified());
     }
-
-    const QRectF enterKey = keyRect(K::outlineRect(K::kEnter, layout));
-    const bool oneRowEnter = layout == 4;
-    flatKey(p, oneRowEnter ? roundedKey(enterKey) : tallEnter(enterKey), true);
-    flatKeyLabel(p, enterKey, QStringLiteral("Enter"), true, Qt::AlignCenter);
+    p.setPen(QPen(Style::kOrange, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(marks);
 
     p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Style::kInkSoft, 1));
-    p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     return image;
 }
@@ -273,12 +201,14 @@ QImage lockKeyPicture(const QString& label, const QRect& rect)
 
 // --- the colour swatches -----------------------------------------------------
 
-QImage swatchPicture(std::uint32_t rgb, bool hatched, const QRect& rect)
+QImage swatchPicture(const ExerciseAppearance::Rgb& rgb, bool hatched, const QRect& rect)
 {
-    QImage image = Style::canvas(rect.width(), rect.height(), hatched ? QColor(Qt::white) : QColor(QRgb(rgb)));
+    const QColor colour(rgb.red, rgb.green, rgb.blue);
+    // A hatched fill lies over white, as the exercise board draws it.
+    QImage image = Style::canvas(rect.width(), rect.height(), hatched ? QColor(Qt::white) : colour);
     QPainter p(&image);
     if (hatched)
-        p.fillRect(image.rect(), QBrush(QColor(QRgb(rgb)), Qt::CrossPattern));
+        p.fillRect(image.rect(), QBrush(colour, Qt::CrossPattern));
     p.setPen(QPen(Style::kInkSoft, 1));
     p.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     return image;
@@ -309,11 +239,16 @@ ORBIKA_ASSETS(configurationDialog)
     ctx.writeDesign(designName("Image8"), lockKeyPicture(QStringLiteral("Caps\nLock"), rectOf("Image8")));
     ctx.writeDesign(designName("Image9"), lockKeyPicture(QStringLiteral("Scroll\nLock"), rectOf("Image9")));
 
+    // The swatches show the exercise screen's own colours and fills, value by value.
     const char* letterSwatches[] = {"Image10", "Image11", "Image12", "Image13", "Image14"};
-    for (std::size_t i = 0; i < L::kLetterColours.size(); ++i)
-        ctx.writeDesign(designName(letterSwatches[i]), swatchPicture(L::kLetterColours[i], false, rectOf(letterSwatches[i])));
+    for (int value = 1; value <= int(std::size(letterSwatches)); ++value) {
+        const char* name = letterSwatches[value - 1];
+        ctx.writeDesign(designName(name), swatchPicture(*ExerciseAppearance::letterColour(value), false, rectOf(name)));
+    }
     const char* boardSwatches[] = {"Image15", "Image16", "Image17", "Image18"};
-    for (std::size_t i = 0; i < L::kBoardColours.size(); ++i)
-        ctx.writeDesign(designName(boardSwatches[i]),
-                        swatchPicture(L::kBoardColours[i], int(i) + 1 == L::kHatchedBoard, rectOf(boardSwatches[i])));
+    for (int value = 1; value <= int(std::size(boardSwatches)); ++value) {
+        const char* name = boardSwatches[value - 1];
+        const ExerciseAppearance::BoardFill fill = *ExerciseAppearance::boardFill(value);
+        ctx.writeDesign(designName(name), swatchPicture(fill.colour, fill.crossHatch, rectOf(name)));
+    }
 }

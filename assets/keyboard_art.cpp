@@ -7,6 +7,7 @@
 
 #include "art/style.h"
 #include "assets/generator.h"
+#include "assets/keyboard_art.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
 #include "settings/exerciseappearance.h"
@@ -385,6 +386,11 @@ QImage keyboardPicture(int layout, const Shade& shade, bool legends, bool hands)
 }
 
 } // namespace
+
+QImage KeyboardArt::lightKeyboard(int layout)
+{
+    return keyboardPicture(layout, kLight, true, false);
+}
 
 ORBIKA_ASSETS(keyboardPictures)
 {

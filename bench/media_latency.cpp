@@ -51,8 +51,10 @@ std::vector<double> busy;
 
 // Plays one key sound through `request` and returns its latency in ms, or a
 // negative value when nothing was heard.
-double measureOne(NullAudioSink& sink, const std::function<void()>& request)
+double measureOne(NullAudioSink& sink, const std::function<void()>& request, const std::function<void()>& before)
 {
+    if (before)
+        before();
     QTest::qWait(kGapMs);
     const Clock::time_point pressed = Clock::now();
     const qint64 from = sink.frameAt(pressed);
@@ -80,18 +82,20 @@ void report(const char* name, std::vector<double> latencies, double firstMs)
         return;
     }
     const auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
-    std::printf("%-34s first %6.1f ms | median %5.1f  p90 %5.1f  worst %5.1f ms | %zu keys, %lld silent"
-                " | in the handler: first %.2f, median %.2f ms\n",
-                name, firstMs, at(0.5), at(0.9), latencies.back(), latencies.size() + silent,
-                static_cast<long long>(silent), firstBusy, medianBusy);
+    const auto late = std::count_if(latencies.begin(), latencies.end(), [](double v) { return v > 50; });
+    std::printf("%-34s first %6.1f ms | median %5.1f  p90 %5.1f  worst %5.1f ms, %lld over 50 ms | %zu keys,"
+                " %lld silent | in the handler: first %.2f, median %.2f ms\n",
+                name, firstMs, at(0.5), at(0.9), latencies.back(), static_cast<long long>(late),
+                latencies.size() + silent, static_cast<long long>(silent), firstBusy, medianBusy);
 }
 
-std::vector<double> series(NullAudioSink& sink, int keys, const std::function<void()>& request, double& first)
+std::vector<double> series(NullAudioSink& sink, int keys, const std::function<void()>& request, double& first,
+                           const std::function<void()>& before = {})
 {
-    first = measureOne(sink, request);
+    first = measureOne(sink, request, before);
     std::vector<double> all;
     for (int i = 0; i < std::max(1, keys); ++i)
-        all.push_back(measureOne(sink, request));
+        all.push_back(measureOne(sink, request, before));
     return all;
 }
 
@@ -140,11 +144,19 @@ int main(int argc, char** argv)
     const QString keyOk = folder.file(QStringLiteral("fx_snd/key_ok.wav"));
     double first = 0;
 
+    // A run ends after 150 keys: a fresh one is started well before that.
+    const auto keepRunning = [&] {
+        if (form.state().RunState == 1 && form.state().TypedCount < 140)
+            return;
+        if (form.state().RunState == 1)
+            QTest::keyClick(&form, Qt::Key_Escape);
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+    };
     const auto correctKey = [&] { QTest::keyClick(&form, static_cast<char>(form.state().TargetKey)); };
-    const auto layer = series(sink, keys, correctKey, first);
+    const auto layer = series(sink, keys, correctKey, first, keepRunning);
     report("correct key, media layer", layer, first);
 
-    const auto wrong = series(sink, keys / 4, [&] { QTest::keyClick(&form, 'q'); }, first);
+    const auto wrong = series(sink, keys / 4, [&] { QTest::keyClick(&form, 'q'); }, first, keepRunning);
     report("wrong key, media layer", wrong, first);
 
     QSoundEffect replayedEffect;

@@ -6,6 +6,7 @@
 #include "common/recordfile.h"
 #include "engine/catalogue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -244,6 +245,13 @@ QDateTime now()
 // Returns true when wyniki.dat was restored from the copy.
 bool settleInterruptedDeletion()
 {
+    // A whole-file write interrupted before its rename leaves its write-beside
+    // copy ("wyniki.dat.XXXXXX"); wyniki.dat itself is untouched, so the copy is litter.
+    const QFileInfo results(ResultsFile::path());
+    const QDir folder = results.absoluteDir();
+    for (const QString& stale : folder.entryList({results.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(stale));
+
     const QString temporary = ResultsFile::temporaryPath();
     if (!QFileInfo(temporary).isFile())
         return false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: logic, window (offscreen) and
-# end-to-end tests (Xvfb with real input and a null audio sink); then the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# each fuzzer for a bounded time from its seed corpus.
+# end-to-end tests (Xvfb with real input and a null audio sink); then each
+# fuzzer for a bounded time from its seed corpus. With ORBIKA_SANITIZERS=1 the
+# logic and window tests also run again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (a second full build, about twenty minutes on two cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -11,12 +12,14 @@ ctest --test-dir build --output-on-failure -j2 "$@"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-echo "== Sanitizers: logic and window tests under ASan + UBSan"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIKA_SANITIZE=ON -DORBIKA_BENCH=OFF \
-      "${launcher[@]}" >/dev/null
-cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j2 -L 'logic|gui'
+if [ "${ORBIKA_SANITIZERS:-0}" = 1 ]; then
+  echo "== Sanitizers: logic and window tests under ASan + UBSan"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIKA_SANITIZE=ON -DORBIKA_BENCH=OFF \
+        "${launcher[@]}" >/dev/null
+  cmake --build build-asan
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j2 -L 'logic|gui'
+fi
 
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

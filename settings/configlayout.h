@@ -6,7 +6,6 @@
 
 #include <QRect>
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 namespace ConfigLayout {
@@ -189,11 +188,5 @@ constexpr const Control& control(std::string_view name)
             return c;
     throw "no such control";
 }
-
-// Colours of the swatches, 0xRRGGBB: the exercise text colours 1..5 and the
-// board fills 1..4 (the fourth is a silver cross-hatch over white).
-inline constexpr std::array<std::uint32_t, 5> kLetterColours{0x000000, 0x800000, 0x000080, 0x008000, 0xFFFF00};
-inline constexpr std::array<std::uint32_t, 4> kBoardColours{0xFFFFFF, 0x00FFFF, 0x808080, 0xC0C0C0};
-constexpr int kHatchedBoard = 4;
 
 } // namespace ConfigLayout

@@ -6,7 +6,10 @@
 #include "results/resultsfile.h"
 #include "settings/configlayout.h"
 #include "settings/settingsrecord.h"
+#include "common/controls.h"
+#include "media/mediaplayer.h"
 #include "settings/tform6.h"
+#include "support/exercisescreen.h"
 #include "support/testfolder.h"
 
 #include "app/forms.h"
@@ -70,7 +73,7 @@ private slots:
     void hotSpotsSelectTheirOptions();
     void applyWritesSpareNumbersAndKeepsTheRest();
     void loginWindowOptionGreysOutRememberLastUser();
-    void appliedOptionsAreWhatTheNextExerciseReads();
+    void changesTakeEffectAtTheNextExerciseOpening();
     void theMainMenuRereadsTheSettings_data();
     void theMainMenuRereadsTheSettings();
     void everyCaptionFitsItsControl();
@@ -268,23 +271,35 @@ void ConfigDialogTest::loginWindowOptionGreysOutRememberLastUser()
     QVERIFY(!remember->isEnabled());
 }
 
-void ConfigDialogTest::appliedOptionsAreWhatTheNextExerciseReads()
+void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
 {
-    TestFolder folder;
-    TForm6 form;
-    D::open(form);
-    D::click(form, "CheckBox2"); // no key sound
-    D::click(form, "CheckBox4"); // leave Caps Lock alone
-    D::click(form, "RadioButton5");
-    D::click(form, "Button1");
-    D::click(form, "Button3");
+    ExerciseScreen screen(1, {0}, {QStringLiteral("ed_3"), QStringLiteral("fx_key"), QStringLiteral("fx_snd")});
+    QVERIFY(screen.exposed());
+    MediaPlayer* keySound = screen.form.MediaPlayer1;
+    screen.start();
+    screen.type(u'f');
+    QVERIFY(keySound->isOpen()); // the key sound of a correct key
+    keySound->close();
 
-    // The exercise screen reads konfig.dat afresh whenever an exercise opens.
-    const SettingsRecord next = SettingsFile::read();
-    QCOMPARE(next.keyClickSound(), 0);
-    QCOMPARE(next.capsLockOff(), 0);
-    QCOMPARE(next.lightKeyboard(), 0);
-    QCOMPARE(next.errorSound(), 1);
+    TForm6 dialog;
+    D::open(dialog);
+    D::click(dialog, "CheckBox2"); // "odgłos stukania klawiszy" off
+    D::click(dialog, "Label8");    // yellow letters
+    D::click(dialog, "Button1");
+    D::click(dialog, "Button3");
+    QCOMPARE(screen.form.ExerciseSettings().keyClickSound(), 1); // the open exercise keeps its copy
+
+    // The menu opens the next exercise.
+    screen.form.cwiczenie(1);
+    screen.form.Ruszaj1();
+    screen.form.Start_U();
+    QCOMPARE(screen.form.ExerciseSettings().keyClickSound(), 0);
+    QCOMPARE(screen.form.Label17->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    screen.start();
+    screen.type(u'f');
+    QCOMPARE(screen.state().TypedCount, 1);
+    QCOMPARE(screen.state().ErrorCount, 0);
+    QVERIFY(!keySound->isOpen());
 }
 
 void ConfigDialogTest::theMainMenuRereadsTheSettings_data()
