@@ -1,6 +1,7 @@
 #include "media/mediaplayer.h"
 
 #include "common/programfolder.h"
+#include "media/filmview.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -12,7 +13,6 @@
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
 #include <QtEndian>
 
 namespace {
@@ -160,6 +160,8 @@ void MediaPlayer::startFilm()
     // Replaying a finished source is unreliable on this backend; setting the
     // source afresh and starting on LoadedMedia plays every time.
     film_->setSource(QUrl());
+    if (video_)
+        video_->clear(); // no last frame of the previous film
     film_->setSource(QUrl::fromLocalFile(fileName_));
 }
 
@@ -170,14 +172,14 @@ void MediaPlayer::setDisplay(QWidget* window, const QRect& rect)
     ensureFilmPlayer();
     if (!video_ || video_->parentWidget() != window) {
         delete video_;
-        video_ = new QVideoWidget(window);
+        video_ = new FilmView(window);
         video_->setObjectName(objectName() + QStringLiteral("Video"));
         video_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     video_->setGeometry(rect);
     video_->raise();
     video_->show();
-    film_->setVideoOutput(video_.data());
+    film_->setVideoSink(video_->videoSink());
 }
 
 bool MediaPlayer::play()
@@ -210,7 +212,7 @@ void MediaPlayer::close()
     open_ = false;
     if (film_) {
         film_->stop();
-        film_->setVideoOutput(static_cast<QObject*>(nullptr));
+        film_->setVideoSink(nullptr);
         film_->setSource(QUrl());
     }
     if (video_)

@@ -7,7 +7,7 @@
 // effect, a fresh one for every playback (a key sound is heard within a few
 // tens of milliseconds of the key; a finished effect played again often stays
 // silent here); films and anything else on a media player drawing into a
-// video widget.
+// film view.
 //
 // With no sound device at all a sound plays in silence: the completion notice
 // still arrives after the sound's length, so screens that wait for the end of
@@ -21,7 +21,7 @@
 class QMediaPlayer;
 class QSoundEffect;
 class QTimer;
-class QVideoWidget;
+class FilmView;
 class QWidget;
 
 class MediaPlayer : public QObject {
@@ -70,7 +70,7 @@ private:
     QTimer* silentEnd_ = nullptr;
     // Films.
     QMediaPlayer* film_ = nullptr;
-    QPointer<QVideoWidget> video_;
+    QPointer<FilmView> video_;
 };
 
 // Opens `relativeFile` of the program folder on `player` and plays it; any

@@ -10,13 +10,13 @@
 #include "common/controls.h"
 #include "common/pointer.h"
 #include "coursewindows.h"
+#include "media/filmview.h"
 #include "media/mediaplayer.h"
 #include "results/tform8.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
 #include <QScreen>
-#include <QVideoWidget>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -123,7 +123,7 @@ void IntroTest::filmPlaysInTheMiddleAndItsEndHandsOver()
     QTRY_VERIFY(f.intro->MediaPlayer1->isOpen());
     QVERIFY(!f.intro->Timer1->isActive());
     QCOMPARE(f.intro->MediaPlayer1->fileName(), f.folder.file(QStringLiteral("fx_mov/start.avi")));
-    auto* video = f.intro->findChild<QVideoWidget*>();
+    auto* video = f.intro->findChild<FilmView*>();
     QVERIFY(video);
     QCOMPARE(video->geometry(), IntroLayout::filmRect(f.intro->width(), f.intro->height()));
     QCOMPARE(video->geometry().top(), f.intro->height() / 2 - 169);

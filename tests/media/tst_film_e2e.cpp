@@ -1,7 +1,8 @@
 // A film really plays into its rectangle: under an X server of the test's own
 // the screen is grabbed while the film runs; the rectangle shows the film's
 // changing frames, the window around it stays as it was, and the end-of-film
-// notice arrives.
+// notice arrives. Showing the film loads no graphics driver: under a software
+// renderer that alone keeps some ninety megabytes resident.
 
 #include "media/mediaplayer.h"
 #include "support/headless.h"
@@ -79,6 +80,11 @@ void FilmTest::filmShowsItsFramesInItsRectangle()
         QTest::qWait(30);
     }
     QCOMPARE(ended.count(), 1);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* driver : {"/dri/", "libLLVM", "libGLX_mesa"})
+        QVERIFY2(!mapped.contains(driver), driver);
     QVERIFY2(framesSeen.size() >= 3, qPrintable(QStringLiteral("%1 frames seen in %2 grabs")
                                                      .arg(framesSeen.size())
                                                      .arg(grabs)));

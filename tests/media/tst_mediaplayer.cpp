@@ -6,6 +6,7 @@
 
 #include "engine/tform4.h"
 #include "media/cues.h"
+#include "media/filmview.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
@@ -15,7 +16,6 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMessageBox>
-#include <QVideoWidget>
 #include <QtTest>
 
 namespace {
@@ -292,15 +292,44 @@ void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()
     QSignalSpy ended(&player, &MediaPlayer::notify);
     PlayFilm(player, QStringLiteral("fx_mov/test.avi"), &window, 200, 246, 368, 288);
 
-    auto* video = window.findChild<QVideoWidget*>();
+    auto* video = window.findChild<FilmView*>();
     QVERIFY(video);
     QCOMPARE(video->geometry(), QRect(200, 246, 368, 288));
     QVERIFY(video->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    // The frames really decoded: the field shows the colours of the film's
+    // frames, the bar below the middle leaves it alone.
+    QSet<int> framesSeen;
+    QDeadlineTimer deadline(20000);
+    while (ended.isEmpty() && !deadline.hasExpired()) {
+        const QImage picture = video->grab().toImage();
+        const QColor seen = picture.pixelColor(picture.rect().center());
+        for (int frame = 0; frame < TestFilm::kFrames; ++frame) {
+            const QColor expected = TestFilm::colourOf(frame);
+            if (std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                    std::abs(seen.blue() - expected.blue()) <
+                60)
+                framesSeen.insert(frame);
+        }
+        QTest::qWait(25);
+    }
+    QCOMPARE(ended.count(), 1);
+    QVERIFY2(framesSeen.size() >= 3, qPrintable(QStringLiteral("%1 frames seen").arg(framesSeen.size())));
+    // The 4:3 film in a narrower rectangle fills its width, with black
+    // margins of 6 px above and below; the last frame stays on show.
+    const QImage picture = video->grab().toImage();
+    QCOMPARE(picture.pixelColor(184, 2), QColor(Qt::black));
+    QCOMPARE(picture.pixelColor(184, 285), QColor(Qt::black));
+    QVERIFY(picture.pixelColor(184, 10) != QColor(Qt::black));
     // The end of a film does not close its player.
     QVERIFY(player.isOpen());
     player.close();
     QVERIFY(!video->isVisible());
+
+    // Played again, the rectangle starts black, not on the last frame shown.
+    PlayFilm(player, QStringLiteral("fx_mov/test.avi"), &window, 200, 246, 368, 288);
+    QVERIFY(video->currentImage().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!video->currentImage().isNull(), 10000);
+    player.close();
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,33 @@
+#pragma once
+// The picture of a playing film: a plain widget that receives the decoded
+// frames and paints each one into its rectangle, the aspect ratio kept and the
+// margins black, the way a video window shows a film. Painting with the
+// window's own painter needs no graphics context, so a film leaves nothing
+// big resident behind it, and the frames show in any screen grab.
+
+#include <QImage>
+#include <QWidget>
+
+class QVideoFrame;
+class QVideoSink;
+
+class FilmView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FilmView(QWidget* parent);
+
+    // The sink a media player delivers its frames to.
+    QVideoSink* videoSink() const { return sink_; }
+    // Forgets the last frame: the rectangle is black until the next one.
+    void clear();
+    const QImage& currentImage() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showFrame(const QVideoFrame& frame);
+
+    QVideoSink* sink_;
+    QImage image_;
+};
