@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: logic, window (offscreen) and
-# end-to-end tests (Xvfb with real input and a null audio sink); then each
-# fuzzer for a bounded time from its seed corpus. With ORBIKA_SANITIZERS=1 the
-# logic and window tests also run again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (a second full build, about twenty minutes on two cores).
+# end-to-end tests (Xvfb with real input and a null audio sink). Then the whole
+# suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (a
+# second full build: about twenty minutes on two cores the first time, a few
+# with a warm ccache); ORBIKA_SANITIZERS=0 leaves that run out. Last, each
+# fuzzer for a bounded time from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -12,13 +13,13 @@ ctest --test-dir build --output-on-failure -j2 "$@"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-if [ "${ORBIKA_SANITIZERS:-0}" = 1 ]; then
-  echo "== Sanitizers: logic and window tests under ASan + UBSan"
+if [ "${ORBIKA_SANITIZERS:-1}" = 1 ]; then
+  echo "== Sanitizers: every test under ASan + UBSan"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIKA_SANITIZE=ON -DORBIKA_BENCH=OFF \
         "${launcher[@]}" >/dev/null
   cmake --build build-asan
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j2 -L 'logic|gui'
+    ctest --test-dir build-asan --output-on-failure -j2
 fi
 
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
