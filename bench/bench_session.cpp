@@ -451,9 +451,10 @@ void leafThrough(const Window_& w)
 
 void report(const char* step, pid_t pid)
 {
-    std::printf("%-48s VmRSS %6.1f MiB (anonymous %5.1f, files %5.1f)   VmHWM %6.1f MiB\n", step,
-                mib(statusKiB(pid, "VmRSS")), mib(statusKiB(pid, "RssAnon")),
-                mib(statusKiB(pid, "RssFile") + statusKiB(pid, "RssShmem")), mib(statusKiB(pid, "VmHWM")));
+    // Shared memory is mostly the window surfaces shared with the X server.
+    std::printf("%-40s VmRSS %6.1f MiB (anonymous %5.1f, files %5.1f, shared %4.1f)   VmHWM %6.1f MiB\n", step,
+                mib(statusKiB(pid, "VmRSS")), mib(statusKiB(pid, "RssAnon")), mib(statusKiB(pid, "RssFile")),
+                mib(statusKiB(pid, "RssShmem")), mib(statusKiB(pid, "VmHWM")));
     std::fflush(stdout);
 }
 
