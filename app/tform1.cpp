@@ -9,9 +9,13 @@
 #include "media/mediaplayer.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
 
 namespace L = IntroLayout;
 
@@ -122,6 +126,8 @@ void TForm1::EndIntro()
     Timer1->stop();
     MediaPlayer1->close();
     Image1->hide();
+    // Grey before the menu shows: a window created anew comes up on top.
+    becomeBackdrop();
     TForm2* menu = forms().Form2;
     menu->show();
     menu->raise();
@@ -135,7 +141,43 @@ void TForm1::EndIntro()
         while (!Pointer::visible())
             Pointer::show();
     }
+    lower();
+}
+
+QPaintEngine* TForm1::paintEngine() const
+{
+    return paintedByServer_ ? nullptr : QWidget::paintEngine();
+}
+
+void TForm1::becomeBackdrop()
+{
     setBackground(this, kBackdropGrey);
     setEnabled(false);
-    lower();
+    // The backdrop stays for the whole run. Painted by Qt it keeps a surface
+    // of the whole screen (5 MB at 1280 x 1024, 33 MB at 3840 x 2160) for one
+    // flat colour, so on X the window is created afresh without one and the
+    // server fills it with its background colour, also wherever another
+    // window uncovers it.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->display())
+        return;
+    Display* display = x11->display();
+    const QRect place = geometry();
+    paintedByServer_ = true;
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(false);
+    destroy();
+    setGeometry(place);
+    show();
+    XColor grey{};
+    grey.red = grey.green = grey.blue = static_cast<unsigned short>(kBackdropGrey.red() * 257);
+    grey.flags = DoRed | DoGreen | DoBlue;
+    const int screen = DefaultScreen(display);
+    if (!XAllocColor(display, DefaultColormap(display, screen), &grey))
+        grey.pixel = 0x808080;
+    XSetWindowBackground(display, winId(), grey.pixel);
+    XClearWindow(display, winId());
+    XFlush(display);
 }

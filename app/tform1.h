@@ -27,6 +27,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -34,7 +35,10 @@ protected:
 private:
     void FormActivate();
     void Timer1Timer();
+    void becomeBackdrop();
 
     bool introEnded_ = false;
     bool activationHidPointer_ = false;
+    // The X server paints the backdrop: the window has no surface of its own.
+    bool paintedByServer_ = false;
 };

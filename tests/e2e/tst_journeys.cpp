@@ -154,6 +154,11 @@ Window Journeys::toMenu(Course& course, const QString& step)
     const QImage shot = course.screenshot(step + QStringLiteral("-menu"));
     if (!notBlank(shot, menu.geometry))
         QTest::qFail("the main menu is blank", __FILE__, __LINE__);
+    // Around the menu the intro has become the grey backdrop.
+    for (const QPoint corner : {QPoint(4, 4), QPoint(1275, 1019)})
+        if (shot.pixelColor(corner) != QColor(128, 128, 128))
+            QTest::qFail(qPrintable(QStringLiteral("the backdrop is %1, not grey").arg(shot.pixelColor(corner).name())),
+                         __FILE__, __LINE__);
     return menu;
 }
 
