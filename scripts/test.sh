@@ -18,8 +18,12 @@ if [ "${ORBIKA_SANITIZERS:-1}" = 1 ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIKA_SANITIZE=ON -DORBIKA_BENCH=OFF \
         "${launcher[@]}" >/dev/null
   cmake --build build-asan
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j2
+  # Leaks are checked where only our code and Qt Core run. In the window
+  # tests the system's Qt keeps small caches it never frees, reported without
+  # usable stacks, so a leak report there would be noise.
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -L logic
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -LE logic
 fi
 
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
