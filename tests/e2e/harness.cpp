@@ -184,8 +184,26 @@ Course::~Course()
     stop();
 }
 
+Course::Course(XServer& x, Launch launch) : x_(x), audio_(nullptr), launch_(std::move(launch))
+{
+}
+
 bool Course::start()
 {
+    if (launch_) {
+        QProcessEnvironment env = x_.environment();
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
+        for (const QString& name : launch_->environment.keys()) {
+            const QString value = launch_->environment.value(name);
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
+        QStringList command = launch_->runAs;
+        command << launch_->program << launch_->arguments;
+        return program_.start(command.takeFirst(), command, env);
+    }
     const QString built = QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR);
     if (QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) {
         QProcess copy;
@@ -306,6 +324,25 @@ void Course::keys(const QString& keysym, int times) const
 void Course::type(const QString& text) const
 {
     x_.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"), text});
+}
+
+QString Course::title(const Window& w) const
+{
+    return x_.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w.id}).trimmed();
+}
+
+QString Course::copyText(const Window& w) const
+{
+    moveTo(w, {w.geometry.width() / 2, w.geometry.height() / 2});
+    key(QStringLiteral("ctrl+c"));
+    QString text;
+    waitFor([&] {
+        bool ok = false;
+        text = x_.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                               QStringLiteral("clipboard")}, &ok);
+        return ok && !text.isEmpty();
+    }, 5000);
+    return text;
 }
 
 QString Course::artefactDir()

@@ -72,10 +72,20 @@ struct Window {
     QRect geometry;
 };
 
-// The course started from a fresh copy of the built program folder.
+// A course started otherwise than from a fresh copy of the built program
+// folder: an installed copy, run by another account, with arguments.
+struct Launch {
+    QString program;
+    QStringList arguments;
+    QStringList runAs;               // the command that runs the program, e.g. setpriv and its options
+    QProcessEnvironment environment; // set on top of the display's; an empty value removes the variable
+};
+
+// The course started from a fresh copy of the built program folder, or as `Launch` says.
 class Course {
 public:
     explicit Course(XServer& x, AudioSink* audio = nullptr);
+    Course(XServer& x, Launch launch);
     ~Course();
     bool start();
     void stop();
@@ -99,6 +109,11 @@ public:
     void keys(const QString& keysym, int times) const;
     void type(const QString& text) const;
 
+    // The title of a window.
+    QString title(const Window& w) const;
+    // The text a window puts on the clipboard for Ctrl+C (a message box's caption and text).
+    QString copyText(const Window& w) const;
+
     // A screenshot of the whole screen, kept as a test artefact.
     QImage screenshot(const QString& name) const;
     static QString artefactDir();
@@ -106,6 +121,7 @@ public:
 private:
     XServer& x_;
     AudioSink* audio_;
+    std::optional<Launch> launch_;
     QTemporaryDir dir_;
     Child program_;
 };
