@@ -8,9 +8,8 @@ const QString kProgram = QStringLiteral("orbika");
 
 QString usage(const QCommandLineParser& parser)
 {
-    // The parser names the program by the path it was started with.
-    QString text = parser.helpText();
-    return text;
+    // Read before the application object exists, the parser cannot name the program itself.
+    return parser.helpText().replace(QStringLiteral("<executable_name>"), kProgram);
 }
 
 } // namespace

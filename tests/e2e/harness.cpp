@@ -56,6 +56,11 @@ bool Child::running() const
     return process_ && process_->state() == QProcess::Running;
 }
 
+bool Child::waitForOutput(int timeoutMs)
+{
+    return process_ && process_->waitForReadyRead(timeoutMs);
+}
+
 QString Child::output()
 {
     return process_ ? QString::fromLocal8Bit(process_->readAll()) : QString();
@@ -331,18 +336,13 @@ QString Course::title(const Window& w) const
     return x_.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w.id}).trimmed();
 }
 
-QString Course::copyText(const Window& w) const
+QString Course::output()
 {
-    moveTo(w, {w.geometry.width() / 2, w.geometry.height() / 2});
-    key(QStringLiteral("ctrl+c"));
-    QString text;
-    waitFor([&] {
-        bool ok = false;
-        text = x_.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                               QStringLiteral("clipboard")}, &ok);
-        return ok && !text.isEmpty();
-    }, 5000);
-    return text;
+    // Without an event loop here, the process's pipe is read only when asked.
+    while (program_.running() && program_.waitForOutput(50))
+        output_ += program_.output();
+    output_ += program_.output();
+    return output_;
 }
 
 QString Course::artefactDir()

@@ -31,6 +31,7 @@ public:
     qint64 pid() const;
     bool running() const;
     QString output();
+    bool waitForOutput(int timeoutMs);
 
 private:
     std::unique_ptr<QProcess> process_;
@@ -111,8 +112,8 @@ public:
 
     // The title of a window.
     QString title(const Window& w) const;
-    // The text a window puts on the clipboard for Ctrl+C (a message box's caption and text).
-    QString copyText(const Window& w) const;
+    // What the program printed so far (standard output and error).
+    QString output();
 
     // A screenshot of the whole screen, kept as a test artefact.
     QImage screenshot(const QString& name) const;
@@ -124,6 +125,7 @@ private:
     std::optional<Launch> launch_;
     QTemporaryDir dir_;
     Child program_;
+    QString output_;
 };
 
 // A short random token for artefact file names within one run.

@@ -98,7 +98,8 @@ private:
     // (interrupted), or by 150 wrong keys (finished).
     void runExercise(Course& course, const Window& menu, int line, bool finish, const QString& step);
     void acknowledge(Course& course, const QString& step);
-    // The error box of the course; its text as copied from it; closed.
+    // Waits for the error box of the course and closes it; the line the
+    // course printed with it, or nothing when no box came.
     QString errorBoxText(Course& course, const QString& step);
 
     XServer x_;
@@ -111,7 +112,7 @@ void Installed::initTestCase()
 {
     if (::geteuid() != 0)
         QSKIP("running as other accounts needs root");
-    for (const char* tool : {"Xvfb", "xdotool", "setxkbmap", "import", "setpriv", "dpkg-deb", "xclip"})
+    for (const char* tool : {"Xvfb", "xdotool", "setxkbmap", "import", "setpriv", "dpkg-deb"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     const QString deb = QStringLiteral(ORBIKA_DEB);
@@ -216,7 +217,13 @@ QString Installed::errorBoxText(Course& course, const QString& step)
         return {};
     }
     course.screenshot(step + QStringLiteral("-error-box"));
-    const QString text = course.copyText(*box);
+    // The latest line: an earlier box printed its own.
+    QString text;
+    waitFor([&] {
+        text = course.output().section(QStringLiteral("orbika: Błąd wejścia/wyjścia."), -1).section(QLatin1Char('\n'), 0, 0);
+        return !text.isEmpty();
+    }, 3000);
+    course.moveTo(*box, {box->geometry.width() / 2, box->geometry.height() / 2});
     course.key(QStringLiteral("Return"));
     const QString id = box->id;
     waitFor([&] {
@@ -322,7 +329,6 @@ void Installed::dataFolderThatCannotBeCreatedGivesTheErrorBox()
     if (QTest::currentTestFailed())
         return;
     const QString text = errorBoxText(course, QStringLiteral("uncreatable"));
-    QVERIFY2(text.contains(QStringLiteral("Błąd wejścia/wyjścia.")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Plik: ") + data + QStringLiteral("/konfig.dat")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Nie można utworzyć folderu danych (Permission denied).")), qPrintable(text));
     QVERIFY2(course.window(MenuLayout::kWidth, MenuLayout::kHeight), "the main menu went away");
@@ -336,7 +342,7 @@ void Installed::readOnlyDataFolderGivesTheErrorBoxAndKeepsItsFiles()
     QTemporaryDir readOnly;
     DataFolder::choose(readOnly.path());
     SettingsFile::create(SettingsRecord::defaults());
-    ResultsFile::AddUser(QStringLiteral("Anonim"));
+    ResultsFile::CreateResultsFile();
     DataFolder::choose({});
     QVERIFY(::chmod(QFile::encodeName(readOnly.path()).constData(), 0755) == 0);
     const QByteArray settings = readFile(readOnly.path() + QStringLiteral("/konfig.dat"));
@@ -349,11 +355,17 @@ void Installed::readOnlyDataFolderGivesTheErrorBoxAndKeepsItsFiles()
     const Window menu = toMenu(course, QStringLiteral("read-only"));
     if (QTest::currentTestFailed())
         return;
+    // The menu opens konfig.dat for reading and writing, as it always did.
+    const QString atStart = errorBoxText(course, QStringLiteral("read-only-start"));
+    QVERIFY2(atStart.contains(QStringLiteral("Plik: ") + readOnly.path() + QStringLiteral("/konfig.dat")),
+             qPrintable(atStart));
+    QVERIFY2(atStart.contains(QStringLiteral("Permission denied")), qPrintable(atStart));
+    // An exercise still runs; its result cannot be recorded.
     runExercise(course, menu, 1, false, QStringLiteral("read-only"));
-    const QString text = errorBoxText(course, QStringLiteral("read-only"));
-    QVERIFY2(text.contains(QStringLiteral("Plik: ") + readOnly.path() + QStringLiteral("/wyniki.")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Permission denied")), qPrintable(text));
-    QTest::qWait(500);
+    const QString atRecording = errorBoxText(course, QStringLiteral("read-only-recording"));
+    QVERIFY2(atRecording.contains(QStringLiteral("Plik: ") + readOnly.path() + QStringLiteral("/wyniki.dat")),
+             qPrintable(atRecording));
+    QVERIFY2(atRecording.contains(QStringLiteral("wyniki.dat Nie można")), qPrintable(atRecording));
     QVERIFY(course.running());
     QCOMPARE(readFile(readOnly.path() + QStringLiteral("/konfig.dat")), settings);
     QCOMPARE(readFile(readOnly.path() + QStringLiteral("/wyniki.dat")), results);

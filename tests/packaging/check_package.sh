@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -f "$deb" ] || { echo "FAIL: no package $deb"; exit 1; }
 
 echo "== lintian (warnings are listed, errors fail)"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
