@@ -19,8 +19,9 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Orbika — kurs maszynopisania: nauka pisania bezwzrokowego dziesięcioma palcami.\n"
-        "Ustawienia i wyniki (konfig.dat, wyniki.dat) są w ~/.local/share/orbika/\n"
-        "($XDG_DATA_HOME/orbika/), chyba że podano --data-dir."));
+        "Ustawienia i wyniki (konfig.dat, wyniki.dat) są w $XDG_DATA_HOME/orbika/\n"
+        "(zwykle ~/.local/share/orbika/), w kopii przenośnej (z plikiem orbika.portable)\n"
+        "obok programu, a z --data-dir we wskazanym folderze."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Pokazuje tę pomoc i kończy pracę."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
