@@ -36,7 +36,8 @@ bool DataFolder::isPortable()
     if (!chosen().isEmpty())
         return false;
     // Tests that run the course against a folder of their own keep its data there.
-    return ProgramFolder::overriddenForTests() || QFileInfo::exists(ProgramFolder::path() + QLatin1Char('/') + QLatin1String(kPortableMarker));
+    return ProgramFolder::overriddenForTests() ||
+           QFileInfo::exists(ProgramFolder::path() + QLatin1Char('/') + QLatin1String(kPortableMarker));
 }
 
 QString DataFolder::path()

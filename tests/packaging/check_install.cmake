@@ -1,15 +1,19 @@
-# Installs the built course into a fresh prefix (a path with a space in it) and
-# checks the installed layout: the program folder under lib/orbika without the
-# portable marker or any data file, bin/orbika a link to the program, and the
-# desktop entry, icons, AppStream metadata and manual page under share/.
+# Installs the built course into a fresh prefix (a path with a space in it),
+# twice (a reinstall replaces its links), and checks the installed layout: the
+# program in lib/orbika, what it reads in share/orbika with links to it beside
+# the program, no portable marker or data file anywhere, bin/orbika a link to
+# the program, and the desktop entry, icons, AppStream metadata and manual
+# page under share/.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -P check_install.cmake
 set(prefix "${WORK_DIR}/install prefix")
 file(REMOVE_RECURSE "${prefix}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
-endif()
+foreach(pass IN ITEMS first second)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
+                  RESULT_VARIABLE result OUTPUT_QUIET)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install (${pass} pass) failed: ${result}")
+  endif()
+endforeach()
 
 foreach(file IN ITEMS lib/orbika/orbika lib/orbika/orbika.hlp lib/orbika/ed_3/lek_1.bmp lib/orbika/ed_3/lek_24.bmp
                       lib/orbika/zdania.fas share/applications/orbika.desktop share/man/man6/orbika.6.gz
@@ -26,10 +30,20 @@ endif()
 # Installed, the course keeps its data in each account's folder: the marker
 # that makes the build's folder portable must not come along.
 foreach(file IN ITEMS orbika.portable konfig.dat wyniki.dat wyniki.tmp)
-  if(EXISTS "${prefix}/lib/orbika/${file}")
-    message(FATAL_ERROR "installed into the program folder: ${file}")
+  if(EXISTS "${prefix}/lib/orbika/${file}" OR EXISTS "${prefix}/share/orbika/${file}")
+    message(FATAL_ERROR "installed: ${file}")
   endif()
 endforeach()
+
+foreach(entry IN ITEMS fx_snd ed_3 orbika.hlp zdania.fas)
+  file(READ_SYMLINK "${prefix}/lib/orbika/${entry}" link)
+  if(NOT link STREQUAL "../../share/orbika/${entry}")
+    message(FATAL_ERROR "lib/orbika/${entry} is not a link into share/orbika: ${link}")
+  endif()
+endforeach()
+if(IS_SYMLINK "${prefix}/lib/orbika/orbika" OR EXISTS "${prefix}/share/orbika/orbika")
+  message(FATAL_ERROR "the program is not in lib/orbika alone")
+endif()
 
 file(READ_SYMLINK "${prefix}/bin/orbika" link)
 if(NOT link STREQUAL "../lib/orbika/orbika")

@@ -39,9 +39,14 @@ for f in orbika orbika.hlp ciagi.fas k_wyrazy.fas d_wyrazy.fas zdania.fas ed_3/l
          fx_snd fx_mov fx_key ed_1 ed_2; do
   [ -e "$lib/$f" ] || fail "missing /usr/lib/orbika/$f"
 done
-[ -x "$lib/orbika" ] || fail "the program is not executable"
+[ -x "$lib/orbika" ] && [ ! -L "$lib/orbika" ] || fail "the program is not an executable in /usr/lib/orbika"
+[ ! -e "$root/usr/share/orbika/orbika" ] || fail "a program in /usr/share/orbika"
+for entry in "$root"/usr/share/orbika/*; do
+  name=${entry##*/}
+  [ "$(readlink "$lib/$name")" = "../../share/orbika/$name" ] || fail "/usr/lib/orbika/$name is not a link to /usr/share/orbika/$name"
+done
 for f in orbika.portable konfig.dat wyniki.dat wyniki.tmp; do
-  [ ! -e "$lib/$f" ] || fail "/usr/lib/orbika/$f is in the package"
+  [ ! -e "$lib/$f" ] && [ ! -e "$root/usr/share/orbika/$f" ] || fail "$f is in the package"
 done
 [ "$(readlink "$root/usr/bin/orbika")" = ../lib/orbika/orbika ] || fail "/usr/bin/orbika is not a link to ../lib/orbika/orbika"
 for size in 48 64 128 256; do
@@ -53,7 +58,7 @@ for f in usr/share/man/man6/orbika.6.gz usr/share/doc/orbika/copyright usr/share
 done
 # Everything the package holds lies in these places.
 unexpected=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' |
-  grep -vE '^/$|^/usr/$|^/usr/(bin|lib|share)/$|^/usr/bin/orbika$|^/usr/lib/orbika/|^/usr/share/(applications|icons|metainfo|man|doc)/' )
+  grep -vE '^/$|^/usr/$|^/usr/(bin|lib|share)/$|^/usr/bin/orbika$|^/usr/lib/orbika/|^/usr/share/(orbika|applications|icons|metainfo|man|doc)/' )
 [ -z "$unexpected" ] || fail "unexpected paths: $unexpected"
 
 echo "== Depends"
