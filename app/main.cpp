@@ -1,9 +1,11 @@
 // Program entry: creates the eight windows of the course in their order and
 // runs the event loop until the main menu ends the application.
 
+#include "app/commandline.h"
 #include "app/forms.h"
 #include "app/tform1.h"
 #include "common/application.h"
+#include "common/datafolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,14 @@ bool hasDisplay()
 
 int main(int argc, char** argv)
 {
+    const CommandLine::Outcome command = CommandLine::parse(CommandLine::fromArgv(argc, argv));
+    if (!command.run) {
+        std::fputs(command.standardOutput.toLocal8Bit().constData(), stdout);
+        std::fputs(command.standardError.toLocal8Bit().constData(), stderr);
+        return command.exitCode;
+    }
+    DataFolder::choose(command.dataDir);
+
     if (!hasDisplay()) {
         std::fputs("orbika: brak ekranu graficznego (no graphical display: DISPLAY is not set).\n"
                    "Start the course on a desktop, or in a virtual X server:\n"

@@ -49,6 +49,11 @@ void AssetContext::writeProgramFile(const QString& relative, const QByteArray& c
     writeIfChanged(programDir_ + QLatin1Char('/') + relative, content);
 }
 
+void AssetContext::writeDesktopFile(const QString& relative, const QByteArray& content)
+{
+    writeIfChanged(designDir_ + QLatin1Char('/') + relative, content);
+}
+
 void AssetContext::writeBmp(const QString& relative, const QImage& image)
 {
     QByteArray bytes;

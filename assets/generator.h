@@ -21,6 +21,9 @@ public:
     // A picture that is part of a window's design, compiled into the program:
     // the window shows it as ":/design/<name>".
     void writeDesign(const QString& name, const QImage& image);
+    // A file that is installed for the desktop rather than into the program
+    // folder (the icon theme's pictures), relative to the design folder.
+    void writeDesktopFile(const QString& relative, const QByteArray& content);
     // A film: frames encoded by ffmpeg as MJPEG in AVI.
     void writeFilm(const QString& relative, int frameCount, int framesPerSecond,
                    const std::function<QImage(int frame)>& frame);

@@ -1,4 +1,5 @@
-// The course's icon: a key cap with the letter "a" on the title-bar green.
+// The course's icon: a key cap with the letter "a" on the title-bar green,
+// drawn at every size the desktop's icon theme asks for.
 
 #include "art/style.h"
 #include "assets/generator.h"
@@ -7,6 +8,10 @@
 #include <QPainter>
 
 namespace {
+
+// Sizes of the hicolor theme installed with the course.
+constexpr int kThemeSizes[] = {48, 64, 128, 256};
+
 QImage appIcon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -24,17 +29,23 @@ QImage appIcon(int size)
                    Style::kInk, Qt::AlignCenter);
     return image;
 }
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        assetFailure(QStringLiteral("cannot encode the icon"));
+    return bytes;
+}
+
 } // namespace
 
 ORBIKA_ASSETS(applicationIcon)
 {
     ctx.writeDesign(QStringLiteral("app_icon.png"), appIcon(64));
-    QImage large = appIcon(256);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        large.save(&buffer, "PNG");
-    }
-    ctx.writeProgramFile(QStringLiteral("orbika.png"), png);
+    ctx.writeProgramFile(QStringLiteral("orbika.png"), png(appIcon(256)));
+    for (int size : kThemeSizes)
+        ctx.writeDesktopFile(QStringLiteral("icons/hicolor/%1x%1/apps/orbika.png").arg(size), png(appIcon(size)));
 }

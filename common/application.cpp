@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include <cstdio>
+
 void initDesignResources();
 
 OrbikaApplication::OrbikaApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -26,6 +28,9 @@ bool OrbikaApplication::notify(QObject* receiver, QEvent* event)
 
 void showIoError(const IoError& error)
 {
+    // Also on standard error: whoever looks after an installed copy finds
+    // which file failed in the session's log.
+    std::fprintf(stderr, "orbika: %s\n", qPrintable(error.message().replace(QLatin1Char('\n'), QLatin1Char(' '))));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Błąd"), error.message(), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("IoErrorBox"));

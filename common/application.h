@@ -13,7 +13,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The standard error box of an input/output error (caption "Błąd", error icon).
+// The standard error box of an input/output error (caption "Błąd", error icon);
+// the same text goes to standard error on one line.
 void showIoError(const IoError& error);
 
 // Runs a piece of work the way an event handler runs: an IoError is shown and

@@ -31,3 +31,8 @@ void ProgramFolder::overrideForTests(const QString& folder)
 {
     overridden() = folder;
 }
+
+bool ProgramFolder::overriddenForTests()
+{
+    return !overridden().isEmpty();
+}

@@ -1,5 +1,6 @@
 #include "common/recordfile.h"
 
+#include "common/datafolder.h"
 #include "common/ioerror.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ namespace {
 
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return DataFolder::shownName(path);
 }
 
 [[noreturn]] void fail(const QString& path, const QString& reason, const QFileDevice& file)

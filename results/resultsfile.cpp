@@ -1,8 +1,8 @@
 #include "results/resultsfile.h"
 
 #include "common/binrecord.h"
+#include "common/datafolder.h"
 #include "common/ioerror.h"
-#include "common/programfolder.h"
 #include "common/recordfile.h"
 #include "engine/catalogue.h"
 
@@ -23,7 +23,7 @@ const QString kAnonymous = QStringLiteral("Anonim");
 
 QString fileLabel(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return DataFolder::shownName(path);
 }
 
 } // namespace
@@ -349,12 +349,12 @@ bool isNamed(const UserRecord& record, const QString& name)
 
 QString ResultsFile::path()
 {
-    return ProgramFolder::file(u"wyniki.dat");
+    return DataFolder::file(u"wyniki.dat");
 }
 
 QString ResultsFile::temporaryPath()
 {
-    return ProgramFolder::file(u"wyniki.tmp");
+    return DataFolder::file(u"wyniki.tmp");
 }
 
 QString ResultsFile::dateText(const QDate& date)

@@ -12,6 +12,8 @@ packages=(
   # tests: a real X server, input, a null audio sink, screenshots, fuzzing
   xvfb xauth xdotool x11-xserver-utils x11-xkb-utils x11-utils pulseaudio pulseaudio-utils sox imagemagick python3
   clang libclang-rt-14-dev
+  # the Debian package and its checks, other accounts for the installed copy
+  dpkg-dev lintian desktop-file-utils appstream util-linux
 )
 
 missing=()

@@ -2,7 +2,7 @@
 
 #include "common/binrecord.h"
 #include "common/cp1250.h"
-#include "common/programfolder.h"
+#include "common/datafolder.h"
 #include "common/recordfile.h"
 
 using namespace SettingsLayout;
@@ -91,7 +91,7 @@ void SettingsRecord::setInt32(int offset, std::int32_t value)
 
 QString SettingsFile::path()
 {
-    return ProgramFolder::file(u"konfig.dat");
+    return DataFolder::file(u"konfig.dat");
 }
 
 bool SettingsFile::exists()

@@ -56,6 +56,11 @@ bool Child::running() const
     return process_ && process_->state() == QProcess::Running;
 }
 
+bool Child::waitForOutput(int timeoutMs)
+{
+    return process_ && process_->waitForReadyRead(timeoutMs);
+}
+
 QString Child::output()
 {
     return process_ ? QString::fromLocal8Bit(process_->readAll()) : QString();
@@ -184,8 +189,26 @@ Course::~Course()
     stop();
 }
 
+Course::Course(XServer& x, Launch launch) : x_(x), audio_(nullptr), launch_(std::move(launch))
+{
+}
+
 bool Course::start()
 {
+    if (launch_) {
+        QProcessEnvironment env = x_.environment();
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
+        for (const QString& name : launch_->environment.keys()) {
+            const QString value = launch_->environment.value(name);
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
+        QStringList command = launch_->runAs;
+        command << launch_->program << launch_->arguments;
+        return program_.start(command.takeFirst(), command, env);
+    }
     const QString built = QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR);
     if (QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) {
         QProcess copy;
@@ -306,6 +329,20 @@ void Course::keys(const QString& keysym, int times) const
 void Course::type(const QString& text) const
 {
     x_.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"), text});
+}
+
+QString Course::title(const Window& w) const
+{
+    return x_.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w.id}).trimmed();
+}
+
+QString Course::output()
+{
+    // Without an event loop here, the process's pipe is read only when asked.
+    while (program_.running() && program_.waitForOutput(50))
+        output_ += program_.output();
+    output_ += program_.output();
+    return output_;
 }
 
 QString Course::artefactDir()

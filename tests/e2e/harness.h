@@ -31,6 +31,7 @@ public:
     qint64 pid() const;
     bool running() const;
     QString output();
+    bool waitForOutput(int timeoutMs);
 
 private:
     std::unique_ptr<QProcess> process_;
@@ -72,10 +73,20 @@ struct Window {
     QRect geometry;
 };
 
-// The course started from a fresh copy of the built program folder.
+// A course started otherwise than from a fresh copy of the built program
+// folder: an installed copy, run by another account, with arguments.
+struct Launch {
+    QString program;
+    QStringList arguments;
+    QStringList runAs;               // the command that runs the program, e.g. setpriv and its options
+    QProcessEnvironment environment; // set on top of the display's; an empty value removes the variable
+};
+
+// The course started from a fresh copy of the built program folder, or as `Launch` says.
 class Course {
 public:
     explicit Course(XServer& x, AudioSink* audio = nullptr);
+    Course(XServer& x, Launch launch);
     ~Course();
     bool start();
     void stop();
@@ -99,6 +110,11 @@ public:
     void keys(const QString& keysym, int times) const;
     void type(const QString& text) const;
 
+    // The title of a window.
+    QString title(const Window& w) const;
+    // What the program printed so far (standard output and error).
+    QString output();
+
     // A screenshot of the whole screen, kept as a test artefact.
     QImage screenshot(const QString& name) const;
     static QString artefactDir();
@@ -106,8 +122,10 @@ public:
 private:
     XServer& x_;
     AudioSink* audio_;
+    std::optional<Launch> launch_;
     QTemporaryDir dir_;
     Child program_;
+    QString output_;
 };
 
 // A short random token for artefact file names within one run.

@@ -1,0 +1,65 @@
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QString kProgram = QStringLiteral("orbika");
+
+QString usage(const QCommandLineParser& parser)
+{
+    // Read before the application object exists, the parser cannot name the program itself.
+    return parser.helpText().replace(QStringLiteral("<executable_name>"), kProgram);
+}
+
+} // namespace
+
+CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Orbika — kurs maszynopisania: nauka pisania bezwzrokowego dziesięcioma palcami.\n"
+        "Ustawienia i wyniki (konfig.dat, wyniki.dat) są w $XDG_DATA_HOME/orbika/\n"
+        "(zwykle ~/.local/share/orbika/), w kopii przenośnej (z plikiem orbika.portable)\n"
+        "obok programu, a z --data-dir we wskazanym folderze."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Pokazuje tę pomoc i kończy pracę."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Pokazuje wersję programu i kończy pracę."));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder ustawień i wyników zamiast domyślnego (tworzony, gdy go nie ma)."),
+                                     QStringLiteral("FOLDER"));
+    parser.addOptions({help, version, dataDir});
+
+    Outcome outcome;
+    QString error;
+    if (!parser.parse(arguments))
+        error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    else if (parser.isSet(dataDir) && parser.value(dataDir).isEmpty())
+        error = QStringLiteral("Empty folder after '--data-dir'.");
+
+    if (!error.isEmpty()) {
+        outcome.run = false;
+        outcome.exitCode = kUsageError;
+        outcome.standardError = kProgram + QStringLiteral(": ") + error + QLatin1Char('\n') + usage(parser);
+    } else if (parser.isSet(help)) {
+        outcome.run = false;
+        outcome.standardOutput = usage(parser);
+    } else if (parser.isSet(version)) {
+        outcome.run = false;
+        outcome.standardOutput = kProgram + QStringLiteral(" " ORBIKA_VERSION "\n");
+    } else {
+        outcome.dataDir = parser.value(dataDir);
+    }
+    return outcome;
+}
+
+QStringList CommandLine::fromArgv(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}

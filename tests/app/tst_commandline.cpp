@@ -1,0 +1,66 @@
+// The course's command line, read before any window: what runs, what prints
+// and with which exit code.
+
+#include "app/commandline.h"
+
+#include <QtTest>
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void outcomes_data();
+    void outcomes();
+};
+
+void CommandLineTest::outcomes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("standardOutput"); // a part of it
+    QTest::addColumn<QString>("standardError");  // a part of it
+    QTest::addColumn<QString>("dataDir");
+
+    const QString version = QStringLiteral("orbika " ORBIKA_VERSION "\n");
+    QTest::newRow("no arguments: the course runs") << QStringList{} << true << 0 << "" << "" << "";
+    QTest::newRow("--data-dir DIR") << QStringList{"--data-dir", "/srv/klasa"} << true << 0 << "" << "" << "/srv/klasa";
+    QTest::newRow("--data-dir=DIR") << QStringList{"--data-dir=klasa 3b"} << true << 0 << "" << "" << "klasa 3b";
+    QTest::newRow("--help prints the options") << QStringList{"--help"} << false << 0 << "--data-dir <FOLDER>" << "" << "";
+    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << "--version" << "" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version << "" << "";
+    QTest::newRow("-v") << QStringList{"-v"} << false << 0 << version << "" << "";
+    QTest::newRow("--help wins over --data-dir") << QStringList{"--data-dir", "x", "--help"} << false << 0 << "--help" << "" << "";
+    QTest::newRow("unknown option: usage on stderr")
+        << QStringList{"--fullscreen"} << false << 2 << "" << "Unknown option 'fullscreen'" << "";
+    QTest::newRow("unknown option after a good one")
+        << QStringList{"--data-dir", "x", "-q"} << false << 2 << "" << "--data-dir <FOLDER>" << "";
+    QTest::newRow("--data-dir without a folder") << QStringList{"--data-dir"} << false << 2 << "" << "--data-dir" << "";
+    QTest::newRow("--data-dir with an empty folder") << QStringList{"--data-dir", ""} << false << 2 << "" << "--data-dir" << "";
+    QTest::newRow("a stray argument") << QStringList{"wyniki.dat"} << false << 2 << "" << "wyniki.dat" << "";
+}
+
+void CommandLineTest::outcomes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, run);
+    QFETCH(int, exitCode);
+    QFETCH(QString, standardOutput);
+    QFETCH(QString, standardError);
+    QFETCH(QString, dataDir);
+
+    const CommandLine::Outcome outcome = CommandLine::parse(QStringList{"/usr/bin/orbika"} + arguments);
+    QCOMPARE(outcome.run, run);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(outcome.dataDir, dataDir);
+    QVERIFY2(outcome.standardOutput.contains(standardOutput), qPrintable(outcome.standardOutput));
+    QVERIFY2(outcome.standardError.contains(standardError), qPrintable(outcome.standardError));
+    if (standardOutput.isEmpty())
+        QVERIFY(outcome.standardOutput.isEmpty());
+    if (standardError.isEmpty())
+        QVERIFY(outcome.standardError.isEmpty());
+    else
+        QVERIFY2(outcome.standardError.contains(QStringLiteral("Usage:")), qPrintable(outcome.standardError));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
