@@ -17,7 +17,7 @@ QColor toColor(const ExerciseAppearance::Rgb& rgb)
 
 void TForm4::Start_U()
 {
-    state_.KeyboardPreviewOn = true;
+    keyboardPreviewOn_ = true;
     if (const auto record = SettingsFile::readIfExists())
         settings_ = *record;
     else if (settings_ == SettingsRecord())
@@ -44,7 +44,7 @@ void TForm4::Start_U()
     }
     if (settings_.keyboardPreview() == 0) {
         Image3->loadFile(ExerciseAppearance::kKeyboardPlaceholder);
-        state_.KeyboardPreviewOn = false;
+        keyboardPreviewOn_ = false;
     }
 
     if (const auto colour = ExerciseAppearance::letterColour(settings_.letterColour())) {

@@ -317,7 +317,7 @@ void ExerciseScreenTest::noOutlinesWithThePreviewOff()
 {
     Screen s(20, {0, 3, 5, 8});
     QVERIFY(s.exposed());
-    s.form.state().KeyboardPreviewOn = false;
+    s.form.setKeyboardPreviewOn(false);
     s.start();
     QVERIFY(!s.form.Label17->text().isEmpty());
     for (QChar ch : QStringLiteral("ĆxŁ")) {

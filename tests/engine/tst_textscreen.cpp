@@ -279,7 +279,7 @@ void TextScreenTest::outlinesOfTheExpectedCharacter()
     Screen s(22);
     s.folder.write(QStringLiteral("k_wyrazy.fas"), lessonFile(29, {{1, {line, "dalej"}}}));
     QVERIFY(s.exposed());
-    s.form.state().KeyboardPreviewOn = preview;
+    s.form.setKeyboardPreviewOn(preview);
     Shape* backslash = s.form.outline(G::kBackslash);
     backslash->resize(backslashWidth, backslash->height());
     s.start();
