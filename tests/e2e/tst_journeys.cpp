@@ -14,6 +14,7 @@
 #include "presentation/presentationlayout.h"
 #include "settings/configlayout.h"
 
+#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -85,6 +86,19 @@ bool notBlank(const QImage& shot, const QRect& region, int minColours = 8)
     return false;
 }
 
+// A window is mapped before it has drawn its first frame; on a loaded machine
+// the frame can follow a good while later. Looks again until the region shows
+// a picture or five seconds have passed, and gives the last screenshot.
+QImage paintedShot(const Course& course, const QString& name, const QRect& region, int minColours = 8)
+{
+    QImage shot = course.screenshot(name);
+    for (QDeadlineTimer deadline(5000); !notBlank(shot, region, minColours) && !deadline.hasExpired();) {
+        QTest::qWait(100);
+        shot = course.screenshot(name);
+    }
+    return shot;
+}
+
 QString keyOfShape(int shape)
 {
     for (const auto& o : KeyboardGeometry::kOutlines)
@@ -151,7 +165,7 @@ Window Journeys::toMenu(Course& course, const QString& step)
     if (QTest::currentTestFailed())
         return {};
     const Window menu = *course.window(kMenu.width(), kMenu.height());
-    const QImage shot = course.screenshot(step + QStringLiteral("-menu"));
+    const QImage shot = paintedShot(course, step + QStringLiteral("-menu"), menu.geometry);
     if (!notBlank(shot, menu.geometry))
         QTest::qFail("the main menu is blank", __FILE__, __LINE__);
     // Around the menu the intro has become the grey backdrop.
@@ -173,7 +187,7 @@ Window Journeys::openExercise(Course& course, const Window& menu, int lesson, in
     }
     const Window exercise = *course.window(kExercise.width(), kExercise.height());
     course.moveTo(exercise, {300, 300});
-    const QImage shot = course.screenshot(step + QStringLiteral("-exercise"));
+    const QImage shot = paintedShot(course, step + QStringLiteral("-exercise"), exercise.geometry);
     if (!notBlank(shot, exercise.geometry))
         QTest::qFail("the exercise screen is blank", __FILE__, __LINE__);
     return exercise;
@@ -196,7 +210,7 @@ void Journeys::acknowledge(Course& course, const QString& step)
 {
     QVERIFY2(course.waitForWindow(kMessage.width(), kMessage.height()), "no message window");
     const Window message = *course.window(kMessage.width(), kMessage.height());
-    const QImage shot = course.screenshot(step + QStringLiteral("-message"));
+    const QImage shot = paintedShot(course, step + QStringLiteral("-message"), message.geometry);
     QVERIFY2(notBlank(shot, message.geometry), "the message window is blank");
     course.clickCentre(message, kOk);
     QVERIFY2(course.waitForNoWindow(kMessage.width(), kMessage.height()), "OK did not close the message window");
@@ -399,7 +413,7 @@ void Journeys::everyWindowOpensFromTheMenu()
             course.clickCentre(w, PresentationLayout::Label3);
             course.moveTo(w, {400, 300});
         }
-        const QImage shot = course.screenshot(step);
+        const QImage shot = paintedShot(course, step, w.geometry, 40);
         QVERIFY2(notBlank(shot, w.geometry, 40), qPrintable(step + QStringLiteral(" is blank")));
         course.clickCentre(w, screen.back);
         QVERIFY2(course.waitForNoWindow(771, 540), qPrintable(step + QStringLiteral(" did not close")));
@@ -408,7 +422,7 @@ void Journeys::everyWindowOpensFromTheMenu()
     course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot);
     QVERIFY2(course.waitForWindow(554, 437), "no configuration dialog");
     const Window dialog = *course.window(554, 437);
-    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-configuration")), dialog.geometry),
+    QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-configuration"), dialog.geometry), dialog.geometry),
              "the configuration dialog is blank");
     course.clickCentre(dialog, {216, 408, 101, 25}); // OK
     QVERIFY2(course.waitForNoWindow(554, 437), "OK did not close the configuration dialog");
@@ -416,12 +430,14 @@ void Journeys::everyWindowOpensFromTheMenu()
     // The About window leaves the help icon free; the help window would cover the About icon.
     course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot);
     QVERIFY2(course.waitForWindow(500, 340), "no About window");
-    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-about")), course.window(500, 340)->geometry),
+    const QRect about = course.window(500, 340)->geometry;
+    QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-about"), about), about),
              "the About window is blank");
 
     course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot);
     QVERIFY2(course.waitForWindow(680, 560), "no help window");
-    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-help")), course.window(680, 560)->geometry),
+    const QRect help = course.window(680, 560)->geometry;
+    QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-help"), help), help),
              "the help window is blank");
     QVERIFY(course.running());
 }
