@@ -12,6 +12,7 @@
 #include "results/tform8.h"
 #include "support/exercisescreen.h"
 #include "support/testfolder.h"
+#include "common/helpwindow.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -442,8 +443,17 @@ void ExerciseScreenTest::aboutAndHelp()
     QVERIFY(s.exposed());
     s.click(L::Label3);
     QTRY_VERIFY(about.isVisible());
-    s.click(L::Label4); // the help viewer's failures are its own
+    // Without orbika.hlp nothing opens; with it, its contents page.
+    HelpWindow* help = HelpWindow::instance();
+    help->hide();
+    s.click(L::Label4);
+    QVERIFY(!help->isVisible());
     QVERIFY(s.form.isVisible());
+    s.folder.linkAsset(QStringLiteral("orbika.hlp"));
+    s.click(L::Label4);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->browser()->source().fileName(), help->contentsPage());
+    help->hide();
     forms().Form5 = nullptr;
 }
 
