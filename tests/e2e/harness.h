@@ -72,15 +72,18 @@ struct Window {
     QRect geometry;
 };
 
-// The course started from a fresh copy of the built program folder.
+// The course started from a fresh copy of the built program folder, or, with
+// `sharing`, a second copy started from another course's folder (the two then
+// share their data files).
 class Course {
 public:
-    explicit Course(XServer& x, AudioSink* audio = nullptr);
+    explicit Course(XServer& x, AudioSink* audio = nullptr, const Course* sharing = nullptr);
     ~Course();
     bool start();
     void stop();
     bool running() const { return program_.running(); }
-    QString folder() const { return dir_.path(); }
+    qint64 pid() const { return program_.pid(); }
+    QString folder() const { return sharing_ ? sharing_->folder() : dir_.path(); }
     QByteArray read(const QString& name) const;
     void write(const QString& name, const QByteArray& content) const;
 
@@ -94,6 +97,8 @@ public:
     // Real input at a point of a window (client coordinates).
     void click(const Window& w, QPoint at) const;
     void clickCentre(const Window& w, const QRect& hotSpot) const;
+    // Brings a window above the others (there is no window manager).
+    void raise(const Window& w) const;
     void moveTo(const Window& w, QPoint at) const;
     void key(const QString& keysym) const;
     void keys(const QString& keysym, int times) const;
@@ -106,6 +111,7 @@ public:
 private:
     XServer& x_;
     AudioSink* audio_;
+    const Course* sharing_;
     QTemporaryDir dir_;
     Child program_;
 };
