@@ -75,7 +75,11 @@ int waitForLock(int fd, steady_clock::time_point deadline)
     sigevent event{};
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = signal;
+#ifdef sigev_notify_thread_id
     event.sigev_notify_thread_id = ::gettid();
+#else
+    event._sigev_un._tid = ::gettid(); // glibc before 2.38 names no field for it
+#endif
     timer_t timer{};
     const bool timed = ::timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
     if (timed) {

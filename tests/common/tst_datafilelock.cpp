@@ -99,11 +99,13 @@ void DataFileLockTest::waiterTakesTheLockWhenTheHolderLetsGo()
     QFETCH(bool, nextHolderTakesANewFile);
     TestFolder folder;
     const QString lockFile = folder.file("konfig.dat.lock");
+    std::atomic<bool> holding{false};
     std::atomic<bool> waiting{false};
     std::atomic<bool> allReleased{false};
 
-    std::thread holder([&] {
+    std::jthread holder([&] {
         const int first = holdLock(lockFile);
+        holding = true;
         while (!waiting)
             std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(100ms); // the waiter is inside flock() by now
@@ -122,13 +124,19 @@ void DataFileLockTest::waiterTakesTheLockWhenTheHolderLetsGo()
             ::close(second);
         }
     });
+    while (!holding)
+        std::this_thread::sleep_for(1ms);
     waiting = true;
+    bool releasedFirst = false;
+    bool lockedMeanwhile = false;
     {
         const DataFileLock lock(folder.file("konfig.dat"));
-        QVERIFY(allReleased);
-        QVERIFY(isLocked(lockFile));
+        releasedFirst = allReleased;
+        lockedMeanwhile = isLocked(lockFile);
     }
     holder.join();
+    QVERIFY2(releasedFirst, "granted while another copy held the lock");
+    QVERIFY(lockedMeanwhile);
     QVERIFY(entries(folder).isEmpty());
 }
 

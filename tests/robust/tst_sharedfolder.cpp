@@ -162,7 +162,13 @@ public:
     }
     void go() { process_.write("go\n"); process_.waitForBytesWritten(); }
     bool finished() { return process_.waitForFinished(0) || process_.state() == QProcess::NotRunning; }
-    bool waitForFinished() { return process_.waitForFinished(60000) && process_.exitCode() == 0; }
+    bool waitForFinished()
+    {
+        if (process_.state() != QProcess::NotRunning)
+            process_.waitForFinished(60000);
+        return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
     void kill()
     {
         process_.kill();
@@ -287,12 +293,14 @@ void SharedFolderTest::fourCopiesLoseNothing()
     std::array<CopyState, kCopies> states;
     for (int c = 0; c < kCopies; ++c) {
         states[c].users[ownUser(c)] = UserState();
+        replay(states[c], running[c]->log());
+    }
+    verify(folder, states);
+    for (int c = 0; c < kCopies; ++c) {
         const QByteArray log = running[c]->log();
         QVERIFY(log.endsWith("finished\n"));
         QCOMPARE(log.count("\ndone "), kOperations + 1); // and the opening list of guests
-        replay(states[c], log);
     }
-    verify(folder, states);
 }
 
 void SharedFolderTest::aCopyKilledAtRandomLosesNothingAcknowledged()
