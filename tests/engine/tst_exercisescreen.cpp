@@ -12,7 +12,7 @@
 #include "results/tform8.h"
 #include "support/exercisescreen.h"
 #include "support/testfolder.h"
-#include "common/helpwindow.h"
+#include "support/helpicon.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -443,17 +443,8 @@ void ExerciseScreenTest::aboutAndHelp()
     QVERIFY(s.exposed());
     s.click(L::Label3);
     QTRY_VERIFY(about.isVisible());
-    // Without orbika.hlp nothing opens; with it, its contents page.
-    HelpWindow* help = HelpWindow::instance();
-    help->hide();
-    s.click(L::Label4);
-    QVERIFY(!help->isVisible());
+    verifyHelpIcon(s.folder, [&] { s.click(L::Label4); });
     QVERIFY(s.form.isVisible());
-    s.folder.linkAsset(QStringLiteral("orbika.hlp"));
-    s.click(L::Label4);
-    QVERIFY(help->isVisible());
-    QCOMPARE(help->browser()->source().fileName(), help->contentsPage());
-    help->hide();
     forms().Form5 = nullptr;
 }
 

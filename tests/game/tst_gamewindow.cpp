@@ -10,7 +10,7 @@
 #include "results/tform8.h"
 #include "scriptedrandom.h"
 #include "support/testfolder.h"
-#include "common/helpwindow.h"
+#include "support/helpicon.h"
 
 #include "common/controls.h"
 
@@ -391,18 +391,9 @@ void GameWindowTest::iconsOpenAboutAndHelp()
     QVERIFY(about_->isVisible());
     QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
     form_->MediaPlayer1->setFileName(QString());
-    // Without orbika.hlp nothing opens; with it, its contents page.
-    HelpWindow* help = HelpWindow::instance();
-    help->hide();
-    click(L::Label2);
+    verifyHelpIcon(*folder_, [&] { click(L::Label2); });
     QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
-    QVERIFY(!help->isVisible());
     QVERIFY(form_->isVisible());
-    folder_->linkAsset(QStringLiteral("orbika.hlp"));
-    click(L::Label2);
-    QVERIFY(help->isVisible());
-    QCOMPARE(help->browser()->source().fileName(), help->contentsPage());
-    help->hide();
 }
 
 void GameWindowTest::hoverShowsOneHighlight_data()

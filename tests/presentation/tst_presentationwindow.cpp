@@ -11,7 +11,7 @@
 #include "presentation/stringgrid.h"
 #include "presentation/tform3.h"
 #include "support/testfolder.h"
-#include "common/helpwindow.h"
+#include "support/helpicon.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -397,17 +397,7 @@ void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
     clickAt(L::Label5);
     QVERIFY(forms().Form5->isVisible());
     QVERIFY(form_->isVisible());
-    // Help: without orbika.hlp nothing opens; with it, its contents page.
-    HelpWindow* help = HelpWindow::instance();
-    help->hide();
-    clickAt(L::Label6);
-    QVERIFY(!help->isVisible());
-    QVERIFY(form_->isVisible());
-    folder_->linkAsset(QStringLiteral("orbika.hlp"));
-    clickAt(L::Label6);
-    QVERIFY(help->isVisible());
-    QCOMPARE(help->browser()->source().fileName(), help->contentsPage());
-    help->hide();
+    verifyHelpIcon(*folder_, [&] { clickAt(L::Label6); });
     QVERIFY(form_->isVisible());
     clickAt(L::Label1);
     QVERIFY(!form_->isVisible());
