@@ -95,12 +95,6 @@ QString SettingsFile::path()
     return ProgramFolder::file(u"konfig.dat");
 }
 
-bool SettingsFile::exists()
-{
-    const DataFileLock lock(path());
-    return RecordFile::exists(path());
-}
-
 namespace {
 
 // The pieces below run holding the file's lock.

@@ -105,7 +105,6 @@ namespace SettingsFile {
 inline const QString kAnonymousUser = QStringLiteral("Anonim");
 
 QString path();
-bool exists();
 
 // Record 0. A file shorter than 104 bytes is an IoError; a longer one is accepted.
 SettingsRecord read();
