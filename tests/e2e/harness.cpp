@@ -295,6 +295,7 @@ void Course::clickCentre(const Window& w, const QRect& hotSpot) const
 void Course::raise(const Window& w) const
 {
     x_.run(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), w.id});
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), w.id});
 }
 
 void Course::key(const QString& keysym) const

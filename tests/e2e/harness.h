@@ -97,7 +97,8 @@ public:
     // Real input at a point of a window (client coordinates).
     void click(const Window& w, QPoint at) const;
     void clickCentre(const Window& w, const QRect& hotSpot) const;
-    // Brings a window above the others (there is no window manager).
+    // Brings a window above the others and gives it the keyboard (there is no
+    // window manager, and the course sets the focus itself whenever it shows a window).
     void raise(const Window& w) const;
     void moveTo(const Window& w, QPoint at) const;
     void key(const QString& keysym) const;

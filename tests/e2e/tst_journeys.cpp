@@ -536,6 +536,7 @@ void Journeys::twoCopiesFinishingTogetherKeepBothResults()
     second.moveTo(secondExercise, {310, 300});
     second.moveTo(secondExercise, {300, 300});
     second.key(QStringLiteral("q"));
+    first.screenshot(QStringLiteral("11-shared-last-keys"));
     QVERIFY2(first.waitForWindow(kMessage.width(), kMessage.height()), "the first copy showed no end message");
     QVERIFY2(second.waitForWindow(kMessage.width(), kMessage.height()), "the second copy showed no end message");
     first.screenshot(QStringLiteral("11-shared-both-ended"));
