@@ -154,7 +154,12 @@ Window Journeys::toMenu(Course& course, const QString& step)
     if (QTest::currentTestFailed())
         return {};
     const Window menu = *course.window(kMenu.width(), kMenu.height());
-    const QImage shot = course.screenshot(step + QStringLiteral("-menu"));
+    // Mapped is not yet painted: on a busy machine the first frame may lag.
+    QImage shot;
+    waitFor([&] {
+        shot = course.screenshot(step + QStringLiteral("-menu"));
+        return notBlank(shot, menu.geometry);
+    }, 5000);
     if (!notBlank(shot, menu.geometry))
         QTest::qFail("the main menu is blank", __FILE__, __LINE__);
     // Around the menu the intro has become the grey backdrop.
