@@ -280,6 +280,21 @@ void putRecord(QByteArray& content, int index, const UserRecord& record)
     content.replace(qsizetype(index) * kRecordSize, kRecordSize, record.bytes());
 }
 
+QList<UserRecord> records(const QByteArray& content)
+{
+    QList<UserRecord> all;
+    for (int i = 0; i < recordCount(content); ++i)
+        all.append(recordAt(content, i));
+    return all;
+}
+
+// Whether wyniki.dat exists, once an interrupted deletion is settled. Holding the lock.
+bool present()
+{
+    settleInterruptedDeletion();
+    return RecordFile::exists(ResultsFile::path());
+}
+
 // The whole file, checked to be a sequence of whole records.
 QByteArray load()
 {
@@ -341,21 +356,6 @@ void replaceThroughTemporary(const QByteArray& content)
 bool isNamed(const UserRecord& record, const QString& name)
 {
     return record.userName() == name;
-}
-
-QList<UserRecord> records(const QByteArray& content)
-{
-    QList<UserRecord> all;
-    for (int i = 0; i < recordCount(content); ++i)
-        all.append(recordAt(content, i));
-    return all;
-}
-
-// Whether wyniki.dat exists, once an interrupted deletion is settled. Holding the lock.
-bool present()
-{
-    settleInterruptedDeletion();
-    return RecordFile::exists(ResultsFile::path());
 }
 
 } // namespace
