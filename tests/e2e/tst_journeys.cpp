@@ -6,6 +6,7 @@
 #include "harness.h"
 
 #include "common/binrecord.h"
+#include "results/resultsfile.h"
 #include "common/cp1250.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
@@ -121,6 +122,8 @@ private slots:
     void keySoundsReachTheSinkUntilSwitchedOff();
     void capsLockIsSwitchedOffOnOpening();
     void everyWindowOpensFromTheMenu();
+    void keysTypingNoCharacterAreNeitherCountedNorSounded();
+    void twoCopiesFinishingTogetherKeepBothResults();
 
 private:
     // Starts the course and goes from the intro to the main menu.
@@ -440,6 +443,131 @@ void Journeys::everyWindowOpensFromTheMenu()
     QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-help"), help), help),
              "the help window is blank");
     QVERIFY(course.running());
+}
+
+// Exercise 19, the small Polish letters: the outlined target typed with AltGr
+// counts no error and ą is among them; then Delete, F5, the arrows and left
+// Alt with a letter make no sound and count neither as an error nor as a key
+// press: the run still ends exactly at its 150th typed key.
+void Journeys::keysTypingNoCharacterAreNeitherCountedNorSounded()
+{
+    Course course(x_, haveAudio_ ? &audio_ : nullptr);
+    const Window menu = toMenu(course, QStringLiteral("10-no-character"));
+    if (QTest::currentTestFailed())
+        return;
+    const Window exercise = openExercise(course, menu, 3, 3, QStringLiteral("10-no-character"));
+    if (QTest::currentTestFailed())
+        return;
+    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.moveTo(exercise, {300, 300});
+    QTest::qWait(300);
+    const QRect errorCount = ExerciseLayout::Label5.translated(exercise.geometry.topLeft());
+    const QImage noErrors = course.screenshot(QStringLiteral("10-no-character-start")).copy(errorCount);
+
+    int typed = 0;
+    bool aogonek = false;
+    while (typed < 40 && !(aogonek && typed >= 4)) {
+        const QImage shot = course.screenshot(QStringLiteral("10-no-character-target"));
+        QVERIFY2(shot.copy(errorCount) == noErrors, qPrintable(QStringLiteral("an error after %1 keys").arg(typed)));
+        const int shape = outlinedShape(shot, exercise, {36, 26, 49, 37, 32, 51, 50, 54});
+        QVERIFY2(shape > 0, "no single outlined letter key");
+        aogonek = aogonek || keyOfShape(shape) == QLatin1String("a");
+        course.key(QStringLiteral("ISO_Level3_Shift+") + keyOfShape(shape));
+        ++typed;
+        QTest::qWait(150);
+    }
+    QVERIFY2(aogonek, "ą was never the target");
+    QVERIFY2(course.screenshot(QStringLiteral("10-no-character-typed")).copy(errorCount) == noErrors,
+             "a Polish letter typed with AltGr counted as an error");
+
+    QTest::qWait(1500); // the last key's sound dies away
+    if (haveAudio_)
+        audio_.startCapture();
+    for (const char* key : {"Delete", "F5", "Left", "Right", "Up", "Down", "alt+f", "alt+a", "Delete"})
+        course.key(QString::fromLatin1(key));
+    QTest::qWait(1000);
+    if (haveAudio_) {
+        const int peak = audio_.stopCapture();
+        QVERIFY2(peak < 200, qPrintable(QStringLiteral("keys without a character sounded (peak %1)").arg(peak)));
+    }
+    QVERIFY2(course.screenshot(QStringLiteral("10-no-character-ignored")).copy(errorCount) == noErrors,
+             "a key without a character counted as an error");
+
+    course.keys(QStringLiteral("q"), 150 - typed - 1);
+    QTest::qWait(1000);
+    QVERIFY2(!course.window(kMessage.width(), kMessage.height()), "the run ended before its 150th key");
+    course.key(QStringLiteral("q"));
+    acknowledge(course, QStringLiteral("10-no-character"));
+    QCOMPARE(entry(course.read(QStringLiteral("wyniki.dat")), 0, 19).status, QStringLiteral("ćwiczenie zakończone"));
+}
+
+// Two copies of the course on one folder, each finishing an exercise at
+// nearly the same moment. The first copy's rename of wyniki.dat is held back
+// two seconds, so the second copy's recording falls right into the first
+// one's: both results are kept, and no copy is left behind in the folder.
+void Journeys::twoCopiesFinishingTogetherKeepBothResults()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    Course first(x_);
+    const Window firstMenu = toMenu(first, QStringLiteral("11-shared-first"));
+    if (QTest::currentTestFailed())
+        return;
+    Course second(x_, nullptr, &first);
+    const Window secondMenu = toMenu(second, QStringLiteral("11-shared-second"));
+    if (QTest::currentTestFailed())
+        return;
+    // A file to be rewritten: a missing one would be created without a rename.
+    first.write(QStringLiteral("wyniki.dat"), ResultsFile::NewUserRecord(QStringLiteral("Anonim")).bytes());
+
+    const Window secondExercise = openExercise(second, secondMenu, 1, 2, QStringLiteral("11-shared-second"));
+    if (QTest::currentTestFailed())
+        return;
+    second.clickCentre(secondExercise, ExerciseLayout::Label21);
+    second.moveTo(secondExercise, {300, 300});
+    second.keys(QStringLiteral("q"), 149);
+
+    first.raise(firstMenu);
+    const Window firstExercise = openExercise(first, firstMenu, 1, 1, QStringLiteral("11-shared-first"));
+    if (QTest::currentTestFailed())
+        return;
+    first.clickCentre(firstExercise, ExerciseLayout::Label21);
+    first.moveTo(firstExercise, {300, 300});
+    first.keys(QStringLiteral("q"), 149);
+
+    Child slowRenames;
+    QVERIFY(slowRenames.start(QStringLiteral("strace"),
+                              {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                               "inject=rename,renameat,renameat2:delay_enter=2000000", "-p",
+                               QString::number(first.pid())},
+                              QProcessEnvironment::systemEnvironment()));
+    QVERIFY2(waitFor([&] {
+                 QFile status(QStringLiteral("/proc/%1/status").arg(first.pid()));
+                 return status.open(QIODevice::ReadOnly) && !status.readAll().contains("TracerPid:\t0\n");
+             }),
+             "strace did not attach");
+
+    first.key(QStringLiteral("q"));
+    second.raise(secondExercise);
+    second.moveTo(secondExercise, {310, 300});
+    second.moveTo(secondExercise, {300, 300});
+    second.key(QStringLiteral("q"));
+    first.screenshot(QStringLiteral("11-shared-last-keys"));
+    QVERIFY2(first.waitForWindow(kMessage.width(), kMessage.height()), "the first copy showed no end message");
+    QVERIFY2(second.waitForWindow(kMessage.width(), kMessage.height()), "the second copy showed no end message");
+    first.screenshot(QStringLiteral("11-shared-both-ended"));
+    slowRenames.stop();
+
+    const QByteArray results = first.read(QStringLiteral("wyniki.dat"));
+    QCOMPARE(results.size(), kUserRecord);
+    for (int n : {1, 2}) {
+        const Entry e = entry(results, 0, n);
+        QVERIFY2(e.status == QStringLiteral("ćwiczenie zakończone"), qPrintable(QStringLiteral("exercise %1 lost").arg(n)));
+        QCOMPARE(e.precision, QStringLiteral("0.0%"));
+    }
+    QCOMPARE(QDir(first.folder()).entryList({QStringLiteral("wyniki*"), QStringLiteral("konfig*")},
+                                            QDir::AllEntries | QDir::Hidden),
+             (QStringList{"konfig.dat", "wyniki.dat"}));
 }
 
 QTEST_GUILESS_MAIN(Journeys)
