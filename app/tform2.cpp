@@ -27,7 +27,6 @@
 namespace L = MenuLayout;
 
 namespace {
-const QString kAnonymous = QStringLiteral("Anonim");
 
 // Another screen of the course, shown over the menu without being modal.
 void showOver(QWidget* window)
@@ -123,13 +122,7 @@ void TForm2::connectControls()
 
 void TForm2::Start()
 {
-    if (SettingsFile::exists()) {
-        SettingsRecord record = SettingsFile::read();
-        if (record.rememberLastUser() == 0) {
-            record.setCurrentUser(kAnonymous);
-            SettingsFile::write(record);
-        }
-    }
+    SettingsFile::resetUserAtStart();
     menuCuePlayed_ = false;
     Pointer::show();
     Czytaj_Ustawienia();

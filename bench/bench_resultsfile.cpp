@@ -1,11 +1,13 @@
 // The cost of recording a result and of deleting a user on a full results
 // file (12 users, every one with 24 results): wall time, which includes
-// flushing to the disk, and CPU time of each operation.
+// flushing to the disk, and CPU time of each operation; and of the lock that
+// each operation takes.
 //
 //   build/bench/bench_resultsfile [repetitions] [folder]
 //
 // The folder (a temporary one by default) decides the disk that is measured.
 
+#include "common/datafilelock.h"
 #include "common/programfolder.h"
 #include "results/resultsfile.h"
 
@@ -75,7 +77,7 @@ int main(int argc, char** argv)
         for (int n = 1; n <= ResultsLayout::kEntryCount; ++n)
             ResultsFile::RecordResult(user, n, 2, "bardzo dobry", "98.5%", "180 zn/min");
 
-    Figures record, remove, add, list;
+    Figures record, remove, add, list, lock;
     for (int r = 0; r < repetitions; ++r) {
         const QString user = users[r % users.size()];
         measure(record, [&] { ResultsFile::RecordResult(user, 1 + r % 24, 1 + r % 3, "dobry", "95.0%", "150 zn/min"); });
@@ -84,6 +86,8 @@ int main(int argc, char** argv)
         measure(remove, [&] { deleted = ResultsFile::DeleteUser(5); });
         measure(add, [&] { ResultsFile::AddUser(deleted); });
         measure(list, [&] { ResultsFile::ListUsers(); });
+        // What every operation above pays for sharing the folder.
+        measure(lock, [&] { const DataFileLock held(ResultsFile::path()); });
     }
     std::printf("results file of %d users (%d bytes) in %s, %d repetitions\n", ResultsLayout::kMaxUsers,
                 ResultsLayout::kMaxUsers * ResultsLayout::kRecordSize, qPrintable(temporary.path()), repetitions);
@@ -91,5 +95,6 @@ int main(int argc, char** argv)
     print("DeleteUser", remove);
     print("AddUser (the 12th user again)", add);
     print("ListUsers", list);
+    print("the lock alone (taken, released)", lock);
     return 0;
 }

@@ -151,6 +151,9 @@ Verdict score(const Run& run)
 
     const long double charsPerPercent = static_cast<long double>(run.plannedLength) / 100;
     v.CharsPerPercent = static_cast<double>(charsPerPercent);
+    // The division uses the exact P / 100, not the stored 64-bit copy: through
+    // a 64-bit 2.2 or 2.24 a flawless run of 220 or 224 positions would come
+    // out just under 100 and miss its "BRAWO!!".
     long double precision = 0;
     if (run.plannedLength > 0)
         precision = static_cast<long double>(run.plannedLength - run.errorCount) / charsPerPercent;

@@ -13,6 +13,7 @@
 #include "engine/scoring.h"
 #include "engine/singlekeydrills.h"
 #include "engine/textdrill.h"
+#include "engine/typedkey.h"
 #include "media/mediaplayer.h"
 #include "results/tform8.h"
 
@@ -460,23 +461,7 @@ void TForm4::Label4Click()
 
 void TForm4::keyPressEvent(QKeyEvent* event)
 {
-    // Keys that produce a character reach the drills as its Windows-1250 byte.
-    QByteArray typed;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        typed = QByteArray(1, static_cast<char>(KeyCode::Enter));
-        break;
-    case Qt::Key_Backspace:
-        typed = QByteArray(1, static_cast<char>(KeyCode::Backspace));
-        break;
-    case Qt::Key_Escape:
-        typed = QByteArray(1, static_cast<char>(KeyCode::Escape));
-        break;
-    default:
-        typed = Cp1250::encode(event->text());
-        break;
-    }
+    const QByteArray typed = TypedKey::bytes(event->key(), event->modifiers(), event->text());
     if (typed.isEmpty()) {
         QWidget::keyPressEvent(event);
         return;

@@ -88,6 +88,9 @@ void run(const QByteArray& content, const std::function<void()>& operation,
         check(contentOf(QStringLiteral("wyniki.dat")) == content);
     }
     check(!QFileInfo::exists(ResultsFile::temporaryPath()));
+    // Nothing left beside the file: no copy, no lock.
+    check(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
+          QStringList{QStringLiteral("wyniki.dat")});
 }
 
 // Records not named `name` are byte for byte as they were; the order and the
@@ -156,8 +159,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }());
         });
 
-    run(content, [&] { ResultsFile::AddUser(QStringLiteral("Zażółć gęślą jaźń")); },
+    // A name already there or a full file adds nothing: another copy of the
+    // program may have added since the caller checked.
+    ResultsFile::Added added = ResultsFile::Added::Yes;
+    run(content, [&] { added = ResultsFile::AddUser(QStringLiteral("Zażółć gęślą jaźń")); },
         [&](const QByteArray& after) {
+            bool taken = false;
+            for (int i = 0; i < count; ++i)
+                taken = taken || nameAt(content, i) == QStringLiteral("Zażółć gęślą ja");
+            const auto expected = taken              ? ResultsFile::Added::NameTaken
+                                  : count >= kMaxUsers ? ResultsFile::Added::Full
+                                                       : ResultsFile::Added::Yes;
+            check(added == expected);
+            if (expected != ResultsFile::Added::Yes) {
+                check(after == content);
+                return;
+            }
             check(after.left(content.size()) == content);
             check(after.size() == content.size() + kRecordSize);
             check(nameAt(after, count) == QStringLiteral("Zażółć gęślą ja"));
@@ -174,6 +191,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 expected.remove(qsizetype(victim) * kRecordSize, kRecordSize);
             check(after == expected);
         });
+
+    // The user a list showed at `victim` has moved (here: past the end): the
+    // first record after "Anonim" bearing the name goes.
+    if (victim < count) {
+        const QString shown = nameAt(content, victim);
+        int moved = 1;
+        while (nameAt(content, moved) != shown)
+            ++moved;
+        run(content, [&] { check(ResultsFile::DeleteUser(count, shown) == shown); },
+            [&](const QByteArray& after) {
+                QByteArray expected = content;
+                expected.remove(qsizetype(moved) * kRecordSize, kRecordSize);
+                check(after == expected);
+            });
+    }
 
     // The copy of an interrupted deletion: with wyniki.dat still there it is
     // dropped; alone, it becomes wyniki.dat.

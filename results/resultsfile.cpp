@@ -1,6 +1,7 @@
 #include "results/resultsfile.h"
 
 #include "common/binrecord.h"
+#include "common/datafilelock.h"
 #include "common/datafolder.h"
 #include "common/ioerror.h"
 #include "common/recordfile.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -243,15 +245,11 @@ QDateTime now()
 // - wyniki.tmp without wyniki.dat is all that is left of the users: it
 //   becomes wyniki.dat.
 // Returns true when wyniki.dat was restored from the copy.
+// Called holding the lock (DataFileLock), which has already removed the
+// write-beside copies of replacing writes that died before their rename.
+// Every deletion holds the lock too, so a wyniki.tmp found here is a dead one's.
 bool settleInterruptedDeletion()
 {
-    // A whole-file write interrupted before its rename leaves its write-beside
-    // copy ("wyniki.dat.XXXXXX"); wyniki.dat itself is untouched, so the copy is litter.
-    const QFileInfo results(ResultsFile::path());
-    const QDir folder = results.absoluteDir();
-    for (const QString& stale : folder.entryList({results.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
-        QFile::remove(folder.filePath(stale));
-
     const QString temporary = ResultsFile::temporaryPath();
     if (!QFileInfo(temporary).isFile())
         return false;
@@ -280,6 +278,21 @@ UserRecord recordAt(const QByteArray& content, int index)
 void putRecord(QByteArray& content, int index, const UserRecord& record)
 {
     content.replace(qsizetype(index) * kRecordSize, kRecordSize, record.bytes());
+}
+
+QList<UserRecord> records(const QByteArray& content)
+{
+    QList<UserRecord> all;
+    for (int i = 0; i < recordCount(content); ++i)
+        all.append(recordAt(content, i));
+    return all;
+}
+
+// Whether wyniki.dat exists, once an interrupted deletion is settled. Holding the lock.
+bool present()
+{
+    settleInterruptedDeletion();
+    return RecordFile::exists(ResultsFile::path());
 }
 
 // The whole file, checked to be a sequence of whole records.
@@ -374,24 +387,31 @@ void ResultsFile::setClock(Clock clock)
 
 bool ResultsFile::exists()
 {
-    settleInterruptedDeletion();
-    return RecordFile::exists(path());
+    const DataFileLock lock(path());
+    return present();
 }
 
 QList<UserRecord> ResultsFile::readAll()
 {
-    const QByteArray content = load();
-    QList<UserRecord> records;
-    for (int i = 0; i < recordCount(content); ++i)
-        records.append(recordAt(content, i));
-    return records;
+    const DataFileLock lock(path());
+    return records(load());
 }
 
 void ResultsFile::CreateResultsFile()
 {
+    const DataFileLock lock(path());
     if (settleInterruptedDeletion())
         return;
     RecordFile::replace(path(), NewUserRecord(kAnonymous).bytes());
+}
+
+bool ResultsFile::CreateIfMissing()
+{
+    const DataFileLock lock(path());
+    if (present())
+        return false;
+    RecordFile::replace(path(), NewUserRecord(kAnonymous).bytes());
+    return true;
 }
 
 UserRecord ResultsFile::NewUserRecord(const QString& name)
@@ -412,6 +432,7 @@ QStringList ResultsFile::ListUsers()
 
 UserRecord ResultsFile::ReadUserRecord(int index)
 {
+    const DataFileLock lock(path());
     const QByteArray content = load();
     if (index < 0 || index >= recordCount(content))
         failOn(path(), QStringLiteral("Nie można odczytać rekordu nr %1 w całości: liczba rekordów w pliku: %2.")
@@ -422,21 +443,39 @@ UserRecord ResultsFile::ReadUserRecord(int index)
 
 bool ResultsFile::FindUser(const QString& name)
 {
-    for (const UserRecord& record : readAll())
-        if (isNamed(record, name))
-            return true;
-    return false;
+    const QList<UserRecord> all = readAll();
+    return std::any_of(all.cbegin(), all.cend(), [&name](const UserRecord& record) { return isNamed(record, name); });
 }
 
-void ResultsFile::AddUser(const QString& name)
+ResultsFile::Added ResultsFile::AddUser(const QString& name)
 {
+    const DataFileLock lock(path());
     const QByteArray content = load();
-    RecordFile::replace(path(), content + NewUserRecord(name).bytes());
+    // The caller checked both before asking; another copy may have added
+    // since, and the file must not end with two records of one name or more
+    // than 12.
+    const UserRecord added = NewUserRecord(name);
+    const QList<UserRecord> all = records(content);
+    if (std::any_of(all.cbegin(), all.cend(), [&added](const UserRecord& r) { return isNamed(r, added.userName()); }))
+        return Added::NameTaken;
+    if (all.size() >= kMaxUsers)
+        return Added::Full;
+    RecordFile::replace(path(), content + added.bytes());
+    return Added::Yes;
 }
 
-QString ResultsFile::DeleteUser(int index)
+QString ResultsFile::DeleteUser(int index, const QString& shownName)
 {
+    const DataFileLock lock(path());
     const QByteArray content = load();
+    // The list the caller showed may be out of date: another copy may have
+    // added or deleted users since. The user it showed is the one to go.
+    if (!shownName.isNull() && (index < 0 || index >= recordCount(content) || !isNamed(recordAt(content, index), shownName))) {
+        index = -1;
+        for (int i = 1; i < recordCount(content) && index < 0; ++i)
+            if (isNamed(recordAt(content, i), shownName))
+                index = i;
+    }
     // Record 0 ("Anonim") stays; an index past the end has nothing to remove.
     if (index < 1 || index >= recordCount(content))
         return {};
@@ -453,7 +492,8 @@ void ResultsFile::RecordResult(const QString& name, int exerciseNumber, int endK
     if (!Catalogue::isValid(exerciseNumber) || statusText(endKind).isEmpty())
         return;
     const QDateTime when = now();
-    if (!exists()) {
+    const DataFileLock lock(path());
+    if (!present()) {
         UserRecord record = NewUserRecord(kAnonymous);
         record.recordAttempt(exerciseNumber, endKind, gradeText, precisionText, speedText, when);
         RecordFile::replace(path(), record.bytes());
@@ -475,6 +515,7 @@ void ResultsFile::RecordResult(const QString& name, int exerciseNumber, int endK
 
 std::optional<UserRecord> ResultsFile::ClearResults(const QString& name)
 {
+    const DataFileLock lock(path());
     QByteArray content = load();
     std::optional<UserRecord> cleared;
     for (int i = 0; i < recordCount(content); ++i) {

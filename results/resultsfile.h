@@ -137,7 +137,11 @@ private:
 
 // The file in the program folder. wyniki.tmp exists only while a user is being
 // deleted; one left by an interrupted deletion is settled at the next access
-// (see resultsfile.cpp), so callers always see a whole file.
+// (see resultsfile.cpp), so callers always see a whole file. Every operation
+// holds the file's lock (DataFileLock) from its first read to its last write,
+// so copies of the program sharing the folder never lose each other's changes;
+// one that cannot get the lock within a few seconds is an IoError and changes
+// nothing.
 namespace ResultsFile {
 
 QString path();
@@ -163,19 +167,28 @@ QList<UserRecord> readAll();
 // Creates the file, or truncates it, holding NewUserRecord("Anonim") alone.
 // Users recovered from an interrupted deletion are kept instead.
 void CreateResultsFile();
+// What the windows do when they find the file missing: CreateResultsFile, but
+// decided under the lock, so a copy never truncates the file another has just
+// created. Whether the file was created.
+bool CreateIfMissing();
 UserRecord NewUserRecord(const QString& name);
 QStringList ListUsers();
 // Record `index` (0-based); an index past the end is an IoError.
 UserRecord ReadUserRecord(int index);
 // Exact, case-sensitive comparison of the whole name.
 bool FindUser(const QString& name);
-// Appends NewUserRecord(name) with the name cut to 15 characters. Duplicate and
-// limit checks are the caller's.
-void AddUser(const QString& name);
+// Appends NewUserRecord(name) with the name cut to 15 characters. The caller
+// checks for a duplicate and for the limit before asking; both are checked
+// again under the lock, as another copy may have added users since.
+enum class Added { Yes, NameTaken, Full };
+Added AddUser(const QString& name);
 // Removes record `index` (1 or more), keeping the order of the others, and
 // returns its name. Index 0 ("Anonim") and indexes past the end remove
-// nothing and return an empty name.
-QString DeleteUser(int index);
+// nothing and return an empty name. `shownName`, when given, is the name the
+// caller's list showed at `index`: if another copy has moved that user, the
+// record bearing the name goes, and nothing when no record (past index 0)
+// bears it any more.
+QString DeleteUser(int index, const QString& shownName = QString());
 // Stores an attempt for every record named `name`; nothing when none is. With
 // no file, the file is created for "Anonim" holding this attempt. Exercise
 // numbers outside 1..24 and end kinds outside 1..3 store nothing.

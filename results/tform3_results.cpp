@@ -91,23 +91,19 @@ void TForm3::Zacznij_m3()
 
     prepareGrids();
 
-    if (SettingsFile::exists())
-        TableUser = SettingsFile::read().currentUser();
+    if (const auto settings = SettingsFile::readIfExists())
+        TableUser = settings->currentUser();
     Label4->setText(Label4->text() + QStringLiteral(" (") + TableUser + QStringLiteral(")"));
 
-    if (ResultsFile::exists()) {
-        // Without a record for the user the table shows nothing rather than
-        // whatever an earlier opening left in it.
-        if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), TableUser))
-            fillGrids(*record);
-        else
-            emptyGrids();
-    } else {
-        ResultsFile::CreateResultsFile();
+    // A file missing until now holds "Anonim" alone, whose table is shown.
+    if (ResultsFile::CreateIfMissing())
         TableUser = QStringLiteral("Anonim");
-        if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), TableUser))
-            fillGrids(*record);
-    }
+    // Without a record for the user the table shows nothing rather than
+    // whatever an earlier opening left in it.
+    if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), TableUser))
+        fillGrids(*record);
+    else
+        emptyGrids();
 }
 
 void TForm3::fillGrids(const UserRecord& record)

@@ -80,8 +80,7 @@ void TForm6::prepareUserPage()
 
 void TForm6::openUserPage()
 {
-    if (!ResultsFile::exists())
-        ResultsFile::CreateResultsFile();
+    ResultsFile::CreateIfMissing();
     Odswierz_Tabele();
 }
 
@@ -123,7 +122,7 @@ void TForm6::Button4Click()
         showWarning(this, UserPage::unknownNameMessage());
         return;
     }
-    DialogSettings = SettingsFile::update([&name](SettingsRecord& record) { record.setCurrentUser(name); });
+    DialogSettings = SettingsFile::storeCurrentUser(name);
     Label20->setText(name);
     Edit1->clear();
     reloadMainMenuSettings();
@@ -140,7 +139,13 @@ void TForm6::Button5Click()
         showWarning(this, UserPage::duplicateNameMessage());
         return;
     }
-    ResultsFile::AddUser(name);
+    // Another copy of the program may have added users since the list was read.
+    const ResultsFile::Added added = ResultsFile::AddUser(name);
+    if (added == ResultsFile::Added::NameTaken) {
+        showWarning(this, UserPage::duplicateNameMessage());
+        Odswierz_Tabele();
+        return;
+    }
     Edit1->clear();
     Odswierz_Tabele();
 }
@@ -152,10 +157,13 @@ void TForm6::Button6Click()
         showWarning(this, UserPage::protectedUserMessage());
         return;
     }
-    const QString deleted = ResultsFile::DeleteUser(SelectedUserIndex);
+    // The user the list shows on that row, wherever another copy of the
+    // program has moved it since.
+    const QTableWidgetItem* shown = StringGrid1->item(SelectedUserIndex, 1);
+    const QString deleted = ResultsFile::DeleteUser(SelectedUserIndex, shown ? shown->text() : QString());
     // An index past the end deletes nothing and names nobody.
     if (!deleted.isEmpty() && deleted == Label20->text()) {
-        DialogSettings = SettingsFile::update([](SettingsRecord& record) { record.setCurrentUser(kAnonymous); });
+        DialogSettings = SettingsFile::storeCurrentUser(kAnonymous);
         Label20->setText(kAnonymous);
     }
     Odswierz_Tabele();

@@ -72,9 +72,7 @@ bool isRecorded(int mode)
 // start-up) the result goes to "Anonim", the name a fresh file would hold.
 QString recordingUser()
 {
-    if (!SettingsFile::exists())
-        return QStringLiteral("Anonim");
-    return SettingsFile::read().currentUser();
+    return SettingsFile::currentUser();
 }
 
 QTableWidgetItem* numberItem(int number)
@@ -244,8 +242,7 @@ void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& Grade
     setShown(Image6, true);
     StringGrid1->setHorizontalHeaderLabels({QStringLiteral("L.p."), QStringLiteral("Użytkownik")});
     try {
-        if (!ResultsFile::exists())
-            ResultsFile::CreateResultsFile();
+        ResultsFile::CreateIfMissing();
         Odswierz_Tabele1();
     } catch (const IoError&) {
         // Without its list the login cannot go on and the window is not shown:
@@ -300,7 +297,7 @@ void TForm8::Label1Click()
             showWarning(this, QStringLiteral("Użytkownik o podanej nazwie nie istnieje.\nPodaj inną nazwę."));
             return;
         }
-        SettingsFile::update([this](SettingsRecord& record) { record.setCurrentUser(ChosenUser); });
+        SettingsFile::storeCurrentUser(ChosenUser);
         setShown(StringGrid1, false);
     }
     if (QWidget* caller = callerWindow(LastCaller))

@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libx11-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-liberation2 ffmpeg
-  # tests: a real X server, input, a null audio sink, screenshots, fuzzing
-  xvfb xauth xdotool x11-xserver-utils x11-xkb-utils x11-utils pulseaudio pulseaudio-utils sox imagemagick python3
+  # tests: a real X server, input, a null audio sink, screenshots, fuzzing, a slowed rename (strace)
+  strace xvfb xauth xdotool x11-xserver-utils x11-xkb-utils x11-utils pulseaudio pulseaudio-utils sox imagemagick python3
   clang libclang-rt-14-dev
   # the Debian package and its checks, other accounts for the installed copy
   dpkg-dev lintian desktop-file-utils appstream util-linux

@@ -2,6 +2,7 @@
 
 #include "common/binrecord.h"
 #include "common/cp1250.h"
+#include "common/datafilelock.h"
 #include "common/datafolder.h"
 #include "common/recordfile.h"
 
@@ -94,81 +95,103 @@ QString SettingsFile::path()
     return DataFolder::file(u"konfig.dat");
 }
 
-bool SettingsFile::exists()
+namespace {
+
+// The pieces below run holding the file's lock.
+SettingsRecord readRecord()
 {
-    return RecordFile::exists(path());
+    return SettingsRecord::fromBytes(RecordFile::readRecord(SettingsFile::path(), kRecordSize, 0));
 }
 
-SettingsRecord SettingsFile::read()
+void writeRecord(const SettingsRecord& record)
 {
-    return SettingsRecord::fromBytes(RecordFile::readRecord(path(), kRecordSize, 0));
+    RecordFile::writeRecord(SettingsFile::path(), kRecordSize, 0, record.bytes());
 }
 
-void SettingsFile::write(const SettingsRecord& record)
-{
-    RecordFile::writeRecord(path(), kRecordSize, 0, record.bytes());
-}
-
-std::optional<SettingsRecord> SettingsFile::readIfExists()
-{
-    if (!exists())
-        return std::nullopt;
-    return read();
-}
-
-void SettingsFile::create(const SettingsRecord& record)
+void createFile(const SettingsRecord& record)
 {
     // Written beside and renamed over, so a crash or a full disk never leaves
     // half a record, which every later start would refuse. Where the folder
     // takes no copy, the file itself is written.
-    RecordFile::replace(path(), record.bytes(), true);
+    RecordFile::replace(SettingsFile::path(), record.bytes(), true);
+}
+
+} // namespace
+
+SettingsRecord SettingsFile::read()
+{
+    const DataFileLock lock(path());
+    return readRecord();
+}
+
+void SettingsFile::write(const SettingsRecord& record)
+{
+    const DataFileLock lock(path());
+    writeRecord(record);
+}
+
+std::optional<SettingsRecord> SettingsFile::readIfExists()
+{
+    const DataFileLock lock(path());
+    if (!RecordFile::exists(path()))
+        return std::nullopt;
+    return readRecord();
+}
+
+void SettingsFile::create(const SettingsRecord& record)
+{
+    const DataFileLock lock(path());
+    createFile(record);
 }
 
 SettingsRecord SettingsFile::update(const std::function<void(SettingsRecord&)>& change)
 {
-    SettingsRecord record = read();
+    const DataFileLock lock(path());
+    SettingsRecord record = readRecord();
     change(record);
-    write(record);
+    writeRecord(record);
     return record;
 }
 
 SettingsRecord SettingsFile::loadOrCreate(const SettingsRecord& copy)
 {
-    if (exists())
-        return read();
+    const DataFileLock lock(path());
+    if (RecordFile::exists(path()))
+        return readRecord();
     SettingsRecord record = copy;
     record.applyDefaults();
-    create(record);
+    createFile(record);
     return record;
 }
 
-SettingsRecord SettingsFile::resetUserAtStart()
+void SettingsFile::resetUserAtStart()
 {
-    SettingsRecord record = read();
+    const DataFileLock lock(path());
+    if (!RecordFile::exists(path()))
+        return;
+    SettingsRecord record = readRecord();
     if (record.rememberLastUser() == 0) {
         record.setCurrentUser(kAnonymousUser);
-        write(record);
+        writeRecord(record);
     }
-    return record;
 }
 
-void SettingsFile::storeCurrentUser(const QString& name)
+SettingsRecord SettingsFile::storeCurrentUser(const QString& name)
 {
-    update([&name](SettingsRecord& record) { record.setCurrentUser(name); });
+    return update([&name](SettingsRecord& record) { record.setCurrentUser(name); });
 }
 
 QString SettingsFile::currentUser()
 {
-    return read().currentUser();
+    const std::optional<SettingsRecord> record = readIfExists();
+    return record ? record->currentUser() : kAnonymousUser;
 }
 
-void SettingsFile::apply(SettingsRecord working)
+SettingsRecord SettingsFile::apply(SettingsRecord working)
 {
     working.setSpareNumbers();
-    if (exists())
-        write(working);
-    else
-        create(working);
+    write(working);
+    return working;
 }
 
 void SettingsFile::restore(const SettingsRecord& snapshot)

@@ -95,42 +95,48 @@ private:
     QByteArray bytes_;
 };
 
-// The file in the program folder. Each call opens, works and closes it; every
-// failure (locked, read-only, shorter than one record, disk full) is an IoError
-// and leaves the file as it was.
+// The file in the program folder. Each call opens, works and closes it, holding
+// the file's lock (DataFileLock) throughout, so copies of the program sharing
+// the folder never interleave their reads and writes; every failure (locked
+// by another copy for more than a few seconds, read-only, shorter than one
+// record, disk full) is an IoError and leaves the file as it was.
 namespace SettingsFile {
 
 inline const QString kAnonymousUser = QStringLiteral("Anonim");
 
 QString path();
-bool exists();
 
 // Record 0. A file shorter than 104 bytes is an IoError; a longer one is accepted.
 SettingsRecord read();
 // Record 0 when the file exists; nothing when it is missing (the exercise
 // screen then keeps its previous copy).
 std::optional<SettingsRecord> readIfExists();
-// Writes record 0 of an existing file in place, keeping any bytes after it.
+// Writes record 0 of an existing file in place, keeping any bytes after it; a
+// missing file is an IoError and is not created.
 void write(const SettingsRecord& record);
 // Creates the file (or replaces it) holding exactly this record.
 void create(const SettingsRecord& record);
-// Reads record 0, lets `change` edit it and writes it back.
+// Reads record 0, lets `change` edit it and writes it back, all under one lock.
 SettingsRecord update(const std::function<void(SettingsRecord&)>& change);
 
-// Load-or-create: the file's record, or `copy` with the defaults applied and
-// written as a new file when there is none.
+// Load-or-create (the main menu's Czytaj_Ustawienia and the dialog's opening):
+// the file's record, or `copy` with the defaults applied and written as a new
+// file when there is none.
 SettingsRecord loadOrCreate(const SettingsRecord& copy);
 
-// The main menu's start: the record as read, with the user reset to "Anonim"
-// (and written back) unless the last user is remembered.
-SettingsRecord resetUserAtStart();
-// Logging in, or deleting the current user: only the name changes.
-void storeCurrentUser(const QString& name);
-// The name results are credited to.
+// The main menu's start: the user reset to "Anonim" (and written back) unless
+// the last user is remembered. Nothing without a file.
+void resetUserAtStart();
+// Logging in, or deleting the current user: only the name changes. The record
+// as written.
+SettingsRecord storeCurrentUser(const QString& name);
+// The name results are credited to: the file's, or "Anonim" (what a fresh file
+// holds) when there is no file.
 QString currentUser();
 // The configuration dialog's "Zastosuj": its working copy with the spare
-// numbers 1, 2, 3, 3, written over record 0 (a missing file is created).
-void apply(SettingsRecord working);
+// numbers 1, 2, 3, 3, written over record 0 of the existing file. A file
+// removed while the dialog was open is an IoError and is not created.
+SettingsRecord apply(SettingsRecord working);
 // The configuration dialog's "Anuluj": the file recreated from its snapshot.
 void restore(const SettingsRecord& snapshot);
 

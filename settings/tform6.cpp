@@ -273,16 +273,14 @@ void TForm6::Button1Click()
     for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
         if (control<QRadioButton>(choice.radioButton)->isChecked())
             options[choice.group] = choice.value;
-    const SettingsRecord applied = DialogOptions::store(DialogSettings, options);
-    SettingsFile::write(applied);
-    DialogSettings = applied;
+    DialogSettings = SettingsFile::apply(DialogOptions::store(DialogSettings, options));
     reloadMainMenuSettings();
     Button1->setEnabled(false);
 }
 
 void TForm6::Button2Click()
 {
-    SettingsFile::create(SettingsAtOpen);
+    SettingsFile::restore(SettingsAtOpen);
     reloadMainMenuSettings();
     close();
 }

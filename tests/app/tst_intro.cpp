@@ -27,7 +27,9 @@ const QStringList kAssetFolders{"fx_snd", "fx_mov", "fx_key", "ed_3"};
 const QColor kBackdropGrey(128, 128, 128);
 
 struct IntroFixture {
-    explicit IntroFixture(const std::function<void(TestFolder&)>& prepare = {}) : folder(kAssetFolders)
+    explicit IntroFixture(const std::function<void(TestFolder&)>& prepare = {},
+                          const QStringList& assets = kAssetFolders)
+        : folder(assets)
     {
         if (prepare)
             prepare(folder);
@@ -82,6 +84,7 @@ private slots:
     void keyInTheFirstSecondPreventsTheFilm();
     void filmPlaysInTheMiddleAndItsEndHandsOver();
     void keyDuringTheFilmStopsIt();
+    void missingFilmWaitsOnABlackScreen();
     void handOverTriggers_data();
     void handOverTriggers();
     void handOverRunsOnce();
@@ -145,6 +148,28 @@ void IntroTest::keyDuringTheFilmStopsIt()
     QVERIFY(!f.intro->MediaPlayer1->isOpen());
     QVERIFY(f.menu->isVisible());
     QVERIFY(Pointer::visible());
+}
+
+void IntroTest::missingFilmWaitsOnABlackScreen()
+{
+    IntroFixture f({}, {"fx_snd", "fx_key", "ed_3"});
+    QVERIFY(!f.folder.exists(QStringLiteral("fx_mov/start.avi")));
+    // The start delay runs out and the film is tried; its failure is no
+    // completion notice, so the intro keeps waiting, black.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.intro->Timer1->isActive(), 5000);
+    QTest::qWait(1500);
+    QVERIFY(!f.menu->isVisible());
+    QVERIFY(!f.intro->introEnded());
+    QVERIFY(!Pointer::visible());
+    const QImage screen = f.intro->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < screen.height(); y += 7)
+        for (int x = 0; x < screen.width(); x += 7)
+            if (screen.pixelColor(x, y) != QColor(Qt::black))
+                QFAIL(qPrintable(QStringLiteral("not black at %1,%2").arg(x).arg(y)));
+    // A key still hands over.
+    sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
+    QVERIFY(f.menu->isVisible());
+    QVERIFY(f.isBackdrop());
 }
 
 void IntroTest::handOverTriggers_data()

@@ -107,6 +107,7 @@ class MainMenuTest : public QObject {
     Q_OBJECT
 private slots:
     void startShowsOnlyTheHotSpots();
+    void hoverCueSoundsOncePerEntry_data();
     void hoverCueSoundsOncePerEntry();
     void hoverSoundSwitch_data();
     void hoverSoundSwitch();
@@ -149,9 +150,27 @@ void MainMenuTest::startShowsOnlyTheHotSpots()
     QCOMPARE(f.menu->MainSettings(), SettingsRecord::defaults());
 }
 
+void MainMenuTest::hoverCueSoundsOncePerEntry_data()
+{
+    QTest::addColumn<bool>("soundFile");
+    QTest::newRow("key_pk.wav present") << true;
+    // The latch is set by the request, whether or not the sound could play.
+    QTest::newRow("key_pk.wav missing: the latch holds all the same") << false;
+}
+
 void MainMenuTest::hoverCueSoundsOncePerEntry()
 {
-    MenuFixture f;
+    QFETCH(bool, soundFile);
+    MenuFixture f(soundFile ? kAssetFolders : kAssetFolders.mid(1), [&](TestFolder& folder) {
+        if (soundFile)
+            return;
+        QDir(folder.path()).mkpath(QStringLiteral("fx_snd"));
+        for (const QString& name : QDir(TestFolder::builtProgramDir() + QStringLiteral("/fx_snd")).entryList(QDir::Files))
+            if (name != QLatin1String("key_pk.wav"))
+                folder.linkAsset(QStringLiteral("fx_snd/") + name);
+    });
+    QCOMPARE(f.folder.exists(QStringLiteral("fx_snd/key_pk.wav")), soundFile);
+    QVERIFY(f.folder.exists(QStringLiteral("fx_snd/key_kli1.wav")));
     const QRect lesson = L::kItems[L::Lekcja1].spot;
     for (QPoint p : {lesson.center(), lesson.topLeft() + QPoint(2, 2), lesson.bottomRight() - QPoint(2, 2)})
         moveTo(f.menu, p);

@@ -1,6 +1,7 @@
 // "Konfiguracja": opening, the option controls, "Zastosuj", "Anuluj", "OK"
 // and the close box, against the bytes of konfig.dat.
 
+#include "common/application.h"
 #include "common/binrecord.h"
 #include "configdialogdriver.h"
 #include "results/resultsfile.h"
@@ -16,6 +17,7 @@
 #include "app/tform2.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QGroupBox>
@@ -67,6 +69,7 @@ private slots:
     void openingShowsTheFileOnTheFirstPage();
     void openingWithoutAFileCreatesTheDefaults();
     void applyThenCancelRestoresTheFileByteForByte();
+    void applyAfterTheFileWasRemovedIsAnErrorAndCreatesNothing();
     void okAndTheCloseBoxWriteNothing_data();
     void okAndTheCloseBoxWriteNothing();
     void hotSpotsSelectTheirOptions_data();
@@ -144,6 +147,25 @@ void ConfigDialogTest::applyThenCancelRestoresTheFileByteForByte()
     D::click(form, "Button2");
     QVERIFY(!form.isVisible());
     QCOMPARE(folder.read("konfig.dat"), atOpening);
+}
+
+void ConfigDialogTest::applyAfterTheFileWasRemovedIsAnErrorAndCreatesNothing()
+{
+    TestFolder folder;
+    folder.write("konfig.dat", customRecord());
+    TForm6 form;
+    D::open(form);
+    QVERIFY(QFile::remove(folder.file("konfig.dat")));
+
+    D::click(form, "CheckBox2");
+    const auto seen = D::answerNextMessageBox();
+    D::click(form, "Button1");
+    QCOMPARE(seen->caption, QStringLiteral("Błąd"));
+    QVERIFY2(seen->text.contains(QStringLiteral("Plik: konfig.dat")), qPrintable(seen->text));
+    QVERIFY(QDir(folder.path()).entryList({QStringLiteral("konfig*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    // The handler stopped at the error: the dialog stays open with its changes.
+    QVERIFY(form.isVisible());
+    QVERIFY(applyEnabled(form));
 }
 
 void ConfigDialogTest::okAndTheCloseBoxWriteNothing_data()
@@ -396,5 +418,13 @@ void ConfigDialogTest::everyCaptionFitsItsControl()
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
 }
 
-QTEST_MAIN(ConfigDialogTest)
+// The course's application object, which turns an input/output error of a
+// handler into the standard error box.
+int main(int argc, char** argv)
+{
+    OrbikaApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    ConfigDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_configdialog.moc"

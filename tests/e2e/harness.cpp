@@ -180,7 +180,7 @@ int AudioSink::stopCapture(int skipMs)
     return peak;
 }
 
-Course::Course(XServer& x, AudioSink* audio) : x_(x), audio_(audio)
+Course::Course(XServer& x, AudioSink* audio, const Course* sharing) : x_(x), audio_(audio), sharing_(sharing)
 {
 }
 
@@ -210,7 +210,7 @@ bool Course::start()
         return program_.start(command.takeFirst(), command, env);
     }
     const QString built = QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR);
-    if (QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) {
+    if (!sharing_ && QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) {
         QProcess copy;
         copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), built + QStringLiteral("/."), dir_.path()});
         if (!copy.waitForFinished(60000) || copy.exitCode() != 0)
@@ -223,7 +223,7 @@ bool Course::start()
         env = audio_->environment(env);
     else
         env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
-    return program_.start(dir_.path() + QStringLiteral("/orbika"), {}, env);
+    return program_.start(folder() + QStringLiteral("/orbika"), {}, env);
 }
 
 void Course::stop()
@@ -233,13 +233,13 @@ void Course::stop()
 
 QByteArray Course::read(const QString& name) const
 {
-    QFile file(dir_.path() + QLatin1Char('/') + name);
+    QFile file(folder() + QLatin1Char('/') + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void Course::write(const QString& name, const QByteArray& content) const
 {
-    QFile file(dir_.path() + QLatin1Char('/') + name);
+    QFile file(folder() + QLatin1Char('/') + name);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(content);
 }
@@ -313,6 +313,12 @@ void Course::click(const Window& w, QPoint at) const
 void Course::clickCentre(const Window& w, const QRect& hotSpot) const
 {
     click(w, hotSpot.center());
+}
+
+void Course::raise(const Window& w) const
+{
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), w.id});
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), w.id});
 }
 
 void Course::key(const QString& keysym) const

@@ -82,16 +82,19 @@ struct Launch {
     QProcessEnvironment environment; // set on top of the display's; an empty value removes the variable
 };
 
-// The course started from a fresh copy of the built program folder, or as `Launch` says.
+// The course started from a fresh copy of the built program folder; with
+// `sharing`, a second copy started from another course's folder (the two then
+// share their data files); or as `Launch` says.
 class Course {
 public:
-    explicit Course(XServer& x, AudioSink* audio = nullptr);
+    explicit Course(XServer& x, AudioSink* audio = nullptr, const Course* sharing = nullptr);
     Course(XServer& x, Launch launch);
     ~Course();
     bool start();
     void stop();
     bool running() const { return program_.running(); }
-    QString folder() const { return dir_.path(); }
+    qint64 pid() const { return program_.pid(); }
+    QString folder() const { return sharing_ ? sharing_->folder() : dir_.path(); }
     QByteArray read(const QString& name) const;
     void write(const QString& name, const QByteArray& content) const;
 
@@ -105,6 +108,9 @@ public:
     // Real input at a point of a window (client coordinates).
     void click(const Window& w, QPoint at) const;
     void clickCentre(const Window& w, const QRect& hotSpot) const;
+    // Brings a window above the others and gives it the keyboard (there is no
+    // window manager, and the course sets the focus itself whenever it shows a window).
+    void raise(const Window& w) const;
     void moveTo(const Window& w, QPoint at) const;
     void key(const QString& keysym) const;
     void keys(const QString& keysym, int times) const;
@@ -123,6 +129,7 @@ private:
     XServer& x_;
     AudioSink* audio_;
     std::optional<Launch> launch_;
+    const Course* sharing_ = nullptr;
     QTemporaryDir dir_;
     Child program_;
     QString output_;

@@ -6,6 +6,7 @@
 #include "harness.h"
 
 #include "common/binrecord.h"
+#include "results/resultsfile.h"
 #include "common/cp1250.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
@@ -14,6 +15,7 @@
 #include "presentation/presentationlayout.h"
 #include "settings/configlayout.h"
 
+#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -85,6 +87,19 @@ bool notBlank(const QImage& shot, const QRect& region, int minColours = 8)
     return false;
 }
 
+// A window is mapped before it has drawn its first frame; on a loaded machine
+// the frame can follow a good while later. Looks again until the region shows
+// a picture or five seconds have passed, and gives the last screenshot.
+QImage paintedShot(const Course& course, const QString& name, const QRect& region, int minColours = 8)
+{
+    QImage shot = course.screenshot(name);
+    for (QDeadlineTimer deadline(5000); !notBlank(shot, region, minColours) && !deadline.hasExpired();) {
+        QTest::qWait(100);
+        shot = course.screenshot(name);
+    }
+    return shot;
+}
+
 QString keyOfShape(int shape)
 {
     for (const auto& o : KeyboardGeometry::kOutlines)
@@ -107,6 +122,8 @@ private slots:
     void keySoundsReachTheSinkUntilSwitchedOff();
     void capsLockIsSwitchedOffOnOpening();
     void everyWindowOpensFromTheMenu();
+    void keysTypingNoCharacterAreNeitherCountedNorSounded();
+    void twoCopiesFinishingTogetherKeepBothResults();
 
 private:
     // Starts the course and goes from the intro to the main menu.
@@ -151,7 +168,7 @@ Window Journeys::toMenu(Course& course, const QString& step)
     if (QTest::currentTestFailed())
         return {};
     const Window menu = *course.window(kMenu.width(), kMenu.height());
-    const QImage shot = course.screenshot(step + QStringLiteral("-menu"));
+    const QImage shot = paintedShot(course, step + QStringLiteral("-menu"), menu.geometry);
     if (!notBlank(shot, menu.geometry))
         QTest::qFail("the main menu is blank", __FILE__, __LINE__);
     // Around the menu the intro has become the grey backdrop.
@@ -173,7 +190,7 @@ Window Journeys::openExercise(Course& course, const Window& menu, int lesson, in
     }
     const Window exercise = *course.window(kExercise.width(), kExercise.height());
     course.moveTo(exercise, {300, 300});
-    const QImage shot = course.screenshot(step + QStringLiteral("-exercise"));
+    const QImage shot = paintedShot(course, step + QStringLiteral("-exercise"), exercise.geometry);
     if (!notBlank(shot, exercise.geometry))
         QTest::qFail("the exercise screen is blank", __FILE__, __LINE__);
     return exercise;
@@ -196,7 +213,7 @@ void Journeys::acknowledge(Course& course, const QString& step)
 {
     QVERIFY2(course.waitForWindow(kMessage.width(), kMessage.height()), "no message window");
     const Window message = *course.window(kMessage.width(), kMessage.height());
-    const QImage shot = course.screenshot(step + QStringLiteral("-message"));
+    const QImage shot = paintedShot(course, step + QStringLiteral("-message"), message.geometry);
     QVERIFY2(notBlank(shot, message.geometry), "the message window is blank");
     course.clickCentre(message, kOk);
     QVERIFY2(course.waitForNoWindow(kMessage.width(), kMessage.height()), "OK did not close the message window");
@@ -399,7 +416,7 @@ void Journeys::everyWindowOpensFromTheMenu()
             course.clickCentre(w, PresentationLayout::Label3);
             course.moveTo(w, {400, 300});
         }
-        const QImage shot = course.screenshot(step);
+        const QImage shot = paintedShot(course, step, w.geometry, 40);
         QVERIFY2(notBlank(shot, w.geometry, 40), qPrintable(step + QStringLiteral(" is blank")));
         course.clickCentre(w, screen.back);
         QVERIFY2(course.waitForNoWindow(771, 540), qPrintable(step + QStringLiteral(" did not close")));
@@ -408,7 +425,7 @@ void Journeys::everyWindowOpensFromTheMenu()
     course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot);
     QVERIFY2(course.waitForWindow(554, 437), "no configuration dialog");
     const Window dialog = *course.window(554, 437);
-    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-configuration")), dialog.geometry),
+    QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-configuration"), dialog.geometry), dialog.geometry),
              "the configuration dialog is blank");
     course.clickCentre(dialog, {216, 408, 101, 25}); // OK
     QVERIFY2(course.waitForNoWindow(554, 437), "OK did not close the configuration dialog");
@@ -416,14 +433,141 @@ void Journeys::everyWindowOpensFromTheMenu()
     // The About window leaves the help icon free; the help window would cover the About icon.
     course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot);
     QVERIFY2(course.waitForWindow(500, 340), "no About window");
-    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-about")), course.window(500, 340)->geometry),
+    const QRect about = course.window(500, 340)->geometry;
+    QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-about"), about), about),
              "the About window is blank");
 
     course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot);
     QVERIFY2(course.waitForWindow(680, 560), "no help window");
-    QVERIFY2(notBlank(course.screenshot(QStringLiteral("7-windows-help")), course.window(680, 560)->geometry),
+    const QRect help = course.window(680, 560)->geometry;
+    QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-help"), help), help),
              "the help window is blank");
     QVERIFY(course.running());
+}
+
+// Exercise 19, the small Polish letters: the outlined target typed with AltGr
+// counts no error and ą is among them; then Delete, F5, the arrows and left
+// Alt with a letter make no sound and count neither as an error nor as a key
+// press: the run still ends exactly at its 150th typed key.
+void Journeys::keysTypingNoCharacterAreNeitherCountedNorSounded()
+{
+    Course course(x_, haveAudio_ ? &audio_ : nullptr);
+    const Window menu = toMenu(course, QStringLiteral("10-no-character"));
+    if (QTest::currentTestFailed())
+        return;
+    const Window exercise = openExercise(course, menu, 3, 3, QStringLiteral("10-no-character"));
+    if (QTest::currentTestFailed())
+        return;
+    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.moveTo(exercise, {300, 300});
+    QTest::qWait(300);
+    const QRect errorCount = ExerciseLayout::Label5.translated(exercise.geometry.topLeft());
+    const QImage noErrors = course.screenshot(QStringLiteral("10-no-character-start")).copy(errorCount);
+
+    int typed = 0;
+    bool aogonek = false;
+    while (typed < 40 && !(aogonek && typed >= 4)) {
+        const QImage shot = course.screenshot(QStringLiteral("10-no-character-target"));
+        QVERIFY2(shot.copy(errorCount) == noErrors, qPrintable(QStringLiteral("an error after %1 keys").arg(typed)));
+        const int shape = outlinedShape(shot, exercise, {36, 26, 49, 37, 32, 51, 50, 54});
+        QVERIFY2(shape > 0, "no single outlined letter key");
+        aogonek = aogonek || keyOfShape(shape) == QLatin1String("a");
+        course.key(QStringLiteral("ISO_Level3_Shift+") + keyOfShape(shape));
+        ++typed;
+        QTest::qWait(150);
+    }
+    QVERIFY2(aogonek, "ą was never the target");
+    QVERIFY2(course.screenshot(QStringLiteral("10-no-character-typed")).copy(errorCount) == noErrors,
+             "a Polish letter typed with AltGr counted as an error");
+
+    QTest::qWait(1500); // the last key's sound dies away
+    if (haveAudio_)
+        audio_.startCapture();
+    for (const char* key : {"Delete", "F5", "Left", "Right", "Up", "Down", "alt+f", "alt+a", "Delete"})
+        course.key(QString::fromLatin1(key));
+    QTest::qWait(1000);
+    if (haveAudio_) {
+        const int peak = audio_.stopCapture();
+        QVERIFY2(peak < 200, qPrintable(QStringLiteral("keys without a character sounded (peak %1)").arg(peak)));
+    }
+    QVERIFY2(course.screenshot(QStringLiteral("10-no-character-ignored")).copy(errorCount) == noErrors,
+             "a key without a character counted as an error");
+
+    course.keys(QStringLiteral("q"), 150 - typed - 1);
+    QTest::qWait(1000);
+    QVERIFY2(!course.window(kMessage.width(), kMessage.height()), "the run ended before its 150th key");
+    course.key(QStringLiteral("q"));
+    acknowledge(course, QStringLiteral("10-no-character"));
+    QCOMPARE(entry(course.read(QStringLiteral("wyniki.dat")), 0, 19).status, QStringLiteral("ćwiczenie zakończone"));
+}
+
+// Two copies of the course on one folder, each finishing an exercise at
+// nearly the same moment. The first copy's rename of wyniki.dat is held back
+// two seconds, so the second copy's recording falls right into the first
+// one's: both results are kept, and no copy is left behind in the folder.
+void Journeys::twoCopiesFinishingTogetherKeepBothResults()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    Course first(x_);
+    const Window firstMenu = toMenu(first, QStringLiteral("11-shared-first"));
+    if (QTest::currentTestFailed())
+        return;
+    Course second(x_, nullptr, &first);
+    const Window secondMenu = toMenu(second, QStringLiteral("11-shared-second"));
+    if (QTest::currentTestFailed())
+        return;
+    // A file to be rewritten: a missing one would be created without a rename.
+    first.write(QStringLiteral("wyniki.dat"), ResultsFile::NewUserRecord(QStringLiteral("Anonim")).bytes());
+
+    const Window secondExercise = openExercise(second, secondMenu, 1, 2, QStringLiteral("11-shared-second"));
+    if (QTest::currentTestFailed())
+        return;
+    second.clickCentre(secondExercise, ExerciseLayout::Label21);
+    second.moveTo(secondExercise, {300, 300});
+    second.keys(QStringLiteral("q"), 149);
+
+    first.raise(firstMenu);
+    const Window firstExercise = openExercise(first, firstMenu, 1, 1, QStringLiteral("11-shared-first"));
+    if (QTest::currentTestFailed())
+        return;
+    first.clickCentre(firstExercise, ExerciseLayout::Label21);
+    first.moveTo(firstExercise, {300, 300});
+    first.keys(QStringLiteral("q"), 149);
+
+    Child slowRenames;
+    QVERIFY(slowRenames.start(QStringLiteral("strace"),
+                              {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                               "inject=rename,renameat,renameat2:delay_enter=2000000", "-p",
+                               QString::number(first.pid())},
+                              QProcessEnvironment::systemEnvironment()));
+    QVERIFY2(waitFor([&] {
+                 QFile status(QStringLiteral("/proc/%1/status").arg(first.pid()));
+                 return status.open(QIODevice::ReadOnly) && !status.readAll().contains("TracerPid:\t0\n");
+             }),
+             "strace did not attach");
+
+    first.key(QStringLiteral("q"));
+    second.raise(secondExercise);
+    second.moveTo(secondExercise, {310, 300});
+    second.moveTo(secondExercise, {300, 300});
+    second.key(QStringLiteral("q"));
+    first.screenshot(QStringLiteral("11-shared-last-keys"));
+    QVERIFY2(first.waitForWindow(kMessage.width(), kMessage.height()), "the first copy showed no end message");
+    QVERIFY2(second.waitForWindow(kMessage.width(), kMessage.height()), "the second copy showed no end message");
+    first.screenshot(QStringLiteral("11-shared-both-ended"));
+    slowRenames.stop();
+
+    const QByteArray results = first.read(QStringLiteral("wyniki.dat"));
+    QCOMPARE(results.size(), kUserRecord);
+    for (int n : {1, 2}) {
+        const Entry e = entry(results, 0, n);
+        QVERIFY2(e.status == QStringLiteral("ćwiczenie zakończone"), qPrintable(QStringLiteral("exercise %1 lost").arg(n)));
+        QCOMPARE(e.precision, QStringLiteral("0.0%"));
+    }
+    QCOMPARE(QDir(first.folder()).entryList({QStringLiteral("wyniki*"), QStringLiteral("konfig*")},
+                                            QDir::AllEntries | QDir::Hidden),
+             (QStringList{"konfig.dat", "wyniki.dat"}));
 }
 
 QTEST_GUILESS_MAIN(Journeys)

@@ -12,6 +12,7 @@
 #include "results/tform8.h"
 #include "support/exercisescreen.h"
 #include "support/testfolder.h"
+#include "support/helpicon.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -442,7 +443,7 @@ void ExerciseScreenTest::aboutAndHelp()
     QVERIFY(s.exposed());
     s.click(L::Label3);
     QTRY_VERIFY(about.isVisible());
-    s.click(L::Label4); // the help viewer's failures are its own
+    verifyHelpIcon(s.folder, [&] { s.click(L::Label4); });
     QVERIFY(s.form.isVisible());
     forms().Form5 = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/scoring.h"
 
 #include <QtTest>
+#include <algorithm>
 
 class ScoringTest : public QObject {
     Q_OBJECT
@@ -96,6 +97,14 @@ void ScoringTest::verdict_data()
     QTest::newRow("precision 99.25 shows 99.3%")
         << 400 << 120 << 400 << 3 << "200 zn/min" << "99.3%" << "bardzo dobry" << QList<int>{8, 12, 19}
         << "Szybkość pisania bardzo dobra! " + kMinimal;
+    // The precision divides by the exact P / 100: through a 64-bit 2.2 or
+    // 2.24 a flawless run would come out a hair under 100 and lose its BRAWO.
+    QTest::newRow("flawless text run of P = 220: 100.0% and BRAWO")
+        << 220 << 60 << 220 << 0 << "220 zn/min" << "100.0%" << "bardzo dobry" << QList<int>{8, 13, 20}
+        << "Doskonała szybkość pisania!! " + kFlawless;
+    QTest::newRow("flawless text run of P = 224: 100.0% and BRAWO")
+        << 224 << 60 << 224 << 0 << "224 zn/min" << "100.0%" << "bardzo dobry" << QList<int>{8, 13, 20}
+        << "Doskonała szybkość pisania!! " + kFlawless;
     QTest::newRow("t = 0 counts as one second")
         << 150 << 0 << 150 << 0 << "9000 zn/min" << "100.0%" << "celujący" << QList<int>{360, 14, 373}
         << "Niesamowita szybkość!! " + kFlawless;
@@ -120,6 +129,9 @@ void ScoringTest::verdict()
     QCOMPARE((QList<int>{v.SpeedPoints, v.PrecisionPoints, v.GradePoints}), points);
     QCOMPARE(v.Comment, comment);
     QCOMPARE(v.CharsPerPercent, planned / 100.0);
+    // What the grade sees: the share of good presses, exact to the last bit.
+    const double exact = std::max(0.0, double(planned - errors) * 100 / planned);
+    QVERIFY2(v.PrecisionValue == exact, qPrintable(QString::number(v.PrecisionValue, 'g', 17)));
 }
 
 void ScoringTest::oneDecimal_data()

@@ -10,6 +10,7 @@
 #include "results/tform8.h"
 #include "scriptedrandom.h"
 #include "support/testfolder.h"
+#include "support/helpicon.h"
 
 #include "common/controls.h"
 
@@ -390,7 +391,7 @@ void GameWindowTest::iconsOpenAboutAndHelp()
     QVERIFY(about_->isVisible());
     QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
     form_->MediaPlayer1->setFileName(QString());
-    click(L::Label2); // no help file here: silently nothing
+    verifyHelpIcon(*folder_, [&] { click(L::Label2); });
     QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
     QVERIFY(form_->isVisible());
 }

@@ -11,6 +11,7 @@
 #include "presentation/stringgrid.h"
 #include "presentation/tform3.h"
 #include "support/testfolder.h"
+#include "support/helpicon.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -396,7 +397,7 @@ void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
     clickAt(L::Label5);
     QVERIFY(forms().Form5->isVisible());
     QVERIFY(form_->isVisible());
-    clickAt(L::Label6); // help: nothing to see without a help file, and no error
+    verifyHelpIcon(*folder_, [&] { clickAt(L::Label6); });
     QVERIFY(form_->isVisible());
     clickAt(L::Label1);
     QVERIFY(!form_->isVisible());

@@ -2,9 +2,7 @@
 // record tables, every operation on the file, interrupted deletions and
 // damaged files.
 
-#include "common/cp1250.h"
 #include "common/ioerror.h"
-#include "engine/catalogue.h"
 #include "results/resultsfile.h"
 #include "support/testfolder.h"
 
@@ -31,9 +29,38 @@ QByteArray shortString(const QByteArray& text, int capacity)
     return char(kept.size()) + kept + QByteArray(capacity - kept.size(), '\0');
 }
 
+// Material of entries 1 to 24 as the catalogue's table gives it, in
+// Windows-1250.
+const QByteArray kMaterials[24] = {
+    "klawisze A S D F Space",
+    "klawisze J K L ; Space",
+    "klawisze E I R U",
+    "klawisze W O Q P",
+    "klawisze T Y G H",
+    "klawisze C , V M",
+    "klawisze X . Z /",
+    "klawisze B N ' Enter",
+    "klawisze [ ] 3 8 4 7",
+    "klawisze 1 2 9 0",
+    "klawisze 5 - 6 = Backspace",
+    "klawisze A S D F Space J K L ;",
+    "klawisze E I R U W O Q P",
+    "klawisze T Y G H C , V M",
+    "klawisze X . Z / B N '",
+    "klawisze A S D F E I R U",
+    "wpisywanie du\xBFych znak\xF3w",
+    "znaki nad cyframi (@, #, $...)",
+    "polskie ma\xB3" "e litery",
+    "polskie du\xBF" "e litery",
+    "przepisywanie ci\xB9g\xF3w liter",
+    "przepisywanie kr\xF3tkich wyraz\xF3w",
+    "przepisywanie d\xB3ugich wyraz\xF3w",
+    "przepisywanie pe\xB3nych zda\xF1",
+};
+
 QByteArray materialBytes(int n)
 {
-    return Cp1250::encode(Catalogue::material(n));
+    return kMaterials[n - 1];
 }
 
 // Windows-1250 bytes of the stored texts.
@@ -340,6 +367,45 @@ void ResultsFileTest::operations_data()
                return ResultsFile::ListUsers().join(',');
            })
         << anonim + recordBytes("Maksymilian Kow") << QStringLiteral("Anonim,Maksymilian Kow");
+    // Another copy of the program may have changed the file since the
+    // caller's list was read: the user it showed goes, wherever it now is.
+    QTest::newRow("deleting the user the list showed, moved up by another copy's deletion")
+        << true << anonim + ola + zosia << Action([] { return ResultsFile::DeleteUser(2, "Zosia"); })
+        << anonim + ola << QStringLiteral("Zosia");
+    QTest::newRow("deleting the user the list showed, moved down by another copy's addition")
+        << true << anonim + zosia + kasia + ola << Action([] { return ResultsFile::DeleteUser(2, "Ola"); })
+        << anonim + zosia + kasia << QStringLiteral("Ola");
+    QTest::newRow("deleting a user another copy has deleted already changes nothing")
+        << true << anonim + kasia + zosia << Action([] { return ResultsFile::DeleteUser(2, "Ola"); })
+        << anonim + kasia + zosia << QString();
+    QTest::newRow("the list's name never deletes Anonim")
+        << true << anonim + kasia << Action([] { return ResultsFile::DeleteUser(1, "Anonim"); })
+        << anonim + kasia << QString();
+    QTest::newRow("adding a name another copy has just added adds nothing")
+        << true << anonim + kasia
+        << Action([] { return ResultsFile::AddUser("Kasia") == ResultsFile::Added::NameTaken ? "taken" : "?"; })
+        << anonim + kasia << QStringLiteral("taken");
+    QTest::newRow("adding a name whose first 15 characters are taken adds nothing")
+        << true << anonim + recordBytes("Maksymilian Kow")
+        << Action([] {
+               return ResultsFile::AddUser("Maksymilian Kowalski") == ResultsFile::Added::NameTaken ? "taken" : "?";
+           })
+        << anonim + recordBytes("Maksymilian Kow") << QStringLiteral("taken");
+    {
+        QByteArray twelve = anonim;
+        for (int i = 1; i < 12; ++i)
+            twelve += recordBytes("U" + QByteArray::number(i));
+        QTest::newRow("adding a 13th user adds nothing")
+            << true << twelve
+            << Action([] { return ResultsFile::AddUser("Zosia") == ResultsFile::Added::Full ? "full" : "?"; })
+            << twelve << QStringLiteral("full");
+    }
+    QTest::newRow("a window finding the file missing creates it")
+        << false << QByteArray() << Action([] { return yesNo(ResultsFile::CreateIfMissing()); }) << anonim
+        << QStringLiteral("yes");
+    QTest::newRow("a window finding the file another copy has just created keeps it")
+        << true << anonim + kasia << Action([] { return yesNo(ResultsFile::CreateIfMissing()); })
+        << anonim + kasia << QStringLiteral("no");
     QTest::newRow("creating the file again leaves Anonim alone")
         << true << anonim + kasia
         << Action([] {
@@ -366,7 +432,9 @@ void ResultsFileTest::operations()
     for (qsizetype i = 0; i < file.size(); ++i)
         if (file[i] != after[i])
             QFAIL(qPrintable(QStringLiteral("first difference in record %1 at offset %2").arg(i / 4524).arg(i % 4524)));
-    QVERIFY(!folder.exists("wyniki.tmp"));
+    // Neither the deletion's copy nor the lock is left beside the file.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"wyniki.dat"});
 }
 
 void ResultsFileTest::readingPastTheLastRecordFails()

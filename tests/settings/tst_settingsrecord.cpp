@@ -5,6 +5,7 @@
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
+#include <QDir>
 #include <QtTest>
 #include <QtEndian>
 #include <functional>
@@ -77,6 +78,8 @@ private slots:
     void damagedFileIsRefusedAndLeftAlone_data();
     void damagedFileIsRefusedAndLeftAlone();
     void exerciseScreenSkipsAMissingFile();
+    void missingFileIsNotCreatedByTheOthers_data();
+    void missingFileIsNotCreatedByTheOthers();
 };
 
 void SettingsRecordTest::defaultRecordByteForByte()
@@ -243,6 +246,42 @@ void SettingsRecordTest::exerciseScreenSkipsAMissingFile()
     TestFolder folder;
     QVERIFY(!SettingsFile::readIfExists().has_value());
     QVERIFY(!folder.exists("konfig.dat"));
+}
+
+void SettingsRecordTest::missingFileIsNotCreatedByTheOthers_data()
+{
+    QTest::addColumn<Access>("access");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("\"Zastosuj\" after the file was removed") << Access([] {
+        SettingsFile::apply(SettingsRecord::defaults());
+    }) << true;
+    QTest::newRow("logging in") << Access([] { SettingsFile::storeCurrentUser(QStringLiteral("Ola")); }) << true;
+    QTest::newRow("start of the main menu") << Access([] { SettingsFile::resetUserAtStart(); }) << false;
+    QTest::newRow("the user results are credited to is Anonim") << Access([] {
+        if (SettingsFile::currentUser() != SettingsFile::kAnonymousUser)
+            throw std::logic_error("not Anonim");
+    }) << false;
+}
+
+// Only the menu's load-or-create and the dialog's opening and "Anuluj" create
+// konfig.dat; a missing file is an error for the writers that change one
+// field of it, and nothing for the readers.
+void SettingsRecordTest::missingFileIsNotCreatedByTheOthers()
+{
+    QFETCH(Access, access);
+    QFETCH(bool, error);
+    TestFolder folder;
+    if (error) {
+        try {
+            access();
+            QFAIL("no error");
+        } catch (const IoError& e) {
+            QCOMPARE(e.file(), QStringLiteral("konfig.dat"));
+        }
+    } else {
+        access();
+    }
+    QVERIFY(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 QTEST_GUILESS_MAIN(SettingsRecordTest)
