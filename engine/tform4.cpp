@@ -28,12 +28,6 @@ const QColor kMaroon(128, 0, 0);
 const QColor kOutlineBlue(0, 0, 255);
 const QColor kEnterRed(255, 0, 0);
 
-// How the message window is told that a run ended.
-constexpr int kCallerExerciseScreen = 1;
-constexpr int kModeAbandoned = 1;
-constexpr int kModeFinished = 2;
-constexpr int kModeOverTimeLimit = 3;
-
 // In keyboard layout 4 the backslash key sits above a one-row Enter key.
 constexpr int kWideBackslashWidth = 50;
 
@@ -299,7 +293,7 @@ void TForm4::Label21Click()
 
     const ExerciseRun::Answer answer = run_.startStop();
     if (answer.end == ExerciseRun::End::Abandoned) {
-        endRunEarly(kModeAbandoned);
+        endRunEarly(MessageMode::ExerciseAbandoned);
     } else if (run_.isTextDrill()) {
         prepareTextDrill();
     } else if (answer.target) {
@@ -309,7 +303,7 @@ void TForm4::Label21Click()
     }
 }
 
-void TForm4::endRunEarly(int mode)
+void TForm4::endRunEarly(MessageMode mode)
 {
     resetScreen();
     Label17->clear();
@@ -317,12 +311,13 @@ void TForm4::endRunEarly(int mode)
     openMessageWindow(mode, {}, {}, {});
 }
 
-void TForm4::openMessageWindow(int mode, const QString& grade, const QString& precision, const QString& speed)
+void TForm4::openMessageWindow(MessageMode mode, const QString& grade, const QString& precision,
+                               const QString& speed)
 {
     TForm8* messages = forms().Form8;
     if (!messages)
         return;
-    messages->Okno(kCallerExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed);
+    messages->Okno({MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed});
     messages->show();
 }
 
@@ -332,7 +327,7 @@ void TForm4::FormKeyPress(unsigned char c)
     if (!answer.taken)
         return;
     if (answer.end == ExerciseRun::End::Abandoned) {
-        endRunEarly(kModeAbandoned);
+        endRunEarly(MessageMode::ExerciseAbandoned);
         return;
     }
     if (answer.startClock)
@@ -345,7 +340,7 @@ void TForm4::FormKeyPress(unsigned char c)
 
     if (answer.end == ExerciseRun::End::Finished) {
         showVerdict(answer.verdict);
-        openMessageWindow(kModeFinished, Label9->text(), Label8->text(), Label7->text());
+        openMessageWindow(MessageMode::ExerciseFinished, Label9->text(), Label8->text(), Label7->text());
     }
 }
 
@@ -375,7 +370,7 @@ void TForm4::Timer1Timer()
     if (run_.tick() == ExerciseRun::End::OverTimeLimit) {
         resetScreen();
         Label17->clear();
-        openMessageWindow(kModeOverTimeLimit, {}, {}, {});
+        openMessageWindow(MessageMode::ExerciseOverTimeLimit, {}, {}, {});
     }
 }
 

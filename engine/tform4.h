@@ -2,6 +2,7 @@
 // The exercise screen: all 24 exercises run here, one at a time.
 
 #include "engine/exerciserun.h"
+#include "results/message.h"
 #include "settings/settingsrecord.h"
 
 #include <QWidget>
@@ -86,8 +87,8 @@ private:
     // outline Shape60 is 50 px wide), otherwise the L-shaped Image9.
     void showEnterOutline();
     // Escape, a second START / STOP press and the time limit: reset and report.
-    void endRunEarly(int mode);
-    void openMessageWindow(int mode, const QString& grade, const QString& precision, const QString& speed);
+    void endRunEarly(MessageMode mode);
+    void openMessageWindow(MessageMode mode, const QString& grade, const QString& precision, const QString& speed);
     // What leaving the screen tidies up, however it is closed.
     void leave();
 

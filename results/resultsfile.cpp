@@ -6,6 +6,7 @@
 #include "common/ioerror.h"
 #include "common/recordfile.h"
 #include "engine/catalogue.h"
+#include "results/message.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,15 +33,16 @@ QString fileLabel(const QString& path)
 
 QString statusText(int endKind)
 {
-    switch (static_cast<AttemptEnd>(endKind)) {
-    case AttemptEnd::Abandoned:
+    switch (static_cast<MessageMode>(endKind)) {
+    case MessageMode::ExerciseAbandoned:
         return QStringLiteral("przerwane przez użytkownika");
-    case AttemptEnd::Finished:
+    case MessageMode::ExerciseFinished:
         return QStringLiteral("ćwiczenie zakończone");
-    case AttemptEnd::TimeLimit:
+    case MessageMode::ExerciseOverTimeLimit:
         return QStringLiteral("przekroczony limit czasu");
+    default:
+        return {};
     }
-    return {};
 }
 
 ExerciseEntry ExerciseEntry::fresh(int n)

@@ -21,17 +21,12 @@ namespace L = MessageLayout;
 
 namespace {
 
-constexpr int kExerciseCaller = 1;
-constexpr int kGameCaller = 2;
-constexpr int kMenuCaller = 6;
-constexpr int kLoginMode = 6;
-
 const QColor kFixedCell(192, 192, 192);
 const QColor kGridLine(150, 150, 160);
 
 // What Okno puts on the window for each mode.
-struct MessageMode {
-    int mode;
+struct ModeLook {
+    MessageMode mode;
     const char16_t* title;
     const char16_t* message;
     Picture* TForm8::*figure;
@@ -39,33 +34,28 @@ struct MessageMode {
     bool okEnabled;
 };
 
-const MessageMode kModes[] = {
-    {1, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &TForm8::Image3,
+const ModeLook kModes[] = {
+    {MessageMode::ExerciseAbandoned, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &TForm8::Image3,
      "fx_snd/win_err.wav", true},
-    {2, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &TForm8::Image4,
+    {MessageMode::ExerciseFinished, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &TForm8::Image4,
      "fx_snd/win_end.wav", true},
-    {3, u"Piszesz zbyt długo!",
+    {MessageMode::ExerciseOverTimeLimit, u"Piszesz zbyt długo!",
      u"Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
      u"Skoncentruj się!!",
      &TForm8::Image3, "fx_snd/win_err.wav", true},
-    {4, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &TForm8::Image3,
+    {MessageMode::GameAbandoned, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &TForm8::Image3,
      "fx_snd/win_err.wav", true},
-    {5, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &TForm8::Image5,
+    {MessageMode::GameWon, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &TForm8::Image5,
      "fx_snd/key_fan.wav", true},
-    {kLoginMode, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &TForm8::Image7, nullptr, false},
+    {MessageMode::Login, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &TForm8::Image7, nullptr, false},
 };
 
-const MessageMode* modeOf(int mode)
+const ModeLook* lookOf(MessageMode mode)
 {
-    for (const MessageMode& m : kModes)
+    for (const ModeLook& m : kModes)
         if (m.mode == mode)
             return &m;
     return nullptr;
-}
-
-bool isRecorded(int mode)
-{
-    return mode >= 1 && mode <= 3;
 }
 
 // The user whose result is recorded. Without a settings file (normally made at
@@ -198,37 +188,40 @@ void TForm8::setSoundPlayer(SoundPlayer player)
     playSound_ = player ? std::move(player) : SoundPlayer(PlaySoundAsync);
 }
 
-QWidget* TForm8::callerWindow(int caller)
+QWidget* TForm8::callerWindow(std::optional<MessageCaller> caller)
 {
-    switch (caller) {
-    case kExerciseCaller:
+    if (!caller)
+        return nullptr;
+    switch (*caller) {
+    case MessageCaller::ExerciseScreen:
         return forms().Form4;
-    case kGameCaller:
+    case MessageCaller::Game:
         return forms().Form7;
-    case kMenuCaller:
+    case MessageCaller::MainMenu:
         return forms().Form2;
     }
     return nullptr;
 }
 
-void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& GradeText, const QString& PrecisionText,
-                  const QString& SpeedText)
+void TForm8::Okno(const Message& message)
 {
-    lastCall = {Caller, Mode, ExerciseNumber, GradeText, PrecisionText, SpeedText};
+    lastCall = message;
     ++callCount;
 
-    if (isRecorded(Mode))
-        ResultsFile::RecordResult(recordingUser(), ExerciseNumber, Mode, GradeText, PrecisionText, SpeedText);
-    LastCaller = Caller;
-    if (QWidget* caller = callerWindow(Caller))
+    if (isExerciseEnd(message.mode))
+        ResultsFile::RecordResult(recordingUser(), message.exerciseNumber, static_cast<int>(message.mode),
+                                  message.gradeText, message.precisionText, message.speedText);
+    lastCaller_ = message.caller;
+    if (QWidget* caller = callerWindow(lastCaller_))
         caller->setEnabled(false);
     setShown(Image6, false);
     setShown(StringGrid1, false);
 
-    const MessageMode* m = modeOf(Mode);
+    const ModeLook* m = lookOf(message.mode);
     if (!m)
         return;
-    if (Mode == kLoginMode)
+    const bool login = message.mode == MessageMode::Login;
+    if (login)
         setShown(StringGrid1, true);
     Label2->setText(QString::fromUtf16(m->title));
     Label3->setText(QString::fromUtf16(m->message));
@@ -236,7 +229,7 @@ void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& Grade
     Label1->setEnabled(m->okEnabled);
     if (m->sound)
         playSound_(QString::fromLatin1(m->sound));
-    if (Mode != kLoginMode)
+    if (!login)
         return;
 
     setShown(Image6, true);
@@ -247,7 +240,7 @@ void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& Grade
     } catch (const IoError&) {
         // Without its list the login cannot go on and the window is not shown:
         // the caller must not stay disabled.
-        if (QWidget* caller = callerWindow(Caller))
+        if (QWidget* caller = callerWindow(lastCaller_))
             caller->setEnabled(true);
         throw;
     }
@@ -287,7 +280,7 @@ void TForm8::StringGrid1Click()
 void TForm8::Label1Click()
 {
     playSound_(QStringLiteral("fx_snd/key_kli1.wav"));
-    if (LastCaller == kMenuCaller) {
+    if (lastCaller_ == MessageCaller::MainMenu) {
         // The window stays open, its caller still disabled, for another choice.
         if (ChosenUser.isEmpty()) {
             showWarning(this, QStringLiteral("Nie została podana nazwa użytkownika.\nKoniecznie podaj nazwę."));
@@ -300,7 +293,7 @@ void TForm8::Label1Click()
         SettingsFile::storeCurrentUser(ChosenUser);
         setShown(StringGrid1, false);
     }
-    if (QWidget* caller = callerWindow(LastCaller))
+    if (QWidget* caller = callerWindow(lastCaller_))
         caller->setEnabled(true);
     resetAfterOk();
 }
