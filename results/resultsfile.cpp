@@ -7,6 +7,7 @@
 #include "common/recordfile.h"
 #include "engine/catalogue.h"
 #include "results/message.h"
+#include "settings/settingsrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@ using namespace ResultsLayout;
 
 namespace {
 
-const QString kAnonymous = QStringLiteral("Anonim");
 
 QString fileLabel(const QString& path)
 {
@@ -404,7 +404,7 @@ void ResultsFile::CreateResultsFile()
     const DataFileLock lock(path());
     if (settleInterruptedDeletion())
         return;
-    RecordFile::replace(path(), NewUserRecord(kAnonymous).bytes());
+    RecordFile::replace(path(), NewUserRecord(SettingsFile::kAnonymousUser).bytes());
 }
 
 bool ResultsFile::CreateIfMissing()
@@ -412,7 +412,7 @@ bool ResultsFile::CreateIfMissing()
     const DataFileLock lock(path());
     if (present())
         return false;
-    RecordFile::replace(path(), NewUserRecord(kAnonymous).bytes());
+    RecordFile::replace(path(), NewUserRecord(SettingsFile::kAnonymousUser).bytes());
     return true;
 }
 
@@ -496,7 +496,7 @@ void ResultsFile::RecordResult(const QString& name, int exerciseNumber, int endK
     const QDateTime when = now();
     const DataFileLock lock(path());
     if (!present()) {
-        UserRecord record = NewUserRecord(kAnonymous);
+        UserRecord record = NewUserRecord(SettingsFile::kAnonymousUser);
         record.recordAttempt(exerciseNumber, endKind, gradeText, precisionText, speedText, when);
         RecordFile::replace(path(), record.bytes());
         return;

@@ -6,6 +6,7 @@
 #include "results/resultsfile.h"
 #include "results/userpage.h"
 #include "settings/configlayout.h"
+#include "settings/settingsrecord.h"
 #include "settings/tform6.h"
 
 #include <QHeaderView>
@@ -19,8 +20,6 @@
 namespace L = ConfigLayout;
 
 namespace {
-
-const QString kAnonymous = QStringLiteral("Anonim");
 
 class UserNameValidator : public QValidator {
 public:
@@ -163,8 +162,8 @@ void TForm6::Button6Click()
     const QString deleted = ResultsFile::DeleteUser(SelectedUserIndex, shown ? shown->text() : QString());
     // An index past the end deletes nothing and names nobody.
     if (!deleted.isEmpty() && deleted == Label20->text()) {
-        DialogSettings = SettingsFile::storeCurrentUser(kAnonymous);
-        Label20->setText(kAnonymous);
+        DialogSettings = SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser);
+        Label20->setText(SettingsFile::kAnonymousUser);
     }
     Odswierz_Tabele();
 }
