@@ -10,6 +10,7 @@
 #include "media/mediaplayer.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
+#include "results/userlist.h"
 #include "settings/settingsrecord.h"
 
 #include <QHeaderView>
@@ -65,20 +66,8 @@ QString recordingUser()
     return SettingsFile::currentUser();
 }
 
-QTableWidgetItem* numberItem(int number)
-{
-    auto* item = new QTableWidgetItem(QString::number(number));
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setBackground(kFixedCell);
-    return item;
-}
-
-QTableWidgetItem* nameItem(const QString& name)
-{
-    auto* item = new QTableWidgetItem(name);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
+const UserList::Look kUserListLook{L::kRowHeight + L::kGridLineWidth, L::kNumberColumnWidth, L::kNameColumnWidth,
+                                   QAbstractItemView::SelectItems, Qt::AlignLeft | Qt::AlignVCenter, kFixedCell};
 
 } // namespace
 
@@ -143,28 +132,11 @@ void TForm8::setupGrid()
     font.setPixelSize(12);
     StringGrid1->setFont(font);
     // The fixed header row is the table's header; row r of the table is record r.
-    StringGrid1->setColumnCount(2);
-    StringGrid1->setColumnWidth(0, L::kNumberColumnWidth);
-    StringGrid1->setColumnWidth(1, L::kNameColumnWidth);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(kUserListLook.rowHeight);
+    UserList::prepare(*StringGrid1, kUserListLook);
     QHeaderView* header = StringGrid1->horizontalHeader();
-    const int rowPitch = L::kRowHeight + L::kGridLineWidth;
-    header->setFixedHeight(rowPitch);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFont(font);
-    QHeaderView* rows = StringGrid1->verticalHeader();
-    rows->hide();
-    rows->setMinimumSectionSize(rowPitch);
-    rows->setDefaultSectionSize(rowPitch);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    StringGrid1->setWordWrap(false);
     StringGrid1->setCornerButtonEnabled(false);
     StringGrid1->setFocusPolicy(Qt::NoFocus);
     StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: %1; }"
@@ -233,7 +205,6 @@ void TForm8::Okno(const Message& message)
         return;
 
     setShown(Image6, true);
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("L.p."), QStringLiteral("Użytkownik")});
     try {
         ResultsFile::CreateIfMissing();
         Odswierz_Tabele1();
@@ -255,14 +226,10 @@ void TForm8::showFigure(Picture* figure)
 void TForm8::Odswierz_Tabele1()
 {
     const QStringList users = ResultsFile::ListUsers();
-    StringGrid1->setRowCount(static_cast<int>(users.size()));
     const bool chosen = !ChosenUser.isEmpty();
     Label1->setEnabled(chosen);
     setShown(Image6, !chosen);
-    for (int i = 0; i < users.size(); ++i) {
-        StringGrid1->setItem(i, 0, numberItem(i + 1));
-        StringGrid1->setItem(i, 1, nameItem(users[i]));
-    }
+    UserList::show(*StringGrid1, users, kUserListLook);
 }
 
 void TForm8::StringGrid1Click()
