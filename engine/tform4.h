@@ -31,9 +31,6 @@ public:
     void Ruszaj1();
     void Start_U();
 
-    void Kwadraty_Wyl();
-    void SetLedState(int key, int on);
-
     void Label21Click();
     // Each applies what the run answers to the screen: a typed key (its
     // Windows-1250 byte) and a tick of the run clock.
@@ -74,6 +71,8 @@ protected:
 private:
     void createControls();
     void connectControls();
+    // Hides every key outline.
+    void Kwadraty_Wyl();
     // The controls of an idle screen; Ruszaj1 is this and a reset run.
     void resetScreen();
     void prepareTextDrill();
