@@ -1,13 +1,13 @@
 #include "app/forms.h"
 
-#include "app/tform1.h"
-#include "app/tform2.h"
-#include "app/tform5.h"
-#include "engine/tform4.h"
-#include "game/tform7.h"
-#include "presentation/tform3.h"
-#include "results/tform8.h"
-#include "settings/tform6.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
+#include "app/aboutwindow.h"
+#include "engine/exercisewindow.h"
+#include "game/gamewindow.h"
+#include "presentation/presentationwindow.h"
+#include "results/messagewindow.h"
+#include "settings/configdialog.h"
 
 Forms& forms()
 {
@@ -18,14 +18,14 @@ Forms& forms()
 void createForms()
 {
     Forms& f = forms();
-    f.Form1 = new TForm1;
-    f.Form2 = new TForm2;
-    f.Form3 = new TForm3;
-    f.Form4 = new TForm4;
-    f.Form5 = new TForm5;
-    f.Form6 = new TForm6;
-    f.Form7 = new TForm7;
-    f.Form8 = new TForm8;
+    f.Form1 = new IntroWindow;
+    f.Form2 = new MainMenuWindow;
+    f.Form3 = new PresentationWindow;
+    f.Form4 = new ExerciseWindow;
+    f.Form5 = new AboutWindow;
+    f.Form6 = new ConfigDialog;
+    f.Form7 = new GameWindow;
+    f.Form8 = new MessageWindow;
 }
 
 void destroyForms()

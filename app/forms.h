@@ -2,24 +2,24 @@
 // The eight windows of the course, created once by the program entry in this
 // order and kept until the end. Windows reach each other through here.
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
-class TForm8;
+class IntroWindow;
+class MainMenuWindow;
+class PresentationWindow;
+class ExerciseWindow;
+class AboutWindow;
+class ConfigDialog;
+class GameWindow;
+class MessageWindow;
 
 struct Forms {
-    TForm1* Form1 = nullptr; // intro, the application's main window
-    TForm2* Form2 = nullptr; // main menu
-    TForm3* Form3 = nullptr; // presentations and results table
-    TForm4* Form4 = nullptr; // exercise screen
-    TForm5* Form5 = nullptr; // "O programie..."
-    TForm6* Form6 = nullptr; // "Konfiguracja"
-    TForm7* Form7 = nullptr; // game
-    TForm8* Form8 = nullptr; // message and login window
+    IntroWindow* Form1 = nullptr; // intro, the application's main window
+    MainMenuWindow* Form2 = nullptr; // main menu
+    PresentationWindow* Form3 = nullptr; // presentations and results table
+    ExerciseWindow* Form4 = nullptr; // exercise screen
+    AboutWindow* Form5 = nullptr; // "O programie..."
+    ConfigDialog* Form6 = nullptr; // "Konfiguracja"
+    GameWindow* Form7 = nullptr; // game
+    MessageWindow* Form8 = nullptr; // message and login window
 };
 
 Forms& forms();

@@ -3,7 +3,7 @@
 
 #include "app/commandline.h"
 #include "app/forms.h"
-#include "app/tform1.h"
+#include "app/introwindow.h"
 #include "common/application.h"
 #include "common/datafolder.h"
 

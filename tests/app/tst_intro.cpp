@@ -4,15 +4,15 @@
 
 #include "app/forms.h"
 #include "app/menulayout.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/pointer.h"
 #include "coursewindows.h"
 #include "media/filmview.h"
 #include "media/mediaplayer.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
@@ -48,8 +48,8 @@ struct IntroFixture {
 
     TestFolder folder;
     std::unique_ptr<CourseWindows> windows;
-    TForm1* intro = nullptr;
-    TForm2* menu = nullptr;
+    IntroWindow* intro = nullptr;
+    MainMenuWindow* menu = nullptr;
 };
 
 void sendCharacter(QWidget* window, Qt::Key key, const QString& text)

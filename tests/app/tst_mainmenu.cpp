@@ -4,15 +4,15 @@
 
 #include "app/forms.h"
 #include "app/menulayout.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
-#include "app/tform5.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
+#include "app/aboutwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/helpwindow.h"
 #include "coursewindows.h"
 #include "engine/catalogue.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
@@ -50,7 +50,7 @@ struct MenuFixture {
         // The intro would hand over to the menu again when its film ends.
         forms().Form1->Timer1->stop();
         menu = forms().Form2;
-        cues = std::make_unique<QSignalSpy>(menu, &TForm2::cueRequested);
+        cues = std::make_unique<QSignalSpy>(menu, &MainMenuWindow::cueRequested);
         menu->show();
         if (!QTest::qWaitForWindowExposed(menu))
             qFatal("the menu was not exposed");
@@ -85,7 +85,7 @@ struct MenuFixture {
 
     TestFolder folder;
     std::unique_ptr<CourseWindows> windows;
-    TForm2* menu = nullptr;
+    MainMenuWindow* menu = nullptr;
     std::unique_ptr<QSignalSpy> cues;
 };
 
@@ -96,7 +96,7 @@ void writeSettings(TestFolder& folder, const std::function<void(SettingsRecord&)
     folder.write(QStringLiteral("konfig.dat"), record.bytes());
 }
 
-QImage panelContent(const TForm2* menu)
+QImage panelContent(const MainMenuWindow* menu)
 {
     return menu->Image20->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -274,7 +274,7 @@ void MainMenuTest::submenuMarkerFollowsThePointer()
 void MainMenuTest::aboutClickedTwiceClicksOnce()
 {
     MenuFixture f;
-    TForm5* about = forms().Form5;
+    AboutWindow* about = forms().Form5;
     moveTo(f.menu, kBackground);
     f.hover(L::OProgramie);
     f.click(L::OProgramie);
@@ -312,7 +312,7 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QFETCH(int, line);
     QFETCH(int, exercise);
     MenuFixture f;
-    TForm4* screen = forms().Form4;
+    ExerciseWindow* screen = forms().Form4;
     // A run of another exercise left with one error.
     screen->cwiczenie(1);
     screen->Label21Click();
@@ -476,7 +476,7 @@ void MainMenuTest::leavingEndsTheProgram()
 {
     QFETCH(bool, byEscape);
     MenuFixture f;
-    TForm1* intro = forms().Form1;
+    IntroWindow* intro = forms().Form1;
     intro->showMaximized();
     f.menu->raise();
     MessageBoxSeen question;

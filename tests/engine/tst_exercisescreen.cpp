@@ -3,13 +3,13 @@
 // of the layout table.
 
 #include "app/forms.h"
-#include "app/tform5.h"
+#include "app/aboutwindow.h"
 #include "common/controls.h"
 #include "common/ioerror.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
-#include "engine/tform4.h"
-#include "results/tform8.h"
+#include "engine/exercisewindow.h"
+#include "results/messagewindow.h"
 #include "support/exercisescreen.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
@@ -83,7 +83,7 @@ void ExerciseScreenTest::openingShowsTitleAndBoard()
 void ExerciseScreenTest::missingBoardPictureStopsTheOpening()
 {
     TestFolder empty;
-    TForm4 form;
+    ExerciseWindow form;
     QVERIFY_THROWS_EXCEPTION(IoError, form.cwiczenie(3));
     QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3"));
 }
@@ -438,7 +438,7 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
 void ExerciseScreenTest::aboutAndHelp()
 {
     Screen s(1);
-    TForm5 about;
+    AboutWindow about;
     forms().Form5 = &about;
     QVERIFY(s.exposed());
     s.click(L::Label3);

@@ -3,11 +3,11 @@
 // levels, icons, hover highlights and the animations.
 
 #include "app/forms.h"
-#include "app/tform5.h"
+#include "app/aboutwindow.h"
 #include "game/gamelayout.h"
-#include "game/tform7.h"
+#include "game/gamewindow.h"
 #include "media/mediaplayer.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "scriptedrandom.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
@@ -44,7 +44,7 @@ QByteArray silentWav()
     return wav;
 }
 
-int shownSegments(const TForm7& form)
+int shownSegments(const GameWindow& form)
 {
     int shown = 0;
     for (const Picture* segment : form.Segments)
@@ -90,9 +90,9 @@ private:
     void dismissMessage();
 
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm5> about_;
-    std::unique_ptr<TForm8> message_;
-    std::unique_ptr<TForm7> form_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<MessageWindow> message_;
+    std::unique_ptr<GameWindow> form_;
     ScriptedRandom* random_ = nullptr;
 };
 
@@ -106,11 +106,11 @@ void GameWindowTest::init()
     folder_ = std::make_unique<TestFolder>();
     QDir().mkpath(folder_->file(QStringLiteral("fx_snd")));
     folder_->write(QStringLiteral("fx_snd/key_ok.wav"), silentWav());
-    about_ = std::make_unique<TForm5>();
-    message_ = std::make_unique<TForm8>();
+    about_ = std::make_unique<AboutWindow>();
+    message_ = std::make_unique<MessageWindow>();
     forms().Form5 = about_.get();
     forms().Form8 = message_.get();
-    form_ = std::make_unique<TForm7>();
+    form_ = std::make_unique<GameWindow>();
     auto random = std::make_unique<ScriptedRandom>();
     random_ = random.get();
     form_->setRandomSource(std::move(random));
@@ -154,7 +154,7 @@ void GameWindowTest::dismissMessage()
 
 void GameWindowTest::verifyReadyScreen()
 {
-    TForm7& f = *form_;
+    GameWindow& f = *form_;
     QVERIFY(f.Shape1->isVisible());
     QVERIFY(f.Label9->isVisible());
     QVERIFY(!f.Image10->isVisible());
@@ -188,7 +188,7 @@ void GameWindowTest::startClickRunsTheGame()
 {
     random_->script({1});
     click(L::Label5);
-    TForm7& f = *form_;
+    GameWindow& f = *form_;
     QVERIFY(f.Timer1->isActive());
     QCOMPARE(f.Timer1->interval(), 2300);
     QCOMPARE(f.Label6->text(), QStringLiteral("u"));
@@ -328,7 +328,7 @@ void GameWindowTest::thermometerClimbsAndExplodes()
     QFETCH(int, level);
     QFETCH(int, interval);
     start(level);
-    TForm7& f = *form_;
+    GameWindow& f = *form_;
     QCOMPARE(f.Timer1->interval(), interval);
     for (int tick = 1; tick <= 9; ++tick) {
         f.Timer1Timer();

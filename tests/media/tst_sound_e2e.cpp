@@ -5,7 +5,7 @@
 // message window's sound falls back to the default sound.
 
 #include "common/controls.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
 #include "support/headless.h"
@@ -95,7 +95,7 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     QFETCH(bool, heard);
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
-    TForm4 form;
+    ExerciseWindow form;
     form.cwiczenie(1);
     form.Ruszaj1();
     form.Start_U();
@@ -140,7 +140,7 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
 {
     TestFolder folder({QStringLiteral("fx_key")});
     writeSettings(folder, 1, 1);
-    TForm4 form;
+    ExerciseWindow form;
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

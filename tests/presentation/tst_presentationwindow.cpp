@@ -2,14 +2,14 @@
 // at the hot-spot centres of its layout table.
 
 #include "app/forms.h"
-#include "app/tform5.h"
+#include "app/aboutwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "media/mediaplayer.h"
 #include "presentation/pages.h"
 #include "presentation/presentationlayout.h"
 #include "presentation/stringgrid.h"
-#include "presentation/tform3.h"
+#include "presentation/presentationwindow.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
@@ -86,18 +86,18 @@ private:
     void makeFolder(const QString& missing = {}, bool films = true);
 
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm3> form_;
+    std::unique_ptr<PresentationWindow> form_;
 };
 
 void PresentationWindowTest::initTestCase()
 {
-    forms().Form5 = new TForm5;
+    forms().Form5 = new AboutWindow;
 }
 
 void PresentationWindowTest::init()
 {
     makeFolder();
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
     forms().Form3 = form_.get();
 }
 
@@ -422,7 +422,7 @@ void PresentationWindowTest::missingPagePictureKeepsThePreviousOne()
     QFETCH(QString, text);
     form_.reset();
     makeFolder(missing);
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
     open(Presentations::kKeyboard);
     clickAt(L::Label3);
 
@@ -446,7 +446,7 @@ void PresentationWindowTest::missingFirstPageStopsTheOpening()
 {
     form_.reset();
     makeFolder(QStringLiteral("ed_2/keyb_1.bmp"));
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
     ErrorBoxes boxes;
     // The main menu's call sequence: prepare, then show; an error stops it before the show.
     const bool opened = runGuarded([this] {
@@ -463,7 +463,7 @@ void PresentationWindowTest::missingFilmIsIgnored()
 {
     form_.reset();
     makeFolder({}, false);
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
     ErrorBoxes boxes;
     open(Presentations::kKeyboard);
     clickAt(L::Label7);

@@ -4,12 +4,12 @@
 // and a real exercise typed to its end.
 
 #include "app/forms.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "results/resultsfile.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "robust/faults.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisescreen.h"
@@ -101,8 +101,8 @@ void LearnerSeesTest::damagedFileAtStart()
     const QByteArray settings = folder.read("konfig.dat");
     const QByteArray results = folder.read("wyniki.dat");
     CourseWindows windows;
-    TForm1* intro = forms().Form1;
-    TForm2* menu = forms().Form2;
+    IntroWindow* intro = forms().Form1;
+    MainMenuWindow* menu = forms().Form2;
     intro->show();
     QVERIFY(QTest::qWaitForWindowExposed(intro));
 

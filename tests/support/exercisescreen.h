@@ -9,8 +9,8 @@
 #include "app/forms.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
-#include "engine/tform4.h"
-#include "results/tform8.h"
+#include "engine/exercisewindow.h"
+#include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
@@ -100,7 +100,7 @@ public:
     const ExerciseState& state() { return form.state(); }
 
     TestFolder folder;
-    TForm8 messages;
-    TForm4 form;
+    MessageWindow messages;
+    ExerciseWindow form;
     ScriptedRandom* random = nullptr;
 };

@@ -20,11 +20,11 @@ class RandomSource;
 class Shape;
 class TextLabel;
 
-class TForm4 : public QWidget {
+class ExerciseWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
-    ~TForm4() override;
+    explicit ExerciseWindow(QWidget* parent = nullptr);
+    ~ExerciseWindow() override;
 
     // Opening sequence used by the main menu: cwiczenie, Ruszaj1, Start_U, show.
     void cwiczenie(int n);

@@ -14,10 +14,10 @@ class MediaPlayer;
 class Picture;
 class QTimer;
 
-class TForm2 : public QWidget {
+class MainMenuWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit MainMenuWindow(QWidget* parent = nullptr);
 
     // Entry of the menu, called once by the intro after it has shown this window.
     void Start();

@@ -13,10 +13,10 @@ class QRadioButton;
 class QTableWidget;
 class QTabWidget;
 
-class TForm6 : public QWidget {
+class ConfigDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit ConfigDialog(QWidget* parent = nullptr);
 
     // Prepares the dialog before the main menu shows it: the controls show
     // what konfig.dat holds now, page "Dźwięki" is in front, "Zastosuj" is off.

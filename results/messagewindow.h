@@ -14,10 +14,10 @@ class Picture;
 class QTableWidget;
 class TextLabel;
 
-class TForm8 : public QWidget {
+class MessageWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit MessageWindow(QWidget* parent = nullptr);
 
     // Records an exercise end and puts the message of its mode on the window.
     // The caller shows the window afterwards; it stays disabled until OK.

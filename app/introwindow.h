@@ -9,10 +9,10 @@ class MediaPlayer;
 class Picture;
 class QTimer;
 
-class TForm1 : public QWidget {
+class IntroWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit IntroWindow(QWidget* parent = nullptr);
 
     // Plays the intro film into the middle of the screen.
     void Startujemy();

@@ -2,14 +2,14 @@
 // disabled until OK, the login list driven with real mouse clicks.
 
 #include "app/forms.h"
-#include "app/tform2.h"
+#include "app/mainmenuwindow.h"
 #include "common/controls.h"
 #include "common/ioerror.h"
-#include "engine/tform4.h"
-#include "game/tform7.h"
+#include "engine/exercisewindow.h"
+#include "game/gamewindow.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
@@ -58,7 +58,7 @@ void clickAt(QWidget* window, const QPoint& point)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, point));
 }
 
-QPoint cellCentre(TForm8& w, int row, int column)
+QPoint cellCentre(MessageWindow& w, int row, int column)
 {
     QTableWidgetItem* item = w.StringGrid1->item(row, column);
     w.StringGrid1->scrollToItem(item);
@@ -101,7 +101,7 @@ private slots:
 
 private:
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm8> window_;
+    std::unique_ptr<MessageWindow> window_;
     QStringList sounds_;
 };
 
@@ -109,9 +109,9 @@ void MessageWindowTest::initTestCase()
 {
     initDesignResources();
     ResultsFile::setClock([] { return kWhen; });
-    forms().Form2 = new TForm2;
-    forms().Form4 = new TForm4;
-    forms().Form7 = new TForm7;
+    forms().Form2 = new MainMenuWindow;
+    forms().Form4 = new ExerciseWindow;
+    forms().Form7 = new GameWindow;
 }
 
 void MessageWindowTest::init()
@@ -119,7 +119,7 @@ void MessageWindowTest::init()
     folder_ = std::make_unique<TestFolder>();
     for (QWidget* caller : std::initializer_list<QWidget*>{forms().Form2, forms().Form4, forms().Form7})
         caller->setEnabled(true);
-    window_ = std::make_unique<TForm8>();
+    window_ = std::make_unique<MessageWindow>();
     sounds_.clear();
     window_->setSoundPlayer([this](const QString& file) { sounds_ << file; });
 }
@@ -179,7 +179,7 @@ void MessageWindowTest::modes()
     const QByteArray before = resultsBytes();
     QWidget* callerWindow = caller == 1 ? static_cast<QWidget*>(forms().Form4) : forms().Form7;
     const bool finished = mode == 2;
-    TForm8& w = *window_;
+    MessageWindow& w = *window_;
 
     w.Okno({MessageCaller(caller), MessageMode(mode), mode <= 3 ? 7 : 0, finished ? "dobry" : "",
             finished ? "93%" : "", finished ? "110 zn/min" : ""});
@@ -222,7 +222,7 @@ void MessageWindowTest::modes()
 
 void MessageWindowTest::arrowMarksOkUnderThePointer()
 {
-    TForm8& w = *window_;
+    MessageWindow& w = *window_;
     w.Okno({MessageCaller::Game, MessageMode::GameWon});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -248,7 +248,7 @@ void MessageWindowTest::loginAtStartWithNoResultsFile()
 {
     writeSettings(QStringLiteral("Gość"));
     const QByteArray settingsBefore = folder_->read("konfig.dat");
-    TForm8& w = *window_;
+    MessageWindow& w = *window_;
 
     w.Okno({MessageCaller::MainMenu, MessageMode::Login});
     QCOMPARE(resultsBytes(), ResultsFile::NewUserRecord("Anonim").bytes());
@@ -296,7 +296,7 @@ void MessageWindowTest::loginStoresTheClickedUser()
 {
     writeSettings(QStringLiteral("Anonim"));
     writeUsers({"Anonim", "Kasia", "", "Ola"});
-    TForm8& w = *window_;
+    MessageWindow& w = *window_;
     w.Okno({MessageCaller::MainMenu, MessageMode::Login});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -324,7 +324,7 @@ void MessageWindowTest::loginMessagesKeepTheWindowOpen()
     writeSettings(QStringLiteral("Anonim"));
     writeUsers({"Anonim", "Kasia"});
     const QByteArray settingsBefore = folder_->read("konfig.dat");
-    TForm8& w = *window_;
+    MessageWindow& w = *window_;
     w.Okno({MessageCaller::MainMenu, MessageMode::Login});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -354,4 +354,4 @@ void MessageWindowTest::loginWithADamagedFileGivesTheMenuBack()
 }
 
 QTEST_MAIN(MessageWindowTest)
-#include "tst_tform8.moc"
+#include "tst_messagewindow.moc"

@@ -17,11 +17,11 @@ class QTimer;
 class Shape;
 class TextLabel;
 
-class TForm7 : public QWidget {
+class GameWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm7(QWidget* parent = nullptr);
-    ~TForm7() override;
+    explicit GameWindow(QWidget* parent = nullptr);
+    ~GameWindow() override;
 
     // Back to the ready state; the main menu calls it before showing the window.
     void Gra();
