@@ -129,7 +129,7 @@ void MainMenuWindow::Start()
     Wylacz_BMP();
     if (settings_.showLoginAtStart() == 1) {
         MessageWindow* login = forms().Form8;
-        login->Okno({MessageCaller::MainMenu, MessageMode::Login});
+        login->Okno({MessageCaller::MainMenu, MessageMode::Login}, this);
         showOver(login);
     }
 }

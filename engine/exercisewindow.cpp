@@ -1,7 +1,5 @@
 #include "engine/exercisewindow.h"
 
-#include "app/forms.h"
-#include "app/aboutwindow.h"
 #include "common/controls.h"
 #include "common/cp1250.h"
 #include "common/help.h"
@@ -15,7 +13,6 @@
 #include "engine/textdrill.h"
 #include "engine/typedkey.h"
 #include "media/mediaplayer.h"
-#include "results/messagewindow.h"
 
 #include <QKeyEvent>
 #include <QMovie>
@@ -314,11 +311,7 @@ void ExerciseWindow::endRunEarly(MessageMode mode)
 void ExerciseWindow::openMessageWindow(MessageMode mode, const QString& grade, const QString& precision,
                                const QString& speed)
 {
-    MessageWindow* messages = forms().Form8;
-    if (!messages)
-        return;
-    messages->Okno({MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed});
-    messages->show();
+    emit runEnded({MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed});
 }
 
 void ExerciseWindow::FormKeyPress(unsigned char c)
@@ -441,11 +434,7 @@ void ExerciseWindow::leave()
 void ExerciseWindow::Label3Click()
 {
     Dzwiek2(kClickCue);
-    if (AboutWindow* about = forms().Form5) {
-        about->show();
-        about->raise();
-        about->activateWindow();
-    }
+    emit aboutRequested();
 }
 
 void ExerciseWindow::Label4Click()

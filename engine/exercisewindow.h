@@ -62,6 +62,13 @@ public:
     // The outline control ShapeN (N = 10..61, 66), or nullptr.
     Shape* outline(int shapeNumber) const;
 
+signals:
+    // The About icon was clicked.
+    void aboutRequested();
+    // The run ended (finished, abandoned or over the time limit): the message
+    // window records it and tells the learner.
+    void runEnded(const Message& message);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The screen has no controls to move between: Tab is a typed key like any other.

@@ -1,7 +1,5 @@
 #include "game/gamewindow.h"
 
-#include "app/forms.h"
-#include "app/aboutwindow.h"
 #include "common/controls.h"
 #include "common/cp1250.h"
 #include "common/help.h"
@@ -9,7 +7,6 @@
 #include "game/gamelayout.h"
 #include "media/cues.h"
 #include "media/mediaplayer.h"
-#include "results/messagewindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -204,11 +201,7 @@ void GameWindow::showState()
 
 void GameWindow::openMessage(MessageMode mode)
 {
-    MessageWindow* message = forms().Form8;
-    if (!message)
-        return;
-    message->Okno({MessageCaller::Game, mode});
-    message->show();
+    emit gameEnded({MessageCaller::Game, mode});
 }
 
 void GameWindow::Label5Click()
@@ -293,8 +286,7 @@ void GameWindow::Label2Click()
 void GameWindow::Label3Click()
 {
     Dzwiek_Gra(QStringLiteral("klik1"));
-    if (QWidget* about = forms().Form5)
-        about->show();
+    emit aboutRequested();
 }
 
 void GameWindow::Label4Click()

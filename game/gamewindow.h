@@ -41,6 +41,12 @@ public:
     // Draws of the code; tests put a scripted source here.
     void setRandomSource(std::unique_ptr<RandomSource> random);
 
+signals:
+    // The About icon was clicked.
+    void aboutRequested();
+    // The game was won or interrupted: the message window tells the player.
+    void gameEnded(const Message& message);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

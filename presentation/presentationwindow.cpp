@@ -1,7 +1,5 @@
 #include "presentation/presentationwindow.h"
 
-#include "app/forms.h"
-#include "app/aboutwindow.h"
 #include "common/controls.h"
 #include "common/help.h"
 #include "common/hover.h"
@@ -271,11 +269,7 @@ void PresentationWindow::Label6Click()
 void PresentationWindow::Label5Click()
 {
     Dzwiek1(QStringLiteral("klik1"));
-    if (AboutWindow* about = forms().Form5) {
-        about->show();
-        about->raise();
-        about->activateWindow();
-    }
+    emit aboutRequested();
 }
 
 void PresentationWindow::Label3MouseMove()

@@ -53,6 +53,10 @@ public:
     // Results mode: the user whose results are shown; kept between openings.
     QString TableUser;
 
+signals:
+    // The About icon was clicked.
+    void aboutRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

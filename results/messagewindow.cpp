@@ -1,12 +1,8 @@
 #include "results/messagewindow.h"
 
-#include "app/forms.h"
-#include "app/mainmenuwindow.h"
 #include "art/style.h"
 #include "common/application.h"
 #include "common/controls.h"
-#include "engine/exercisewindow.h"
-#include "game/gamewindow.h"
 #include "media/mediaplayer.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
@@ -160,22 +156,7 @@ void MessageWindow::setSoundPlayer(SoundPlayer player)
     playSound_ = player ? std::move(player) : SoundPlayer(PlaySoundAsync);
 }
 
-QWidget* MessageWindow::callerWindow(std::optional<MessageCaller> caller)
-{
-    if (!caller)
-        return nullptr;
-    switch (*caller) {
-    case MessageCaller::ExerciseScreen:
-        return forms().Form4;
-    case MessageCaller::Game:
-        return forms().Form7;
-    case MessageCaller::MainMenu:
-        return forms().Form2;
-    }
-    return nullptr;
-}
-
-void MessageWindow::Okno(const Message& message)
+void MessageWindow::Okno(const Message& message, QWidget* returnTo)
 {
     lastCall = message;
     ++callCount;
@@ -184,8 +165,9 @@ void MessageWindow::Okno(const Message& message)
         ResultsFile::RecordResult(recordingUser(), message.exerciseNumber, static_cast<int>(message.mode),
                                   message.gradeText, message.precisionText, message.speedText);
     lastCaller_ = message.caller;
-    if (QWidget* caller = callerWindow(lastCaller_))
-        caller->setEnabled(false);
+    returnTo_ = returnTo;
+    if (returnTo_)
+        returnTo_->setEnabled(false);
     setShown(Image6, false);
     setShown(StringGrid1, false);
 
@@ -211,8 +193,8 @@ void MessageWindow::Okno(const Message& message)
     } catch (const IoError&) {
         // Without its list the login cannot go on and the window is not shown:
         // the caller must not stay disabled.
-        if (QWidget* caller = callerWindow(lastCaller_))
-            caller->setEnabled(true);
+        if (returnTo_)
+            returnTo_->setEnabled(true);
         throw;
     }
 }
@@ -260,8 +242,8 @@ void MessageWindow::Label1Click()
         SettingsFile::storeCurrentUser(ChosenUser);
         setShown(StringGrid1, false);
     }
-    if (QWidget* caller = callerWindow(lastCaller_))
-        caller->setEnabled(true);
+    if (returnTo_)
+        returnTo_->setEnabled(true);
     resetAfterOk();
 }
 

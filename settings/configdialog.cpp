@@ -1,7 +1,5 @@
 #include "settings/configdialog.h"
 
-#include "app/forms.h"
-#include "app/mainmenuwindow.h"
 #include "common/controls.h"
 #include "settings/configlayout.h"
 #include "settings/dialogoptions.h"
@@ -274,28 +272,21 @@ void ConfigDialog::Button1Click()
         if (control<QRadioButton>(choice.radioButton)->isChecked())
             options[choice.group] = choice.value;
     DialogSettings = SettingsFile::apply(DialogOptions::store(DialogSettings, options));
-    reloadMainMenuSettings();
+    emit settingsChanged();
     Button1->setEnabled(false);
 }
 
 void ConfigDialog::Button2Click()
 {
     SettingsFile::restore(SettingsAtOpen);
-    reloadMainMenuSettings();
+    emit settingsChanged();
     close();
 }
 
 void ConfigDialog::Button3Click()
 {
-    reloadMainMenuSettings();
+    emit settingsChanged();
     close();
-}
-
-// The main menu rereads konfig.dat after the dialog wrote it, and on "OK".
-void ConfigDialog::reloadMainMenuSettings()
-{
-    if (MainMenuWindow* menu = forms().Form2)
-        menu->Czytaj_Ustawienia();
 }
 
 void ConfigDialog::showEvent(QShowEvent* event)

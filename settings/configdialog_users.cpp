@@ -95,7 +95,7 @@ void ConfigDialog::Button4Click()
     DialogSettings = SettingsFile::storeCurrentUser(name);
     Label20->setText(name);
     Edit1->clear();
-    reloadMainMenuSettings();
+    emit settingsChanged();
 }
 
 void ConfigDialog::Button5Click()

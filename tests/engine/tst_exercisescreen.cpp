@@ -3,7 +3,6 @@
 // of the layout table.
 
 #include "app/forms.h"
-#include "app/aboutwindow.h"
 #include "common/controls.h"
 #include "common/ioerror.h"
 #include "engine/exerciselayout.h"
@@ -438,14 +437,12 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
 void ExerciseScreenTest::aboutAndHelp()
 {
     Screen s(1);
-    AboutWindow about;
-    forms().Form5 = &about;
+    QSignalSpy about(&s.form, &ExerciseWindow::aboutRequested);
     QVERIFY(s.exposed());
     s.click(L::Label3);
-    QTRY_VERIFY(about.isVisible());
+    QCOMPARE(about.count(), 1);
     verifyHelpIcon(s.folder, [&] { s.click(L::Label4); });
     QVERIFY(s.form.isVisible());
-    forms().Form5 = nullptr;
 }
 
 QTEST_MAIN(ExerciseScreenTest)

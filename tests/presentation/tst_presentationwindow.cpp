@@ -1,8 +1,6 @@
 // The presentation window in presentation mode, driven by real mouse events
 // at the hot-spot centres of its layout table.
 
-#include "app/forms.h"
-#include "app/aboutwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "media/mediaplayer.h"
@@ -53,7 +51,6 @@ private:
 class PresentationWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -89,24 +86,16 @@ private:
     std::unique_ptr<PresentationWindow> form_;
 };
 
-void PresentationWindowTest::initTestCase()
-{
-    forms().Form5 = new AboutWindow;
-}
-
 void PresentationWindowTest::init()
 {
     makeFolder();
     form_ = std::make_unique<PresentationWindow>();
-    forms().Form3 = form_.get();
 }
 
 void PresentationWindowTest::cleanup()
 {
-    forms().Form3 = nullptr;
     form_.reset();
     folder_.reset();
-    forms().Form5->hide();
 }
 
 void PresentationWindowTest::makeFolder(const QString& missing, bool films)
@@ -394,8 +383,9 @@ void PresentationWindowTest::hoverHighlights()
 void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
 {
     open(Presentations::kKeyboard);
+    QSignalSpy about(form_.get(), &PresentationWindow::aboutRequested);
     clickAt(L::Label5);
-    QVERIFY(forms().Form5->isVisible());
+    QCOMPARE(about.count(), 1);
     QVERIFY(form_->isVisible());
     verifyHelpIcon(*folder_, [&] { clickAt(L::Label6); });
     QVERIFY(form_->isVisible());

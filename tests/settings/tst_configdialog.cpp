@@ -13,7 +13,7 @@
 #include "support/exercisescreen.h"
 #include "support/testfolder.h"
 
-#include "app/forms.h"
+#include "app/course.h"
 #include "app/mainmenuwindow.h"
 
 #include <QCheckBox>
@@ -346,9 +346,10 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
     SettingsFile::create(settings);
     ResultsFile::CreateResultsFile();
     ResultsFile::AddUser(QStringLiteral("Kasia"));
-    createForms();
-    MainMenuWindow* menu = forms().Form2;
-    ConfigDialog& form = *forms().Form6;
+    Course course;
+    MainMenuWindow* menu = course.mainMenu();
+    ConfigDialog& form = *course.config();
+    QSignalSpy changed(&form, &ConfigDialog::settingsChanged);
     menu->Czytaj_Ustawienia();
     // konfig.dat changes behind the menu's back: only a reread shows it.
     QByteArray bytes = folder.read("konfig.dat");
@@ -373,7 +374,7 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
         form.close();
     QVERIFY(folder.read("konfig.dat") != SettingsRecord::defaults().bytes());
     QCOMPARE(menu->MainSettings() == SettingsFile::read(), rereads);
-    destroyForms();
+    QCOMPARE(!changed.isEmpty(), rereads);
 }
 
 void ConfigDialogTest::everyCaptionFitsItsControl()
