@@ -3,6 +3,8 @@
 // until the end, and wires them together. Windows never call each other: each
 // says what happened with a signal, and the course decides what follows.
 
+#include "app/mainmenuwindow.h"
+
 #include <QObject>
 
 class AboutWindow;
@@ -10,9 +12,9 @@ class ConfigDialog;
 class ExerciseWindow;
 class GameWindow;
 class IntroWindow;
-class MainMenuWindow;
 class MessageWindow;
 class PresentationWindow;
+class QWidget;
 
 class Course : public QObject {
     Q_OBJECT
@@ -34,9 +36,14 @@ public:
     GameWindow* game() const { return game_; }
     MessageWindow* message() const { return message_; }
 
+    // Another screen of the course, shown over the others without being modal.
+    static void showOver(QWidget* window);
+
 private:
     void wire();
-    void showAbout();
+    void startMainMenu();
+    void openScreen(MainMenuWindow::Screen screen);
+    void openExercise(int exerciseNumber);
 
     IntroWindow* intro_ = nullptr;
     MainMenuWindow* mainMenu_ = nullptr;

@@ -1,8 +1,6 @@
 #include "app/introwindow.h"
 
-#include "app/forms.h"
 #include "app/menulayout.h"
-#include "app/mainmenuwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/pointer.h"
@@ -128,19 +126,7 @@ void IntroWindow::EndIntro()
     Image1->hide();
     // Grey before the menu shows: a window created anew comes up on top.
     becomeBackdrop();
-    MainMenuWindow* menu = forms().Form2;
-    menu->show();
-    menu->raise();
-    menu->activateWindow();
-    Pointer::show();
-    // A settings error is shown in its box and ends Start there; the intro
-    // still becomes the grey backdrop.
-    if (!runGuarded([menu] { menu->Start(); })) {
-        // Start did not get as far as showing the pointer; the menu must
-        // not be left without one.
-        while (!Pointer::visible())
-            Pointer::show();
-    }
+    emit ended();
     lower();
 }
 

@@ -25,6 +25,10 @@ public:
     QTimer* Timer1 = nullptr;
     MediaPlayer* MediaPlayer1 = nullptr;
 
+signals:
+    // The intro is over and has become the backdrop: the main menu takes over.
+    void ended();
+
 protected:
     bool event(QEvent* event) override;
     QPaintEngine* paintEngine() const override;

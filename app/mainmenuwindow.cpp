@@ -1,21 +1,13 @@
 #include "app/mainmenuwindow.h"
 
-#include "app/forms.h"
 #include "app/panelanimation.h"
-#include "app/introwindow.h"
-#include "app/aboutwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/help.h"
 #include "common/pointer.h"
 #include "engine/catalogue.h"
-#include "engine/exercisewindow.h"
-#include "game/gamewindow.h"
 #include "media/cues.h"
 #include "media/mediaplayer.h"
-#include "presentation/presentationwindow.h"
-#include "results/messagewindow.h"
-#include "settings/configdialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,14 +19,6 @@
 namespace L = MenuLayout;
 
 namespace {
-
-// Another screen of the course, shown over the menu without being modal.
-void showOver(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 
 QString name(const char* latin1)
 {
@@ -128,9 +112,7 @@ void MainMenuWindow::Start()
     Czytaj_Ustawienia();
     Wylacz_BMP();
     if (settings_.showLoginAtStart() == 1) {
-        MessageWindow* login = forms().Form8;
-        login->Okno({MessageCaller::MainMenu, MessageMode::Login}, this);
-        showOver(login);
+        emit loginRequested();
     }
 }
 
@@ -191,17 +173,14 @@ void MainMenuWindow::leaveForScreen()
 
 void MainMenuWindow::itemClicked(int item)
 {
-    Forms& f = forms();
     switch (item) {
     case L::KlawiaturaPc:
         leaveForScreen();
-        f.Form3->Zacznij_m1();
-        showOver(f.Form3);
+        emit screenRequested(Screen::KeyboardPresentation);
         break;
     case L::StanowiskoPracy:
         leaveForScreen();
-        f.Form3->Zacznij_m2();
-        showOver(f.Form3);
+        emit screenRequested(Screen::WorkstationPresentation);
         break;
     case L::Lekcja1:
     case L::Lekcja2:
@@ -210,19 +189,16 @@ void MainMenuWindow::itemClicked(int item)
         break;
     case L::Gra:
         leaveForScreen();
-        f.Form7->Gra();
-        showOver(f.Form7);
+        emit screenRequested(Screen::Game);
         break;
     case L::ZestawienieWynikow:
         leaveForScreen();
-        f.Form3->Zacznij_m3();
-        showOver(f.Form3);
+        emit screenRequested(Screen::Results);
         break;
     case L::Konfiguracja:
         menuCuePlayed_ = false;
         Dzwiek(QStringLiteral("klik1"));
-        f.Form6->Start_Z();
-        showOver(f.Form6);
+        emit screenRequested(Screen::Config);
         break;
     case L::Pomoc:
         if (!menuCuePlayed_)
@@ -232,11 +208,10 @@ void MainMenuWindow::itemClicked(int item)
     case L::OProgramie:
         if (!menuCuePlayed_)
             Dzwiek(QStringLiteral("klik1"));
-        showOver(f.Form5);
+        emit screenRequested(Screen::About);
         break;
     case L::Zamknij:
-        if (f.Form1)
-            f.Form1->showNormal();
+        emit ending();
         endApplication();
         break;
     default:
@@ -259,11 +234,7 @@ void MainMenuWindow::openLesson(int lesson)
 
 void MainMenuWindow::lineClicked(int index)
 {
-    ExerciseWindow* exercise = forms().Form4;
-    exercise->cwiczenie(Catalogue::exerciseOf(selectedLesson_, index + 1));
-    exercise->Ruszaj1();
-    exercise->Start_U();
-    showOver(exercise);
+    emit exerciseRequested(Catalogue::exerciseOf(selectedLesson_, index + 1));
 }
 
 void MainMenuWindow::Wyw_Menu(const QString& fileName)

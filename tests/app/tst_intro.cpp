@@ -2,7 +2,7 @@
 // a key, a click or the end of the film, and the login settings applied by the
 // menu's Start.
 
-#include "app/forms.h"
+#include "app/course.h"
 #include "app/menulayout.h"
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
@@ -34,8 +34,8 @@ struct IntroFixture {
         if (prepare)
             prepare(folder);
         windows = std::make_unique<CourseWindows>();
-        intro = forms().Form1;
-        menu = forms().Form2;
+        intro = windows->course().intro();
+        menu = windows->course().mainMenu();
         intro->show();
         if (!QTest::qWaitForWindowExposed(intro))
             qFatal("the intro was not exposed");
@@ -234,12 +234,12 @@ void IntroTest::firstStartCreatesTheSettings()
 {
     IntroFixture f;
     QVERIFY(!f.folder.exists(QStringLiteral("konfig.dat")));
-    UserAtShow login(forms().Form8);
+    UserAtShow login(f.windows->course().message());
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), SettingsRecord::defaults().bytes());
     QCOMPARE(f.menu->MainSettings(), SettingsRecord::defaults());
     QVERIFY(!login.shown);
-    QVERIFY(!forms().Form8->isVisible());
+    QVERIFY(!f.windows->course().message()->isVisible());
 }
 
 void IntroTest::loginSettingsAtStart_data()
@@ -267,14 +267,14 @@ void IntroTest::loginSettingsAtStart()
     bytes += "tail"; // and so does anything after the record
 
     IntroFixture f([&](TestFolder& folder) { folder.write(QStringLiteral("konfig.dat"), bytes); });
-    UserAtShow login(forms().Form8);
+    UserAtShow login(f.windows->course().message());
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
 
     SettingsRecord expected = SettingsRecord::fromBytes(bytes);
     expected.setCurrentUser(userAfterStart);
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), expected.bytes() + "tail");
     QCOMPARE(login.shown, showLogin == 1);
-    QCOMPARE(forms().Form8->isVisible(), showLogin == 1);
+    QCOMPARE(f.windows->course().message()->isVisible(), showLogin == 1);
     // The login window holds the menu until a user is chosen.
     QCOMPARE(f.menu->isEnabled(), showLogin != 1);
     if (showLogin == 1)

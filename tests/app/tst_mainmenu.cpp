@@ -2,7 +2,7 @@
 // submenus with their sliding panel, help and About, and leaving the program.
 // Mouse events go to the hot-spot centres of the menu's layout table.
 
-#include "app/forms.h"
+#include "app/course.h"
 #include "app/menulayout.h"
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
@@ -48,8 +48,8 @@ struct MenuFixture {
             prepare(folder);
         windows = std::make_unique<CourseWindows>();
         // The intro would hand over to the menu again when its film ends.
-        forms().Form1->Timer1->stop();
-        menu = forms().Form2;
+        windows->course().intro()->Timer1->stop();
+        menu = windows->course().mainMenu();
         cues = std::make_unique<QSignalSpy>(menu, &MainMenuWindow::cueRequested);
         menu->show();
         if (!QTest::qWaitForWindowExposed(menu))
@@ -274,7 +274,7 @@ void MainMenuTest::submenuMarkerFollowsThePointer()
 void MainMenuTest::aboutClickedTwiceClicksOnce()
 {
     MenuFixture f;
-    AboutWindow* about = forms().Form5;
+    AboutWindow* about = f.windows->course().about();
     moveTo(f.menu, kBackground);
     f.hover(L::OProgramie);
     f.click(L::OProgramie);
@@ -312,7 +312,7 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QFETCH(int, line);
     QFETCH(int, exercise);
     MenuFixture f;
-    ExerciseWindow* screen = forms().Form4;
+    ExerciseWindow* screen = f.windows->course().exercise();
     // A run of another exercise left with one error.
     screen->cwiczenie(1);
     screen->Label21Click();
@@ -411,7 +411,7 @@ void MainMenuTest::missingPanelPictureLeavesThePanelEmpty()
     QCOMPARE(panelContent(f.menu).pixelColor(100, 70), QColor(Qt::black));
     // The lines work all the same.
     f.clickLine(0);
-    QCOMPARE(int(forms().Form4->state().ExerciseNumber), 9);
+    QCOMPARE(int(f.windows->course().exercise()->state().ExerciseNumber), 9);
 }
 
 void MainMenuTest::helpIconOpensTheContents_data()
@@ -476,7 +476,7 @@ void MainMenuTest::leavingEndsTheProgram()
 {
     QFETCH(bool, byEscape);
     MenuFixture f;
-    IntroWindow* intro = forms().Form1;
+    IntroWindow* intro = f.windows->course().intro();
     intro->showMaximized();
     f.menu->raise();
     MessageBoxSeen question;

@@ -2,7 +2,6 @@
 // as key events carrying their text) and mouse events at the hot-spot centres
 // of the layout table.
 
-#include "app/forms.h"
 #include "common/controls.h"
 #include "common/ioerror.h"
 #include "engine/exerciselayout.h"

@@ -3,7 +3,7 @@
 // files left as they were. Driven through the real start (a key on the intro)
 // and a real exercise typed to its end.
 
-#include "app/forms.h"
+#include "app/course.h"
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
 #include "common/application.h"
@@ -101,8 +101,8 @@ void LearnerSeesTest::damagedFileAtStart()
     const QByteArray settings = folder.read("konfig.dat");
     const QByteArray results = folder.read("wyniki.dat");
     CourseWindows windows;
-    IntroWindow* intro = forms().Form1;
-    MainMenuWindow* menu = forms().Form2;
+    IntroWindow* intro = windows.course().intro();
+    MainMenuWindow* menu = windows.course().mainMenu();
     intro->show();
     QVERIFY(QTest::qWaitForWindowExposed(intro));
 
@@ -122,7 +122,7 @@ void LearnerSeesTest::damagedFileAtStart()
     // on a file it could not read.
     QVERIFY(menu->isVisible());
     QVERIFY(menu->isEnabled());
-    QVERIFY(!forms().Form8->isVisible());
+    QVERIFY(!windows.course().message()->isVisible());
     QCOMPARE(folder.read("konfig.dat"), settings);
     QCOMPARE(folder.read("wyniki.dat"), results);
     QVERIFY(!folder.exists("wyniki.tmp"));

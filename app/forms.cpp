@@ -1,7 +1,0 @@
-#include "app/forms.h"
-
-Forms& forms()
-{
-    static Forms instance;
-    return instance;
-}
