@@ -16,14 +16,16 @@ namespace {
 
 using SoundMix::kRate;
 
-// The stream's target fill. The sound server renders in blocks of about a
-// third of it; every block wakes the server, so a shorter target costs
-// CPU on the server while anything sounds, and a longer one delays a new
-// sound only by the estimate's margin below, not by the whole fill.
+// The stream's latency as asked of the server, which takes its frames in
+// blocks of about a quarter of it. Every block wakes the server, so a shorter
+// one costs the server CPU while anything sounds (measured on a null sink at
+// ten keys a second: 0.58 ms a key at 30 ms, 0.23 ms at 60 ms), and a longer
+// one makes a new sound wait longer: it must start beyond the block being
+// taken (the margin below).
 constexpr int kTargetMs = 30;
 // A new sound starts this far after the frame the server is estimated to be
-// reading: its first samples are never in a block the server has already
-// taken.
+// reading: beyond the block it has taken already, unless the server's request
+// reached us more than a couple of milliseconds late.
 constexpr int kMarginMs = 10;
 constexpr int kDefaultIdleMs = 2000;
 // A sound server that did not answer is looked for again after this long.
@@ -170,6 +172,7 @@ void SoundOutput::openStream()
     attr.fragsize = static_cast<std::uint32_t>(-1);
     targetFrames_ = kRate * kTargetMs / 1000;
     corked_ = false;
+    clockKnown_ = false;
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         pa_stream_unref(stream_);
@@ -179,8 +182,12 @@ void SoundOutput::openStream()
 
 std::int64_t SoundOutput::playFrame() const
 {
-    const qint64 elapsedNs = steadyNs() - requestedAtNs_;
-    return std::min<std::int64_t>(written_, queuedAt_ + elapsedNs * kRate / 1000000000);
+    return std::min<std::int64_t>(written_, (steadyNs() - originNs_) * kRate / 1000000000);
+}
+
+void SoundOutput::restartClock(std::int64_t frame)
+{
+    originNs_ = steadyNs() - frame * 1000000000 / kRate;
 }
 
 SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> clip)
@@ -211,8 +218,7 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
         pa_operation_unref(pa_stream_flush(stream_, nullptr, nullptr));
         const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), written_);
         lastSounding_ = mixer_.endFrame();
-        queuedAt_ = written_;
-        requestedAtNs_ = steadyNs();
+        restartClock(written_);
         std::vector<std::int16_t> block(static_cast<std::size_t>(targetFrames_));
         mixer_.render(block.data(), static_cast<int>(block.size()), written_);
         pa_stream_write(stream_, block.data(), block.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
@@ -258,11 +264,19 @@ void SoundOutput::feed(std::size_t bytes)
     if (frames <= 0 || corked_)
         return;
     // Once this request is filled the queue holds the target again, so the
-    // server is reading the frame a target's length before the end.
-    queuedAt_ = std::max(queuedAt_, written_ + frames - targetFrames_);
-    requestedAtNs_ = steadyNs();
+    // server has taken the frames up to a target's length before the end. The
+    // server takes its blocks on a steady clock while the stream runs; a
+    // request that reaches us late only seems to put that clock behind, so
+    // the earliest clock seen is the true one.
+    const std::int64_t taken = written_ + frames - targetFrames_;
+    if (!clockKnown_) {
+        restartClock(taken);
+        clockKnown_ = true;
+    } else {
+        originNs_ = std::min(originNs_, steadyNs() - taken * 1000000000 / kRate);
+    }
     std::vector<SoundMix::Mixer::Voice> ended;
-    mixer_.retire(queuedAt_, ended);
+    mixer_.retire(std::min(taken, playFrame()), ended);
     report(std::move(ended));
     if (mixer_.isIdle() && written_ - lastSounding_ >= std::int64_t(idleMs()) * kRate / 1000) {
         corked_ = true;
@@ -299,8 +313,14 @@ void SoundOutput::contextChanged(pa_context* context, void* self)
 void SoundOutput::streamChanged(pa_stream* stream, void* self)
 {
     auto* output = static_cast<SoundOutput*>(self);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+        // The server may grant another fill than the one asked for.
+        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream))
+            output->targetFrames_ = granted->tlength / 2;
+    } else if (!PA_STREAM_IS_GOOD(state)) {
         output->report(output->mixer_.clear());
+    }
 }
 
 void SoundOutput::streamWants(pa_stream*, std::size_t bytes, void* self)

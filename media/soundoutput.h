@@ -51,7 +51,9 @@ private:
     void feed(std::size_t bytes);
     void writeFrom(std::int64_t from);
     void report(std::vector<SoundMix::Mixer::Voice> voices);
+    // The frame the server is taking now, from the clock of its requests.
     std::int64_t playFrame() const;
+    void restartClock(std::int64_t frame);
 
     static void contextChanged(pa_context* context, void* self);
     static void streamChanged(pa_stream* stream, void* self);
@@ -66,8 +68,8 @@ private:
     SoundMix::Mixer mixer_;
     std::int64_t written_ = 0;      // frames handed to the stream
     std::int64_t lastSounding_ = 0; // the frame after the last voice's end
-    std::int64_t queuedAt_ = 0;     // the frame the server was playing at the last request
-    qint64 requestedAtNs_ = 0;      // steady clock of that request
+    qint64 originNs_ = 0;           // steady clock of the stream's frame 0
+    bool clockKnown_ = false;
     std::int64_t targetFrames_ = 0; // the stream's target fill
     bool corked_ = true;
 };
