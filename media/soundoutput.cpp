@@ -171,8 +171,9 @@ void SoundOutput::openStream()
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
     targetFrames_ = kRate * kTargetMs / 1000;
-    corked_ = false;
+    closing_ = false;
     clockKnown_ = false;
+    restartClock(written_);
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         pa_stream_unref(stream_);
@@ -195,7 +196,11 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
     if (!clip || !available())
         return 0;
     LoopLock lock(loop_);
-    if (stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+    if (stream_ && (closing_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
+            pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
         stream_ = nullptr;
     }
@@ -203,37 +208,24 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
         openStream();
         if (!stream_)
             return 0;
-        // The stream asks for its first fill once it is ready.
-        const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), written_);
-        lastSounding_ = mixer_.endFrame();
-        return voice;
     }
-    if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
-        const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), written_);
-        lastSounding_ = std::max(lastSounding_, mixer_.endFrame());
-        return voice;
-    }
-    if (corked_) {
-        // What was queued before the cork is dropped: the sound comes first.
-        pa_operation_unref(pa_stream_flush(stream_, nullptr, nullptr));
-        const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), written_);
-        lastSounding_ = mixer_.endFrame();
-        restartClock(written_);
-        std::vector<std::int16_t> block(static_cast<std::size_t>(targetFrames_));
-        mixer_.render(block.data(), static_cast<int>(block.size()), written_);
-        pa_stream_write(stream_, block.data(), block.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
-        written_ += static_cast<std::int64_t>(block.size());
-        corked_ = false;
-        pa_operation_unref(pa_stream_cork(stream_, 0, nullptr, nullptr));
-        return voice;
-    }
-    // The stream runs: the sound is written over the queued frames from just
-    // after the one being read, so it is heard without waiting for the queue.
-    const std::int64_t from = std::min(written_, playFrame() + kRate * kMarginMs / 1000);
+    const std::int64_t from = nowFrame();
     const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), from);
     lastSounding_ = std::max(lastSounding_, mixer_.endFrame());
-    writeFrom(from);
+    // A stream still opening asks for its first fill once it is ready.
+    if (pa_stream_get_state(stream_) == PA_STREAM_READY)
+        writeFrom(from);
     return voice;
+}
+
+std::int64_t SoundOutput::nowFrame() const
+{
+    // The stream runs: a sound is written over the queued frames from just
+    // after the block being taken, so it is heard without waiting for the queue.
+    if (pa_stream_get_state(stream_) == PA_STREAM_READY && clockKnown_)
+        return std::min(written_, playFrame() + kRate * kMarginMs / 1000);
+    // Opening: nothing is taken yet; sounds keep the spacing they were asked with.
+    return std::max(written_, playFrame());
 }
 
 void SoundOutput::stop(SoundMix::Mixer::Voice voice)
@@ -241,10 +233,13 @@ void SoundOutput::stop(SoundMix::Mixer::Voice voice)
     if (!voice || !loop_)
         return;
     LoopLock lock(loop_);
-    const std::int64_t from = stream_ && !corked_ ? std::min(written_, playFrame() + kRate * kMarginMs / 1000)
-                                                  : written_;
+    if (!stream_ || closing_) {
+        mixer_.stop(voice, written_);
+        return;
+    }
+    const std::int64_t from = nowFrame();
     mixer_.stop(voice, from);
-    if (stream_ && !corked_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
+    if (pa_stream_get_state(stream_) == PA_STREAM_READY)
         writeFrom(from);
 }
 
@@ -261,7 +256,7 @@ void SoundOutput::writeFrom(std::int64_t from)
 void SoundOutput::feed(std::size_t bytes)
 {
     const auto frames = static_cast<std::int64_t>(bytes / 2);
-    if (frames <= 0 || corked_)
+    if (frames <= 0 || closing_)
         return;
     // Once this request is filled the queue holds the target again, so the
     // server has taken the frames up to a target's length before the end. The
@@ -279,8 +274,11 @@ void SoundOutput::feed(std::size_t bytes)
     mixer_.retire(std::min(taken, playFrame()), ended);
     report(std::move(ended));
     if (mixer_.isIdle() && written_ - lastSounding_ >= std::int64_t(idleMs()) * kRate / 1000) {
-        corked_ = true;
-        pa_operation_unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        // Closed rather than corked: a corked stream still keeps a null or
+        // never-suspended sink waking at the stream's short latency. The next
+        // sound opens a new one.
+        closing_ = true;
+        pa_stream_disconnect(stream_);
         return;
     }
     std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
@@ -318,7 +316,7 @@ void SoundOutput::streamChanged(pa_stream* stream, void* self)
         // The server may grant another fill than the one asked for.
         if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream))
             output->targetFrames_ = granted->tlength / 2;
-    } else if (!PA_STREAM_IS_GOOD(state)) {
+    } else if (!PA_STREAM_IS_GOOD(state) && !output->closing_) {
         output->report(output->mixer_.clear());
     }
 }

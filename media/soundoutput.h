@@ -1,9 +1,9 @@
 #pragma once
 // The one sound stream of the program: every short sound (key sounds, cues,
 // the message window's sounds) is mixed into a single PulseAudio playback
-// stream, opened on the first sound and kept. When nothing has sounded for a
-// while the stream is corked, so neither the program nor the sound server
-// does any work at rest. The sound server is reached on the first sound, not
+// stream, opened on the first sound. When nothing has sounded for a while the
+// stream is closed, so neither the program nor the sound server does any work
+// at rest; the next sound opens it again. The sound server is reached on the first sound, not
 // at start-up.
 //
 // The stream is fed from PulseAudio's own thread; the voices are started and
@@ -36,7 +36,7 @@ public:
     void stop(SoundMix::Mixer::Voice voice);
 
     // How long the stream keeps running after the last sound before it is
-    // corked: ORBIKA_SOUND_IDLE_MS, or 2 s.
+    // closed: ORBIKA_SOUND_IDLE_MS, or 2 s.
     static int idleMs();
 
 signals:
@@ -54,6 +54,8 @@ private:
     // The frame the server is taking now, from the clock of its requests.
     std::int64_t playFrame() const;
     void restartClock(std::int64_t frame);
+    // The frame a sound asked for now starts at.
+    std::int64_t nowFrame() const;
 
     static void contextChanged(pa_context* context, void* self);
     static void streamChanged(pa_stream* stream, void* self);
@@ -71,5 +73,5 @@ private:
     qint64 originNs_ = 0;           // steady clock of the stream's frame 0
     bool clockKnown_ = false;
     std::int64_t targetFrames_ = 0; // the stream's target fill
-    bool corked_ = true;
+    bool closing_ = false; // disconnected after the idle time, or about to be
 };

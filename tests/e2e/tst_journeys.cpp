@@ -374,7 +374,7 @@ void Journeys::theSoundStreamRestsAtTheMenu()
     QVERIFY(waitFor([&] { return audio_.streamStates(QStringLiteral("Orbika")).contains(QStringLiteral("running")); },
                     3000));
     // Nothing sounds any more: after the idle time (0.5 s here) the server
-    // has no running stream of the course left.
+    // has no running stream of the course left (it is closed).
     QTest::qWait(kSoundIdleMs + 1000);
     const QStringList states = audio_.streamStates(QStringLiteral("Orbika"));
     QVERIFY2(!states.contains(QStringLiteral("running")), qPrintable(states.join(QLatin1Char(' '))));
