@@ -133,7 +133,28 @@ void MediaPlayer::filmFailed()
 
 void MediaPlayer::startFilm()
 {
+    frames_ = MjpegAvi::read(fileName_);
+    if (frames_) {
+        framesFile_.close();
+        framesFile_.setFileName(fileName_);
+        if (framesFile_.open(QIODevice::ReadOnly)) {
+            if (video_)
+                video_->clear(); // no last frame of the previous film
+            if (!frameTimer_) {
+                frameTimer_ = new QTimer(this);
+                frameTimer_->setTimerType(Qt::PreciseTimer);
+                connect(frameTimer_, &QTimer::timeout, this, &MediaPlayer::showNextFrame);
+            }
+            nextFrame_ = 0;
+            frameTimer_->start(frames_->frameMs);
+            showNextFrame();
+            return;
+        }
+        frames_.reset();
+    }
     ensureFilmPlayer();
+    if (video_)
+        film_->setVideoSink(video_->videoSink());
     // Replaying a finished source is unreliable on this backend; setting the
     // source afresh and starting on LoadedMedia plays every time.
     film_->setSource(QUrl());
@@ -142,11 +163,27 @@ void MediaPlayer::startFilm()
     film_->setSource(QUrl::fromLocalFile(fileName_));
 }
 
+void MediaPlayer::showNextFrame()
+{
+    if (!frames_ || nextFrame_ >= frames_->frames.size()) {
+        frameTimer_->stop();
+        framesFile_.close();
+        frames_.reset();
+        finished(); // the last picture stays on show
+        return;
+    }
+    const MjpegAvi::Frame frame = frames_->frames[nextFrame_++];
+    if (!video_ || !framesFile_.seek(frame.offset))
+        return;
+    QImage picture;
+    if (picture.loadFromData(framesFile_.read(frame.size), "JPEG"))
+        video_->showImage(std::move(picture).convertToFormat(QImage::Format_RGB32));
+}
+
 void MediaPlayer::setDisplay(QWidget* window, const QRect& rect)
 {
     if (!open_ || kind_ != Kind::Film || !window)
         return;
-    ensureFilmPlayer();
     if (!video_ || video_->parentWidget() != window) {
         delete video_;
         video_ = new FilmView(window);
@@ -156,7 +193,8 @@ void MediaPlayer::setDisplay(QWidget* window, const QRect& rect)
     video_->setGeometry(rect);
     video_->raise();
     video_->show();
-    film_->setVideoSink(video_->videoSink());
+    if (film_)
+        film_->setVideoSink(video_->videoSink());
 }
 
 bool MediaPlayer::play()
@@ -179,6 +217,8 @@ void MediaPlayer::stop()
     if (silentEnd_)
         silentEnd_->stop();
     retireSound();
+    if (frameTimer_)
+        frameTimer_->stop();
     if (film_)
         film_->pause();
 }
@@ -187,6 +227,8 @@ void MediaPlayer::close()
 {
     stop();
     open_ = false;
+    frames_.reset();
+    framesFile_.close();
     if (film_) {
         film_->stop();
         film_->setVideoSink(nullptr);

@@ -5,8 +5,10 @@
 //
 // The kind of file chooses the device. WAV sounds are decoded once and mixed
 // into the program's one sound stream (SoundOutput), so a key sound costs
-// neither a new stream nor a new decoder; films and anything else play on a
-// media player drawing into a film view, created when first needed.
+// neither a new stream nor a new decoder. Films of JPEG pictures (the course's
+// own) are decoded here into a film view; other films and anything else play
+// on a media player drawing into the film view, created when first needed, so
+// the media framework is loaded only for them.
 //
 // With no sound device at all a sound plays in silence: the completion notice
 // still arrives after the sound's length, so screens that wait for the end of
@@ -17,7 +19,12 @@
 #include <QRect>
 #include <QString>
 
+#include "media/mjpegavi.h"
+
+#include <QFile>
+
 #include <cstdint>
+#include <optional>
 
 class QMediaPlayer;
 class QTimer;
@@ -57,6 +64,7 @@ private:
     void startSound();
     void retireSound();
     void startFilm();
+    void showNextFrame();
     void ensureFilmPlayer();
     void filmFailed();
     void finished();
@@ -70,7 +78,12 @@ private:
     std::uint64_t voice_ = 0;
     bool listening_ = false;
     QTimer* silentEnd_ = nullptr;
-    // Films.
+    // Films: the course's own (JPEG pictures in an AVI file) decoded here,
+    // frame by frame on a timer; any other on a media player.
+    std::optional<MjpegAvi::Index> frames_;
+    QFile framesFile_;
+    std::size_t nextFrame_ = 0;
+    QTimer* frameTimer_ = nullptr;
     QMediaPlayer* film_ = nullptr;
     QPointer<FilmView> video_;
 };

@@ -342,10 +342,17 @@ void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()
     player.close();
     QVERIFY(!video->isVisible());
 
-    // Played again, the rectangle starts black, not on the last frame shown.
+    // Played again, the rectangle shows the film's first frame, never the
+    // last frame of the playback before.
     PlayFilm(player, QStringLiteral("fx_mov/test.avi"), &window, 200, 246, 368, 288);
-    QVERIFY(video->currentImage().isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!video->currentImage().isNull(), 10000);
+    const QImage first = video->currentImage();
+    const QColor seen = first.pixelColor(first.rect().center());
+    const QColor expected = TestFilm::colourOf(0);
+    QVERIFY2(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                     std::abs(seen.blue() - expected.blue()) <
+                 60,
+             qPrintable(seen.name()));
     player.close();
 }
 
