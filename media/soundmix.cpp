@@ -84,12 +84,12 @@ std::shared_ptr<const Clip> decodeWav(const QByteArray& bytes)
             static_cast<std::int16_t>(std::clamp(a + (b - a) * part, -32768.0, 32767.0));
     }
     // The files end in silence for players that drop their last moments; the
-    // stream plays every sample, so the silence would only keep it busy.
+    // stream plays every sample, so the silence would only keep it busy. A
+    // file of nothing but silence keeps its length: screens wait for its end.
     const auto lastSound = std::find_if(clip->samples.rbegin(), clip->samples.rend(),
                                         [](std::int16_t s) { return s != 0; });
-    clip->samples.erase(lastSound.base(), clip->samples.end());
-    if (clip->samples.empty())
-        return nullptr;
+    if (lastSound != clip->samples.rend())
+        clip->samples.erase(lastSound.base(), clip->samples.end());
     return clip;
 }
 

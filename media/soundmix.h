@@ -26,8 +26,8 @@ struct Clip {
 };
 
 // A PCM WAV file (8 or 16 bits, any channel count and rate) in the stream's
-// format, its trailing silence dropped; null when the bytes are not such a
-// file or hold no sound at all.
+// format, its trailing silence dropped (unless it is all silence); null when
+// the bytes are not such a file or hold no frame.
 std::shared_ptr<const Clip> decodeWav(const QByteArray& bytes);
 
 // Every file decoded once: a later request reads it again only when its size

@@ -116,6 +116,8 @@ void SoundMixTest::decodesPcmToTheStreamFormat_data()
         << wav(1, kRate / 2, 16, pcm16({0, 1000, 2000})) << QList<int>{0, 500, 1000, 1500, 2000, 2000};
     QTest::newRow("a data size beyond the file: what is there plays")
         << wav(1, kRate, 16, pcm16({7, 8}), 1, 1000) << QList<int>{7, 8};
+    QTest::newRow("nothing but silence: kept whole, a screen waits for its end")
+        << wav(1, kRate, 16, pcm16({0, 0, 0, 0})) << QList<int>{0, 0, 0, 0};
 }
 
 void SoundMixTest::decodesPcmToTheStreamFormat()
@@ -141,7 +143,7 @@ void SoundMixTest::refusesWhatIsNotPlayablePcm_data()
     QTest::newRow("24-bit samples") << wav(1, kRate, 24, QByteArray(9, '\x10'));
     QTest::newRow("no channels") << wav(0, kRate, 16, pcm16({1, 2}));
     QTest::newRow("rate 0") << wav(1, 0, 16, pcm16({1, 2}));
-    QTest::newRow("nothing but silence") << wav(1, kRate, 16, pcm16({0, 0, 0, 0}));
+    QTest::newRow("no frame") << wav(1, kRate, 16, {});
 }
 
 void SoundMixTest::refusesWhatIsNotPlayablePcm()
