@@ -667,7 +667,7 @@ int session()
     pointTo(menu.x + 140, menu.y + 210);
     sleepMs(1500); // the panel slides in within 0.3 s
     printIdle("at the menu, lesson panel in place (10 s)", measureIdle(pid, 10));
-    // The click's sound has long ended: the sound stream has been corked.
+    // The click's sound has long ended: the sound stream has been closed.
     sleepMs(3000);
     printIdle("at the menu, 5 s after the last sound (10 s)", measureIdle(pid, 10));
     report("main menu, lesson 1 panel open", pid);

@@ -7,7 +7,7 @@
 // capture delay: they are upper bounds of what a learner hears.
 //
 // Then the sound server's CPU per key while a learner types at ten keys a
-// second, and once more at rest after the stream has had time to cork.
+// second, and once more at rest after the stream has had time to close.
 //
 // Compared: the media layer as built (the exercise screen's key player, a
 // fresh sound effect for every key), one sound effect played again for every
