@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build ccache
-  qt6-base-dev qt6-multimedia-dev libx11-dev
+  qt6-base-dev qt6-multimedia-dev libx11-dev libqt6sql6-sqlite
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-liberation2 ffmpeg
   # tests: a real X server, input, a null audio sink, screenshots, fuzzing, a slowed rename (strace)

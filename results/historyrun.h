@@ -1,0 +1,60 @@
+#pragma once
+// One run of an exercise as the history keeps it (historia.sqlite), and the
+// CSV a teacher opens in a spreadsheet. Plain values: the store, the chart and
+// the export all read these.
+
+#include "results/resultsfile.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// How many times each target key or character was missed in one run.
+class KeyErrors {
+public:
+    void add(const QString& key, int count = 1);
+    int count(const QString& key) const { return counts_.value(key, 0); }
+    int total() const;
+    bool isEmpty() const { return counts_.isEmpty(); }
+    const QMap<QString, int>& counts() const { return counts_; }
+
+    // A compact JSON object ({"a":2,"ś":1}) for the database: any key, a
+    // space, '"' or a Polish letter, survives the round trip.
+    QString encode() const;
+    // The text encode() wrote; anything unreadable gives no counts.
+    static KeyErrors decode(const QString& text);
+
+    friend bool operator==(const KeyErrors&, const KeyErrors&) = default;
+
+private:
+    QMap<QString, int> counts_;
+};
+
+struct HistoryRun {
+    QString userName;
+    int exercise = 0;          // 1..24
+    QDateTime when;            // local time; stored as ISO 8601 with its offset
+    double speed = 0;          // zn/min
+    double precision = 0;      // percent
+    QString grade;             // "dobry"
+    int errors = 0;
+    int seconds = 0;
+    AttemptEnd outcome = AttemptEnd::Finished;
+    KeyErrors keyErrors;
+
+    friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
+};
+
+namespace HistoryCsv {
+
+// UTF-8 with a byte order mark, ';' between fields, CRLF line ends, a header
+// row, decimal commas (a Polish spreadsheet reads "97,5" as a number). A field
+// holding ';', '"', a line break or leading/trailing spaces is quoted, inner
+// quotes doubled.
+QByteArray write(const QList<HistoryRun>& runs);
+
+// One field as write() puts it.
+QString field(const QString& text);
+
+} // namespace HistoryCsv
