@@ -4,6 +4,7 @@
 #include "common/ioerror.h"
 
 #include <QAtomicInteger>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -13,6 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <optional>
 
 #include <sys/vfs.h>
 
@@ -60,7 +63,6 @@ constexpr long kSharedFileSystems[] = {
 
 struct State {
     QMutex mutex;
-    QString path;
     Clock clock;
     int busyTimeoutMs = 5000;
     QSet<QString> checked;      // files given their integrity check in this run
@@ -237,11 +239,28 @@ void reportSetAside(const QString& file, const QString& aside)
                             .arg(DataFolder::shownName(file), QFileInfo(aside).fileName());
 }
 
+// The database's path, or an empty one when the data folder cannot be made
+// (then `error` says why, naming the file).
+QString resolvedPath(std::optional<IoError>& error)
+{
+    try {
+        return DataFolder::file(QString::fromLatin1(kFileName));
+    } catch (const IoError& e) {
+        error = e;
+        return {};
+    }
+}
+
 bool withDatabase(const Work& work)
 {
-    const QString file = path();
+    std::optional<IoError> folderError;
+    const QString file = resolvedPath(folderError);
     if (file.isEmpty()) {
-        reportFailure(QString::fromLatin1(kFileName), QStringLiteral("brak folderu danych"));
+        QMutexLocker lock(&state().mutex);
+        if (!state().failureReported) {
+            state().failureReported = true;
+            state().messages << folderError->message();
+        }
         return false;
     }
     Attempt attempt = runOnce(file, work);
@@ -336,22 +355,8 @@ int schemaVersion()
 
 QString path()
 {
-    {
-        QMutexLocker lock(&state().mutex);
-        if (!state().path.isEmpty())
-            return state().path;
-    }
-    try {
-        return DataFolder::file(QString::fromLatin1(kFileName));
-    } catch (const IoError&) {
-        return {};
-    }
-}
-
-void setPathForTesting(const QString& path)
-{
-    QMutexLocker lock(&state().mutex);
-    state().path = path;
+    std::optional<IoError> error;
+    return resolvedPath(error);
 }
 
 void setClock(Clock clock)
@@ -398,9 +403,8 @@ bool record(const HistoryRun& run)
             query.prepare(QStringLiteral(
                 "INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade, errors, seconds, outcome,"
                 " key_errors) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            const QDateTime when = run.when.toOffsetFromUtc(run.when.offsetFromUtc());
             for (const QVariant& value :
-                 {QVariant(run.userName), QVariant(run.exercise), QVariant(when.toString(Qt::ISODate)),
+                 {QVariant(run.userName), QVariant(run.exercise), QVariant(isoDateTime(run.when)),
                   QVariant(run.speed), QVariant(run.precision), QVariant(run.grade), QVariant(run.errors),
                   QVariant(run.seconds), QVariant(outcomeText(run.outcome)), QVariant(run.keyErrors.encode())})
                 query.addBindValue(value);
@@ -437,7 +441,8 @@ bool exportCsv(const QString& file, const QString& userName)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(HistoryCsv::write(found)) < 0 || !out.commit()) {
         QMutexLocker lock(&state().mutex);
-        state().messages << IoError(DataFolder::shownName(file), out.errorString()).message();
+        // The learner chose this file in a dialog: the whole path says which.
+        state().messages << IoError(QDir::toNativeSeparators(file), out.errorString()).message();
         return false;
     }
     return true;

@@ -36,10 +36,9 @@ inline constexpr char kFileName[] = "historia.sqlite";
 // brought forward step by step on its first open, keeping every row.
 int schemaVersion();
 
-// The database file: historia.sqlite in the data folder (DataFolder), unless
-// a test has chosen another path. Empty when the data folder cannot be made.
+// The database file: historia.sqlite in the data folder (DataFolder). Empty
+// when the data folder cannot be made.
 QString path();
-void setPathForTesting(const QString& path);
 
 // The date of a damaged database's name; tests make it exact. An empty clock
 // restores the system clock.

@@ -43,6 +43,11 @@ KeyErrors KeyErrors::decode(const QString& text)
     return errors;
 }
 
+QString isoDateTime(const QDateTime& when)
+{
+    return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate);
+}
+
 namespace HistoryCsv {
 
 namespace {
@@ -92,7 +97,7 @@ QByteArray write(const QList<HistoryRun>& runs)
         const QStringList row = {
             field(run.userName),
             QString::number(run.exercise),
-            run.when.toString(Qt::ISODate),
+            isoDateTime(run.when),
             decimal(run.speed),
             decimal(run.precision),
             field(run.grade),

@@ -46,6 +46,10 @@ struct HistoryRun {
     friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
 };
 
+// ISO 8601 with the offset from UTC ("2026-12-14T10:30:00+01:00"), as the
+// database and the CSV keep a run's moment.
+QString isoDateTime(const QDateTime& when);
+
 namespace HistoryCsv {
 
 // UTF-8 with a byte order mark, ';' between fields, CRLF line ends, a header

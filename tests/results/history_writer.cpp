@@ -1,6 +1,7 @@
 // One copy of the course writing runs into a shared history:
-//   history_writer DATABASE USER COUNT
+//   history_writer DATA_FOLDER USER COUNT
 // Exits 1, with the store's message, when any run is not written.
+#include "common/datafolder.h"
 #include "results/history.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc != 4)
         return 2;
-    History::setPathForTesting(QString::fromLocal8Bit(argv[1]));
+    DataFolder::choose(QString::fromLocal8Bit(argv[1]));
     const QString user = QString::fromLocal8Bit(argv[2]);
     const int count = QByteArray(argv[3]).toInt();
     for (int i = 1; i <= count; ++i) {

@@ -1,11 +1,15 @@
 #include "results/history.h"
 
+#include "common/datafolder.h"
 #include "support/testfolder.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -68,6 +72,7 @@ private slots:
     void cleanup();
     void runsKeptWithTheirValues();
     void deleteUserAndClear();
+    void unwritableReportedOnce_data();
     void unwritableReportedOnce();
     void damagedSetAside_data();
     void damagedSetAside();
@@ -86,8 +91,10 @@ private:
 void HistoryTest::init()
 {
     folder_ = std::make_unique<TestFolder>();
+    // The data folder given with --data-dir: messages name whole paths.
+    DataFolder::choose(folder_->path());
     database_ = folder_->file(QString::fromLatin1(History::kFileName));
-    History::setPathForTesting(database_);
+    QCOMPARE(History::path(), database_);
     History::setClock([] { return kNow; });
     History::resetForTesting();
 }
@@ -95,7 +102,7 @@ void HistoryTest::init()
 void HistoryTest::cleanup()
 {
     QCOMPARE(History::takeMessage(), QString());
-    History::setPathForTesting({});
+    DataFolder::choose({});
     History::setClock({});
     folder_.reset();
 }
@@ -150,13 +157,25 @@ void HistoryTest::deleteUserAndClear()
     QCOMPARE(History::runs(QString()).size(), 0);
 }
 
+void HistoryTest::unwritableReportedOnce_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a folder in the database's place") << "folder";
+    QTest::newRow("the data folder cannot be made") << "data folder";
+}
+
 void HistoryTest::unwritableReportedOnce()
 {
-    // A file where the folder should be: no one, root included, can create
-    // the database there.
-    folder_->write(QStringLiteral("plik"), "x");
-    const QString blocked = folder_->file(QStringLiteral("plik/historia.sqlite"));
-    History::setPathForTesting(blocked);
+    QFETCH(QString, obstacle);
+    // Obstacles that stop root too.
+    QString blocked = database_;
+    if (obstacle == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(database_ + QStringLiteral("/x")));
+    } else {
+        folder_->write(QStringLiteral("plik"), "x");
+        DataFolder::choose(folder_->file(QStringLiteral("plik/dane")));
+        blocked = folder_->file(QStringLiteral("plik/dane/historia.sqlite"));
+    }
 
     QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 1, AttemptEnd::Finished, 100, 95)));
     const QString message = History::takeMessage();
@@ -230,7 +249,7 @@ void HistoryTest::fourCopiesWritingAtOnce()
         auto copy = std::make_unique<QProcess>();
         copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         copy->start(QStringLiteral(ORBIKA_HISTORY_WRITER),
-                    {database_, QStringLiteral("Uczeń %1").arg(i), QString::number(kRuns)});
+                    {folder_->path(), QStringLiteral("Uczeń %1").arg(i), QString::number(kRuns)});
         copies.push_back(std::move(copy));
     }
     for (auto& copy : copies) {
@@ -341,9 +360,7 @@ void HistoryTest::csvReadBack()
             read << row.toVariant().toStringList();
         return read;
     };
-    const auto date = [](const HistoryRun& run) {
-        return run.when.toOffsetFromUtc(run.when.offsetFromUtc()).toString(Qt::ISODate);
-    };
+    const auto date = [](const HistoryRun& run) { return isoDateTime(run.when); };
     const QStringList plainRow = {"Łukasz", "1", date(plain), "210,0", "100,0", "dobry", "3", "95",
                                   "ćwiczenie zakończone", ""};
     const QStringList quotedRow = {"Zoë; \"As\"", "12", date(quoted), "77,0", "82,3", "dobry", "3", "95",
