@@ -77,19 +77,17 @@ Layout compute(const QList<HistoryRun>& runs, const QSizeF& size, const Margins&
     for (double p = layout.precisionBottom; p <= 100.5; p += kPrecisionStep)
         layout.precisionTicks << Tick{precisionY(p), QString::number(static_cast<int>(p)) + QLatin1Char('%')};
 
-    // Dates: the first and the last run always, others where they fit and
-    // the day changes.
+    // Dates: the first and the newest run always, between them one every few
+    // runs where the day has changed, never closer than a label's width.
     const int every = std::max(1, static_cast<int>(std::ceil(kMinDateSpacing / slot)));
-    QString previous;
-    for (int i = 0; i < runs.size(); ++i) {
-        const QString day = runs[i].when.toString(QStringLiteral("dd.MM"));
-        const bool last = i == runs.size() - 1;
-        if (last && !layout.dates.isEmpty() && layout.speed[i].x() - layout.dates.last().x < kMinDateSpacing)
-            layout.dates.removeLast();
-        if (i == 0 || last || (i % every == 0 && day != previous))
-            layout.dates << DateLabel{layout.speed[i].x(), day};
-        previous = day;
-    }
+    auto dayOf = [&](int i) { return runs[i].when.toString(QStringLiteral("dd.MM")); };
+    for (int i = 0; i < runs.size() - 1; i += every)
+        if (layout.dates.isEmpty() || dayOf(i) != layout.dates.last().label)
+            layout.dates << DateLabel{layout.speed[i].x(), dayOf(i)};
+    const double newestX = layout.speed.last().x();
+    while (!layout.dates.isEmpty() && newestX - layout.dates.last().x < kMinDateSpacing)
+        layout.dates.removeLast();
+    layout.dates << DateLabel{newestX, dayOf(static_cast<int>(runs.size()) - 1)};
 
     const double typical = typicalPrecision(runs);
     layout.gradePrecision = static_cast<int>(std::floor(typical));

@@ -14,7 +14,8 @@ const QColor kSpeedColour = Style::kButtonBlue;
 const QColor kPrecisionColour = Style::kOrange;
 const QColor kGrid{0, 0, 0, 22};
 const QColor kGradeLine{46, 125, 79, 70}; // the title green, faint
-const QColor kGradeText{46, 125, 79, 150};
+const QColor kGradeText{46, 125, 79, 190};
+const QColor kGradeGround{251, 248, 241, 215}; // the paper, nearly opaque
 
 constexpr int kCaptionSize = 15;
 constexpr int kLabelSize = 12;
@@ -154,16 +155,14 @@ void ProgressChart::paintEvent(QPaintEvent*)
     for (const ChartLayout::DateLabel& date : layout.dates)
         p.drawText(QRectF(date.x - 30, plot.bottom() + 6, 60, 16), Qt::AlignCenter, date.label);
 
-    // Grade thresholds, faint, behind the runs.
-    p.setFont(Style::sans(11));
+    // Grade thresholds, faint, behind the runs; their names come after the
+    // runs, on a paper ground, so a line never crosses them.
     for (const ChartLayout::GradeLine& line : layout.gradeLines) {
         p.setPen(QPen(kGradeLine, 1, Qt::DashLine));
         p.drawLine(QPointF(plot.left(), line.y), QPointF(plot.right(), line.y));
-        p.setPen(kGradeText);
-        p.drawText(QRectF(plot.left() + 6, line.y - 15, 260, 14), Qt::AlignLeft | Qt::AlignBottom,
-                   QStringLiteral("%1 od %2 zn/min").arg(line.grade).arg(line.speed));
     }
     if (!layout.gradeLines.isEmpty()) {
+        p.setFont(Style::sans(11));
         p.setPen(kGradeText);
         p.drawText(QRectF(plot.left(), card.top() + 30, plot.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("progi ocen przy precyzji %1%").arg(layout.gradePrecision));
@@ -174,6 +173,18 @@ void ProgressChart::paintEvent(QPaintEvent*)
 
     series(p, layout.precision, kPrecisionColour, layout.pointsFit);
     series(p, layout.speed, kSpeedColour, layout.pointsFit);
+
+    p.setFont(Style::sans(11));
+    const QFontMetricsF gradeMetrics(p.font());
+    for (const ChartLayout::GradeLine& line : layout.gradeLines) {
+        const QString text = QStringLiteral("%1 od %2 zn/min").arg(line.grade).arg(line.speed);
+        const QRectF box(plot.left() + 4, line.y - 8, gradeMetrics.horizontalAdvance(text) + 8, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGradeGround);
+        p.drawRoundedRect(box, 3, 3);
+        p.setPen(kGradeText);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
 
     // The newest run stands out, with its values beside it; the precision
     // label goes to whichever side keeps the two labels apart.
