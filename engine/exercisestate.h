@@ -2,6 +2,8 @@
 // The state of the exercise screen shared by the flow and the drills. One set
 // lives for the whole run of the program.
 
+#include "results/keyerrors.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -21,6 +23,9 @@ struct ExerciseState {
     bool KeyboardPreviewOn = true;
     int LastDraw = 0;                // the drills' last random draw
 
+    // The run's misses by target (KeyErrors::keyName), for the history.
+    KeyErrors MissedKeys;
+
     double SpeedValue = 0;
     double PrecisionValue = 0;
     std::int32_t SpeedPoints = 0;
@@ -33,6 +38,7 @@ struct ExerciseState {
         RunState = 0;
         TypedCount = 0;
         ErrorCount = 0;
+        MissedKeys = {};
         ElapsedSeconds = 0;
         LastDraw = 0;
         SpeedValue = 0;

@@ -26,6 +26,15 @@ double speedStep(double top, int maxTicks)
             return step;
 }
 
+QList<HistoryRun> chartedRuns(const QList<HistoryRun>& runs)
+{
+    QList<HistoryRun> charted;
+    for (const HistoryRun& run : runs)
+        if (run.outcome != AttemptEnd::Abandoned)
+            charted << run;
+    return charted;
+}
+
 double typicalPrecision(const QList<HistoryRun>& runs)
 {
     if (runs.isEmpty())

@@ -53,6 +53,10 @@ struct Layout {
     bool pointsFit = true;     // room for a dot at every run
 };
 
+// The runs the chart shows: an interrupted run's speed says nothing about
+// the learner, so only completed runs and runs over the time limit.
+QList<HistoryRun> chartedRuns(const QList<HistoryRun>& runs);
+
 // Nothing is laid out for no runs (plot stays empty).
 Layout compute(const QList<HistoryRun>& runs, const QSizeF& size, const Margins& margins = {});
 

@@ -1,46 +1,26 @@
 #include "results/historyrun.h"
 
+#include "engine/exercisestate.h"
 #include "engine/scoring.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocale>
-
-void KeyErrors::add(const QString& key, int count)
+HistoryRun historyRunOf(const ExerciseState& state, AttemptEnd outcome, const QString& userName,
+                        const QDateTime& when)
 {
-    if (count <= 0 || key.isEmpty())
-        return;
-    counts_[key] += count;
-}
-
-int KeyErrors::total() const
-{
-    int sum = 0;
-    for (int n : counts_)
-        sum += n;
-    return sum;
-}
-
-QString KeyErrors::encode() const
-{
-    // A JSON object: every key, whatever its characters, round-trips.
-    QJsonObject object;
-    for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
-        object.insert(it.key(), it.value());
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-KeyErrors KeyErrors::decode(const QString& text)
-{
-    KeyErrors errors;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject())
-        return errors;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        errors.add(it.key(), it.value().toInt());
-    return errors;
+    const Scoring::Verdict v =
+        Scoring::score({state.TypedCount, state.ElapsedSeconds, state.PlannedLength, state.ErrorCount});
+    HistoryRun run;
+    run.userName = userName;
+    run.exercise = state.ExerciseNumber;
+    run.when = when;
+    run.speed = v.SpeedValue;
+    run.precision = v.PrecisionValue;
+    if (outcome == AttemptEnd::Finished)
+        run.grade = v.GradeText;
+    run.errors = state.ErrorCount;
+    run.seconds = state.ElapsedSeconds;
+    run.outcome = outcome;
+    run.keyErrors = state.MissedKeys;
+    return run;
 }
 
 QString isoDateTime(const QDateTime& when)

@@ -3,33 +3,12 @@
 // CSV a teacher opens in a spreadsheet. Plain values: the store, the chart and
 // the export all read these.
 
+#include "results/keyerrors.h"
 #include "results/resultsfile.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QString>
-
-// How many times each target key or character was missed in one run.
-class KeyErrors {
-public:
-    void add(const QString& key, int count = 1);
-    int count(const QString& key) const { return counts_.value(key, 0); }
-    int total() const;
-    bool isEmpty() const { return counts_.isEmpty(); }
-    const QMap<QString, int>& counts() const { return counts_; }
-
-    // A compact JSON object ({"a":2,"ś":1}) for the database: any key, a
-    // space, '"' or a Polish letter, survives the round trip.
-    QString encode() const;
-    // The text encode() wrote; anything unreadable gives no counts.
-    static KeyErrors decode(const QString& text);
-
-    friend bool operator==(const KeyErrors&, const KeyErrors&) = default;
-
-private:
-    QMap<QString, int> counts_;
-};
 
 struct HistoryRun {
     QString userName;
@@ -45,6 +24,14 @@ struct HistoryRun {
 
     friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
 };
+
+struct ExerciseState;
+
+// The run that just ended on the exercise screen, as the history keeps it:
+// speed and precision scored from the state's counters (an interrupted run
+// too), the grade only for a completed run (the others earn none).
+HistoryRun historyRunOf(const ExerciseState& state, AttemptEnd outcome, const QString& userName,
+                        const QDateTime& when);
 
 // ISO 8601 with the offset from UTC ("2026-12-14T10:30:00+01:00"), as the
 // database and the CSV keep a run's moment.

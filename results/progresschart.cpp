@@ -98,7 +98,7 @@ ProgressChart::ProgressChart(QWidget* parent) : QWidget(parent)
 
 void ProgressChart::setRuns(const QList<HistoryRun>& runs)
 {
-    runs_ = runs;
+    runs_ = ChartLayout::chartedRuns(runs);
     update();
 }
 

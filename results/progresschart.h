@@ -11,7 +11,8 @@ class ProgressChart : public QWidget {
 public:
     explicit ProgressChart(QWidget* parent = nullptr);
 
-    // The runs to draw, oldest first (History::runs gives them so).
+    // The runs to draw, oldest first (History::runs gives them so);
+    // interrupted runs are left out (ChartLayout::chartedRuns).
     void setRuns(const QList<HistoryRun>& runs);
     const QList<HistoryRun>& runs() const { return runs_; }
     // The line above the chart: "Ćwiczenie 5" or "Wszystkie ćwiczenia".

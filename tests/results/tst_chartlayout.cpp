@@ -27,11 +27,21 @@ Q_DECLARE_METATYPE(QList<HistoryRun>)
 class ChartLayoutTest : public QObject {
     Q_OBJECT
 private slots:
+    void interruptedRunsLeftOut();
     void noRunsNoPlot();
     void oneRunExact();
     void everythingInsideThePlot_data();
     void everythingInsideThePlot();
 };
+
+void ChartLayoutTest::interruptedRunsLeftOut()
+{
+    QList<HistoryRun> runs = runsOf(3, [](int i) { return 100.0 + i; }, [](int) { return 95.0; });
+    runs[0].outcome = AttemptEnd::TimeLimit;
+    runs[1].outcome = AttemptEnd::Abandoned;
+    const QList<HistoryRun> charted = ChartLayout::chartedRuns(runs);
+    QCOMPARE(charted, (QList<HistoryRun>{runs[0], runs[2]}));
+}
 
 void ChartLayoutTest::noRunsNoPlot()
 {

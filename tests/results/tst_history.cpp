@@ -1,6 +1,7 @@
 #include "results/history.h"
 
 #include "common/datafolder.h"
+#include "engine/exercisestate.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -82,6 +83,8 @@ private slots:
     void journalMode();
     void csvReadBack();
     void csvUnwritableTarget();
+    void runOfTheExerciseScreen_data();
+    void runOfTheExerciseScreen();
 
 private:
     std::unique_ptr<TestFolder> folder_;
@@ -204,9 +207,13 @@ void HistoryTest::damagedSetAside()
         folder_->write(QString::fromLatin1(History::kFileName), QByteArray("konfig\n").repeated(200));
     } else {
         // A real history, then damage under it as a failing disk leaves it.
-        for (int i = 0; i < 300; ++i)
-            QVERIFY(History::record(makeRun(QStringLiteral("Ala"), i % 24 + 1, AttemptEnd::Finished, i, 90)));
-        rawSql(database_, {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
+        QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, AttemptEnd::Finished, 100, 90)));
+        rawSql(database_, {QStringLiteral("INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade,"
+                                          " errors, seconds, outcome) SELECT user_name, exercise, done_at, speed,"
+                                          " precision, grade, errors, seconds, outcome FROM runs, (WITH RECURSIVE"
+                                          " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                                          " SELECT i FROM n)"),
+                           QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
         QFile file(database_);
         QVERIFY(file.open(QIODevice::ReadWrite));
         if (damage == QLatin1String("pages")) {
@@ -378,6 +385,46 @@ void HistoryTest::csvUnwritableTarget()
     const QString target = folder_->file(QStringLiteral("plik/eksport.csv"));
     QVERIFY(!History::exportCsv(target, QString()));
     QVERIFY(History::takeMessage().contains(target));
+}
+
+void HistoryTest::runOfTheExerciseScreen_data()
+{
+    QTest::addColumn<AttemptEnd>("outcome");
+    QTest::addColumn<QString>("grade");
+    QTest::newRow("completed: graded") << AttemptEnd::Finished << "dobry";
+    QTest::newRow("interrupted: no grade") << AttemptEnd::Abandoned << "";
+    QTest::newRow("over the time limit: no grade") << AttemptEnd::TimeLimit << "";
+}
+
+void HistoryTest::runOfTheExerciseScreen()
+{
+    QFETCH(AttemptEnd, outcome);
+    QFETCH(QString, grade);
+    ExerciseState state;
+    state.ExerciseNumber = 14;
+    state.TypedCount = 300;
+    state.ElapsedSeconds = 100;
+    state.PlannedLength = 300;
+    state.ErrorCount = 3;
+    for (const QString& missed : {QStringLiteral("ł"), QStringLiteral("\r"), QStringLiteral(" "), QStringLiteral("ł")})
+        state.MissedKeys.add(KeyErrors::keyName(missed));
+
+    const HistoryRun run = historyRunOf(state, outcome, QStringLiteral("Ala"), kNow);
+    QCOMPARE(run.userName, QStringLiteral("Ala"));
+    QCOMPARE(run.exercise, 14);
+    QCOMPARE(run.when, kNow);
+    QCOMPARE(run.speed, 180.0);
+    QCOMPARE(run.precision, 99.0);
+    QCOMPARE(run.grade, grade);
+    QCOMPARE(run.errors, 3);
+    QCOMPARE(run.seconds, 100);
+    QCOMPARE(run.outcome, outcome);
+    QCOMPARE(run.keyErrors.counts(),
+             (QMap<QString, int>{{QStringLiteral("ł"), 2}, {QStringLiteral("Enter"), 1}, {QStringLiteral("spacja"), 1}}));
+
+    // A new run starts with no misses.
+    state.clearCounters();
+    QVERIFY(state.MissedKeys.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)
