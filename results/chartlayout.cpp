@@ -30,7 +30,7 @@ QList<HistoryRun> chartedRuns(const QList<HistoryRun>& runs)
 {
     QList<HistoryRun> charted;
     for (const HistoryRun& run : runs)
-        if (run.outcome != AttemptEnd::Abandoned)
+        if (run.outcome != MessageMode::ExerciseAbandoned)
             charted << run;
     return charted;
 }

@@ -78,26 +78,26 @@ State& state()
 
 QAtomicInteger<quint64> connectionSerial;
 
-QString outcomeText(AttemptEnd outcome)
+QString outcomeText(MessageMode outcome)
 {
     switch (outcome) {
-    case AttemptEnd::Abandoned:
+    case MessageMode::ExerciseAbandoned:
         return QStringLiteral("interrupted");
-    case AttemptEnd::Finished:
+    case MessageMode::ExerciseFinished:
         return QStringLiteral("completed");
-    case AttemptEnd::TimeLimit:
+    case MessageMode::ExerciseOverTimeLimit:
         return QStringLiteral("time-limit");
     }
     return QStringLiteral("completed");
 }
 
-AttemptEnd outcomeFrom(const QString& text)
+MessageMode outcomeFrom(const QString& text)
 {
     if (text == QLatin1String("interrupted"))
-        return AttemptEnd::Abandoned;
+        return MessageMode::ExerciseAbandoned;
     if (text == QLatin1String("time-limit"))
-        return AttemptEnd::TimeLimit;
-    return AttemptEnd::Finished;
+        return MessageMode::ExerciseOverTimeLimit;
+    return MessageMode::ExerciseFinished;
 }
 
 enum class Result { Ok, Failed, Damaged };

@@ -3,7 +3,7 @@
 #include "engine/exercisestate.h"
 #include "engine/scoring.h"
 
-HistoryRun historyRunOf(const ExerciseState& state, AttemptEnd outcome, const QString& userName,
+HistoryRun historyRunOf(const ExerciseState& state, MessageMode outcome, const QString& userName,
                         const QDateTime& when)
 {
     const Scoring::Verdict v =
@@ -14,7 +14,7 @@ HistoryRun historyRunOf(const ExerciseState& state, AttemptEnd outcome, const QS
     run.when = when;
     run.speed = v.SpeedValue;
     run.precision = v.PrecisionValue;
-    if (outcome == AttemptEnd::Finished)
+    if (outcome == MessageMode::ExerciseFinished)
         run.grade = v.GradeText;
     run.errors = state.ErrorCount;
     run.seconds = state.ElapsedSeconds;

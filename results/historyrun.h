@@ -4,6 +4,7 @@
 // the export all read these.
 
 #include "results/keyerrors.h"
+#include "results/message.h"
 #include "results/resultsfile.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ struct HistoryRun {
     QString grade;             // "dobry"
     int errors = 0;
     int seconds = 0;
-    AttemptEnd outcome = AttemptEnd::Finished;
+    MessageMode outcome = MessageMode::ExerciseFinished;
     KeyErrors keyErrors;
 
     friend bool operator==(const HistoryRun&, const HistoryRun&) = default;
@@ -30,7 +31,7 @@ struct ExerciseState;
 // The run that just ended on the exercise screen, as the history keeps it:
 // speed and precision scored from the state's counters (an interrupted run
 // too), the grade only for a completed run (the others earn none).
-HistoryRun historyRunOf(const ExerciseState& state, AttemptEnd outcome, const QString& userName,
+HistoryRun historyRunOf(const ExerciseState& state, MessageMode outcome, const QString& userName,
                         const QDateTime& when);
 
 // ISO 8601 with the offset from UTC ("2026-12-14T10:30:00+01:00"), as the

@@ -37,8 +37,8 @@ private slots:
 void ChartLayoutTest::interruptedRunsLeftOut()
 {
     QList<HistoryRun> runs = runsOf(3, [](int i) { return 100.0 + i; }, [](int) { return 95.0; });
-    runs[0].outcome = AttemptEnd::TimeLimit;
-    runs[1].outcome = AttemptEnd::Abandoned;
+    runs[0].outcome = MessageMode::ExerciseOverTimeLimit;
+    runs[1].outcome = MessageMode::ExerciseAbandoned;
     const QList<HistoryRun> charted = ChartLayout::chartedRuns(runs);
     QCOMPARE(charted, (QList<HistoryRun>{runs[0], runs[2]}));
 }

@@ -18,7 +18,7 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(10, 30, 0));
 
-HistoryRun makeRun(const QString& user, int exercise, AttemptEnd outcome, double speed, double precision,
+HistoryRun makeRun(const QString& user, int exercise, MessageMode outcome, double speed, double precision,
                    int minutesLater = 0)
 {
     HistoryRun run;
@@ -112,15 +112,15 @@ void HistoryTest::cleanup()
 
 void HistoryTest::runsKeptWithTheirValues()
 {
-    HistoryRun completed = makeRun(QStringLiteral("Łucja"), 5, AttemptEnd::Finished, 182, 97.5);
+    HistoryRun completed = makeRun(QStringLiteral("Łucja"), 5, MessageMode::ExerciseFinished, 182, 97.5);
     completed.keyErrors.add(QStringLiteral("ś"), 2);
     completed.keyErrors.add(QStringLiteral("\""));
     completed.keyErrors.add(QStringLiteral(" "), 3);
-    HistoryRun interrupted = makeRun(QStringLiteral("Łucja"), 7, AttemptEnd::Abandoned, 40, 71.25, 3);
+    HistoryRun interrupted = makeRun(QStringLiteral("Łucja"), 7, MessageMode::ExerciseAbandoned, 40, 71.25, 3);
     interrupted.grade = QStringLiteral("niedostateczny");
-    HistoryRun overTime = makeRun(QStringLiteral("Łucja"), 5, AttemptEnd::TimeLimit, 95, 88.0, 9);
+    HistoryRun overTime = makeRun(QStringLiteral("Łucja"), 5, MessageMode::ExerciseOverTimeLimit, 95, 88.0, 9);
     overTime.when = QDateTime(QDate(2026, 7, 1), QTime(23, 59, 59), Qt::OffsetFromUTC, 2 * 3600);
-    const HistoryRun someoneElse = makeRun(QStringLiteral("Anonim"), 5, AttemptEnd::Finished, 120, 99);
+    const HistoryRun someoneElse = makeRun(QStringLiteral("Anonim"), 5, MessageMode::ExerciseFinished, 120, 99);
 
     for (const HistoryRun& run : {completed, interrupted, someoneElse, overTime})
         QVERIFY(History::record(run));
@@ -142,7 +142,7 @@ void HistoryTest::deleteUserAndClear()
 {
     for (const QString& user : {QStringLiteral("Ala"), QStringLiteral("Ola"), QStringLiteral("Ala ")})
         for (int exercise : {1, 2})
-            QVERIFY(History::record(makeRun(user, exercise, AttemptEnd::Finished, 100, 95)));
+            QVERIFY(History::record(makeRun(user, exercise, MessageMode::ExerciseFinished, 100, 95)));
 
     QVERIFY(History::deleteUser(QStringLiteral("Ala")));
     QCOMPARE(History::runs(QStringLiteral("Ala")).size(), 0);
@@ -180,13 +180,13 @@ void HistoryTest::unwritableReportedOnce()
         blocked = folder_->file(QStringLiteral("plik/dane/historia.sqlite"));
     }
 
-    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 1, AttemptEnd::Finished, 100, 95)));
+    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
     const QString message = History::takeMessage();
     QVERIFY2(message.contains(blocked), qPrintable(message));
     QVERIFY2(message.startsWith(QStringLiteral("Błąd wejścia/wyjścia.")), qPrintable(message));
 
     // Later failures in this run of the program stay quiet.
-    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 2, AttemptEnd::Finished, 100, 95)));
+    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 100, 95)));
     QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{});
     QVERIFY(!History::clear(QString()));
     QCOMPARE(History::takeMessage(), QString());
@@ -207,7 +207,7 @@ void HistoryTest::damagedSetAside()
         folder_->write(QString::fromLatin1(History::kFileName), QByteArray("konfig\n").repeated(200));
     } else {
         // A real history, then damage under it as a failing disk leaves it.
-        QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, AttemptEnd::Finished, 100, 90)));
+        QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90)));
         rawSql(database_, {QStringLiteral("INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade,"
                                           " errors, seconds, outcome) SELECT user_name, exercise, done_at, speed,"
                                           " precision, grade, errors, seconds, outcome FROM runs, (WITH RECURSIVE"
@@ -228,7 +228,7 @@ void HistoryTest::damagedSetAside()
     }
     const QByteArray damagedBytes = folder_->read(QString::fromLatin1(History::kFileName));
 
-    const HistoryRun run = makeRun(QStringLiteral("Ala"), 3, AttemptEnd::Finished, 150, 96);
+    const HistoryRun run = makeRun(QStringLiteral("Ala"), 3, MessageMode::ExerciseFinished, 150, 96);
     QVERIFY(History::record(run));
 
     const QString aside = QStringLiteral("historia.sqlite.damaged-2026-12-14");
@@ -296,11 +296,11 @@ void HistoryTest::versionOneBroughtForward()
     QCOMPARE(before[0].precision, 96.5);
     QCOMPARE(before[0].errors, 5);
     QCOMPARE(before[0].seconds, 140);
-    QCOMPARE(before[1].outcome, AttemptEnd::Abandoned);
+    QCOMPARE(before[1].outcome, MessageMode::ExerciseAbandoned);
     QVERIFY(before[1].keyErrors.isEmpty());
     QCOMPARE(rawValue(database_, QStringLiteral("PRAGMA user_version")).toInt(), History::schemaVersion());
 
-    HistoryRun later = makeRun(QStringLiteral("Ala"), 4, AttemptEnd::Finished, 140, 98);
+    HistoryRun later = makeRun(QStringLiteral("Ala"), 4, MessageMode::ExerciseFinished, 140, 98);
     later.keyErrors.add(QStringLiteral("ż"), 2);
     QVERIFY(History::record(later));
     const QList<HistoryRun> after = History::runs(QStringLiteral("Ala"), 4);
@@ -332,11 +332,11 @@ void HistoryTest::journalMode()
 
 void HistoryTest::csvReadBack()
 {
-    HistoryRun quoted = makeRun(QStringLiteral("Zoë; \"As\""), 12, AttemptEnd::TimeLimit, 77, 82.25, 1);
+    HistoryRun quoted = makeRun(QStringLiteral("Zoë; \"As\""), 12, MessageMode::ExerciseOverTimeLimit, 77, 82.25, 1);
     quoted.keyErrors.add(QStringLiteral(";"), 2);
     quoted.keyErrors.add(QStringLiteral("ą"), 1);
-    const HistoryRun plain = makeRun(QStringLiteral("Łukasz"), 1, AttemptEnd::Finished, 210, 100);
-    const HistoryRun interrupted = makeRun(QStringLiteral("Łukasz"), 2, AttemptEnd::Abandoned, 12, 40, 2);
+    const HistoryRun plain = makeRun(QStringLiteral("Łukasz"), 1, MessageMode::ExerciseFinished, 210, 100);
+    const HistoryRun interrupted = makeRun(QStringLiteral("Łukasz"), 2, MessageMode::ExerciseAbandoned, 12, 40, 2);
     for (const HistoryRun& run : {plain, quoted, interrupted})
         QVERIFY(History::record(run));
 
@@ -380,7 +380,7 @@ void HistoryTest::csvReadBack()
 
 void HistoryTest::csvUnwritableTarget()
 {
-    QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, AttemptEnd::Finished, 100, 95)));
+    QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
     folder_->write(QStringLiteral("plik"), "x");
     const QString target = folder_->file(QStringLiteral("plik/eksport.csv"));
     QVERIFY(!History::exportCsv(target, QString()));
@@ -389,16 +389,16 @@ void HistoryTest::csvUnwritableTarget()
 
 void HistoryTest::runOfTheExerciseScreen_data()
 {
-    QTest::addColumn<AttemptEnd>("outcome");
+    QTest::addColumn<MessageMode>("outcome");
     QTest::addColumn<QString>("grade");
-    QTest::newRow("completed: graded") << AttemptEnd::Finished << "dobry";
-    QTest::newRow("interrupted: no grade") << AttemptEnd::Abandoned << "";
-    QTest::newRow("over the time limit: no grade") << AttemptEnd::TimeLimit << "";
+    QTest::newRow("completed: graded") << MessageMode::ExerciseFinished << "dobry";
+    QTest::newRow("interrupted: no grade") << MessageMode::ExerciseAbandoned << "";
+    QTest::newRow("over the time limit: no grade") << MessageMode::ExerciseOverTimeLimit << "";
 }
 
 void HistoryTest::runOfTheExerciseScreen()
 {
-    QFETCH(AttemptEnd, outcome);
+    QFETCH(MessageMode, outcome);
     QFETCH(QString, grade);
     ExerciseState state;
     state.ExerciseNumber = 14;
