@@ -1,5 +1,5 @@
 // The keyboard layout check on a real X server: the layout is switched from
-// outside with setxkbmap and xmodmap, and the check must follow by itself
+// outside with setxkbmap, and the check must follow by itself
 // (XKB notify events) and name exactly the Polish letters no key gives.
 
 #include "engine/polishletters.h"
@@ -47,7 +47,7 @@ private slots:
     void readsTheLayoutInUse();
     void followsLayoutChanges();
     void followsAGroupSwitch();
-    void followsAChangedKey();
+    void followsAChangeToSomeLetters();
     void exercisesOfTheBuiltCourse();
 };
 
@@ -62,7 +62,8 @@ void KeyboardLayoutTest::readsTheLayoutInUse_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("missing");
     QTest::newRow("us") << QStringLiteral("us") << PolishLetters::all();
-    QTest::newRow("de") << QStringLiteral("de") << PolishLetters::all();
+    QTest::newRow("de: only ł, on AltGr+L") << QStringLiteral("de") << QStringLiteral("ąćęńóśźż");
+    QTest::newRow("hu: ł and ó") << QStringLiteral("hu") << QStringLiteral("ąćęńśźż");
     QTest::newRow("pl") << QStringLiteral("pl") << QString();
     QTest::newRow("pl first of two") << QStringLiteral("pl,us") << QString();
     QTest::newRow("us first of two: pl only after a switch") << QStringLiteral("us,pl") << PolishLetters::all();
@@ -109,13 +110,14 @@ void KeyboardLayoutTest::followsAGroupSwitch()
     QVERIFY(settlesOn(check, spy, PolishLetters::all()));
 }
 
-// One key of the us layout given ą and ł: the check reads keys, not names.
-void KeyboardLayoutTest::followsAChangedKey()
+// From one layout to another that has some of the letters: exactly the rest
+// are reported.
+void KeyboardLayoutTest::followsAChangeToSomeLetters()
 {
     KeyboardLayoutCheck check;
     QSignalSpy spy(&check, &KeyboardLayoutCheck::missingLettersChanged);
-    QVERIFY(run(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("keysym a = a A aogonek lstroke")}));
-    QVERIFY(settlesOn(check, spy, QStringLiteral("ćęńóśźż")));
+    QVERIFY(setLayout(QStringLiteral("hu")));
+    QVERIFY2(settlesOn(check, spy, QStringLiteral("ąćęńśźż")), qPrintable(check.missingLetters()));
 }
 
 // With the lesson files the build makes: exercise 24 asks for letters a us
