@@ -129,7 +129,7 @@ void TForm2::Start()
     Wylacz_BMP();
     if (settings_.showLoginAtStart() == 1) {
         TForm8* login = forms().Form8;
-        login->Okno(6, 6, 0, QString(), QString(), QString());
+        login->Okno({MessageCaller::MainMenu, MessageMode::Login});
         showOver(login);
     }
 }

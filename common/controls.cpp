@@ -12,20 +12,29 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace {
-void setup(QWidget* widget, const QString& name, const QRect& geometry)
+ClickableLabel::ClickableLabel(QWidget* parent, const QString& name, const QRect& geometry) : QLabel(parent)
 {
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    widget->setMouseTracking(true);
-}
-} // namespace
-
-Picture::Picture(QWidget* parent, const QString& name, const QRect& geometry, bool stretch) : QLabel(parent)
-{
-    setup(this, name, geometry);
-    setScaledContents(stretch);
+    setObjectName(name);
+    setGeometry(geometry);
+    setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void ClickableLabel::mouseMoveEvent(QMouseEvent*)
+{
+    emit hovered();
+}
+
+Picture::Picture(QWidget* parent, const QString& name, const QRect& geometry, bool stretch)
+    : ClickableLabel(parent, name, geometry)
+{
+    setScaledContents(stretch);
 }
 
 QImage loadProgramImage(const QString& relativeName, qreal devicePixelRatio)
@@ -119,44 +128,18 @@ void Picture::paintEvent(QPaintEvent* event)
         painter.drawPixmap(contentsRect().topLeft(), shown);
 }
 
-void Picture::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-}
-
-void Picture::mouseMoveEvent(QMouseEvent*)
-{
-    emit hovered();
-}
-
 HotSpot::HotSpot(QWidget* parent, const QString& name, const QRect& geometry, const QString& hint)
-    : QLabel(parent)
+    : ClickableLabel(parent, name, geometry)
 {
-    setup(this, name, geometry);
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_TranslucentBackground);
     if (!hint.isEmpty())
         setToolTip(hint);
 }
 
-void HotSpot::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-}
-
-void HotSpot::mouseMoveEvent(QMouseEvent*)
-{
-    emit hovered();
-}
-
 TextLabel::TextLabel(QWidget* parent, const QString& name, const QRect& geometry, int pixelSize, bool bold,
                      const QString& family)
-    : QLabel(parent)
+    : ClickableLabel(parent, name, geometry)
 {
-    setup(this, name, geometry);
-    setAttribute(Qt::WA_TranslucentBackground);
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -174,17 +157,6 @@ void TextLabel::changeEvent(QEvent* event)
         }
     }
     QLabel::changeEvent(event);
-}
-
-void TextLabel::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-}
-
-void TextLabel::mouseMoveEvent(QMouseEvent*)
-{
-    emit hovered();
 }
 
 Shape::Shape(QWidget* parent, const QString& name, const QRect& geometry) : QWidget(parent)

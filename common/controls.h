@@ -11,8 +11,23 @@
 
 class QRect;
 
+// What pictures, hot spots and text labels share: a fixed place, the designer
+// name as objectName, a transparent background, and a left click and pointer
+// movement reported as signals.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+signals:
+    void clicked();
+    void hovered();
+
+protected:
+    ClickableLabel(QWidget* parent, const QString& name, const QRect& geometry);
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
 // A picture control. Stretched pictures fill the control; others keep their size.
-class Picture : public QLabel {
+class Picture : public ClickableLabel {
     Q_OBJECT
 public:
     Picture(QWidget* parent, const QString& name, const QRect& geometry, bool stretch = true);
@@ -29,13 +44,7 @@ public:
     void setPixmap(const QPixmap& pixmap);
     void setMovie(QMovie* movie);
 
-signals:
-    void clicked();
-    void hovered();
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     // Drawn in full colour also while the window is disabled behind the
     // message window: the learner reads the result on it meanwhile.
     void paintEvent(QPaintEvent* event) override;
@@ -49,34 +58,20 @@ private:
 };
 
 // An invisible button over a painted caption: hand pointer, hint as tooltip.
-class HotSpot : public QLabel {
+class HotSpot : public ClickableLabel {
     Q_OBJECT
 public:
     HotSpot(QWidget* parent, const QString& name, const QRect& geometry, const QString& hint = {});
-
-signals:
-    void clicked();
-    void hovered();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 // A transparent text label with a fixed place and font.
-class TextLabel : public QLabel {
+class TextLabel : public ClickableLabel {
     Q_OBJECT
 public:
     TextLabel(QWidget* parent, const QString& name, const QRect& geometry, int pixelSize,
               bool bold = false, const QString& family = QStringLiteral("Arial"));
 
-signals:
-    void clicked();
-    void hovered();
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     // Keeps the text colour while the window is disabled behind the message window.
     void changeEvent(QEvent* event) override;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The state of the exercise screen shared by the flow and the drills. One set
-// lives for the whole run of the program.
+// The state of one exercise run, as ExerciseRun keeps it and the screen and
+// tests read it. One set lives for the whole run of the program.
 
 #include <QString>
 #include <cstdint>
@@ -15,32 +15,7 @@ struct ExerciseState {
     std::int32_t ElapsedSeconds = 0;
     std::int32_t TextSetNumber = 0;  // 0..28; 0 at program start
     std::uint8_t TargetKey = 0;      // single-key drills: Windows-1250 code
-    std::uint8_t TypedKey = 0;
     QString ExpectedChar;            // text drills: one character; Enter is "\r"
-    QString TypedChar;
-    bool KeyboardPreviewOn = true;
-    int LastDraw = 0;                // the drills' last random draw
-
-    double SpeedValue = 0;
-    double PrecisionValue = 0;
-    std::int32_t SpeedPoints = 0;
-    std::int32_t PrecisionPoints = 0;
-    std::int32_t GradePoints = 0;
-
-    // The counters and scoring values that every reset clears.
-    void clearCounters()
-    {
-        RunState = 0;
-        TypedCount = 0;
-        ErrorCount = 0;
-        ElapsedSeconds = 0;
-        LastDraw = 0;
-        SpeedValue = 0;
-        PrecisionValue = 0;
-        SpeedPoints = 0;
-        PrecisionPoints = 0;
-        GradePoints = 0;
-    }
 };
 
 namespace KeyCode {

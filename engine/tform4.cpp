@@ -28,21 +28,13 @@ const QColor kMaroon(128, 0, 0);
 const QColor kOutlineBlue(0, 0, 255);
 const QColor kEnterRed(255, 0, 0);
 
-// How the message window is told that a run ended.
-constexpr int kCallerExerciseScreen = 1;
-constexpr int kModeAbandoned = 1;
-constexpr int kModeFinished = 2;
-constexpr int kModeOverTimeLimit = 3;
-
-// A run ends after this many ticks of the run clock from its first key press.
-constexpr int kTimeLimitSeconds = 310;
 // In keyboard layout 4 the backslash key sits above a one-row Enter key.
 constexpr int kWideBackslashWidth = 50;
 
 const QString kClickCue = QStringLiteral("klik1");
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent), random_(std::make_unique<ClockSeededRandom>())
+TForm4::TForm4(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -227,12 +219,12 @@ Shape* TForm4::outline(int shapeNumber) const
 
 void TForm4::setRandomSource(std::unique_ptr<RandomSource> random)
 {
-    random_ = std::move(random);
+    run_.setRandomSource(std::move(random));
 }
 
 void TForm4::cwiczenie(int n)
 {
-    state_.ExerciseNumber = static_cast<std::int8_t>(n);
+    run_.select(n);
     Label2->setText(Catalogue::title(n));
     Image6->hide();
     Image5->loadFile(Catalogue::boardPicture(n));
@@ -240,10 +232,12 @@ void TForm4::cwiczenie(int n)
 
 void TForm4::Ruszaj1()
 {
-    state_.clearCounters();
-    state_.WaitingForFirstKey = false;
-    random_->reseed();
+    run_.reset();
+    resetScreen();
+}
 
+void TForm4::resetScreen()
+{
     Gauge1->setProgress(0);
     Gauge2->setProgress(0);
     Label1->hide();
@@ -253,7 +247,7 @@ void TForm4::Ruszaj1()
     for (TextLabel* line : TextLines)
         line->clear();
 
-    const bool text = Catalogue::isTextDrill(state_.ExerciseNumber);
+    const bool text = run_.isTextDrill();
     if (!text) {
         Label5->setText(QStringLiteral("0"));
         Label5->show();
@@ -277,19 +271,6 @@ void TForm4::Ruszaj1()
         label->clear();
 }
 
-void TForm4::Czysc()
-{
-    state_.clearCounters();
-    random_->reseed();
-    Timer1->stop();
-    Kwadraty_Wyl();
-}
-
-void TForm4::Czysc2()
-{
-    Kwadraty_Wyl();
-}
-
 void TForm4::Kwadraty_Wyl()
 {
     for (Shape* shape : outlines_)
@@ -303,164 +284,116 @@ void TForm4::Label21Click()
     Image6->hide();
     // Before any draw the display shows its initial "1": that set is the one used.
     if (Label1->text() == QLatin1String("1"))
-        state_.TextSetNumber = 1;
-    if (state_.RunState == 0)
-        Ruszaj1();
-    ++state_.RunState;
+        run_.chooseTextSet(1);
+    if (!run_.running())
+        resetScreen();
     Label22->hide();
-    if (!Catalogue::isTextDrill(state_.ExerciseNumber))
+    if (!run_.isTextDrill())
         Label5->show();
 
-    if (state_.RunState == 1) {
-        if (SingleKeyDrills::hasDrill(state_.ExerciseNumber))
-            prepareSingleKeyDrill();
-        else if (Catalogue::isTextDrill(state_.ExerciseNumber))
-            prepareTextDrill();
-    } else {
-        endRunEarly(kModeAbandoned);
+    const ExerciseRun::Answer answer = run_.startStop();
+    if (answer.end == ExerciseRun::End::Abandoned) {
+        endRunEarly(MessageMode::ExerciseAbandoned);
+    } else if (run_.isTextDrill()) {
+        prepareTextDrill();
+    } else if (answer.target) {
+        Gauge1->setMaxValue(Catalogue::kSingleKeyPlannedLength);
+        Gauge2->setMaxValue(run_.state().PlannedLength);
+        applyAnswer(answer);
     }
 }
 
-void TForm4::endRunEarly(int mode)
+void TForm4::endRunEarly(MessageMode mode)
 {
-    state_.RunState = 0;
-    Ruszaj1();
+    resetScreen();
     Label17->clear();
     Label5->setText(QStringLiteral("0"));
     openMessageWindow(mode, {}, {}, {});
 }
 
-void TForm4::openMessageWindow(int mode, const QString& grade, const QString& precision, const QString& speed)
+void TForm4::openMessageWindow(MessageMode mode, const QString& grade, const QString& precision,
+                               const QString& speed)
 {
     TForm8* messages = forms().Form8;
     if (!messages)
         return;
-    messages->Okno(kCallerExerciseScreen, mode, state_.ExerciseNumber, grade, precision, speed);
+    messages->Okno({MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed});
     messages->show();
 }
 
 void TForm4::FormKeyPress(unsigned char c)
 {
-    if (state_.RunState == 0)
+    const ExerciseRun::Answer answer = run_.keyPress(c);
+    if (!answer.taken)
         return;
-    if (c == KeyCode::Escape && state_.RunState == 1) {
-        endRunEarly(kModeAbandoned);
+    if (answer.end == ExerciseRun::End::Abandoned) {
+        endRunEarly(MessageMode::ExerciseAbandoned);
         return;
     }
-    if (state_.RunState == 1 && state_.WaitingForFirstKey) {
-        state_.WaitingForFirstKey = false;
+    if (answer.startClock)
         Timer1->start();
-    }
-
-    using KeyDrill = void (TForm4::*)(unsigned char);
-    using StoredKeyDrill = void (TForm4::*)();
-    static constexpr KeyDrill kKeyDrills[] = {
-        &TForm4::Odczyt_Lek1,  &TForm4::Odczyt_Lek2,  &TForm4::Odczyt_Lek3,  &TForm4::Odczyt_Lek4,
-        &TForm4::Odczyt_Lek5,  &TForm4::Odczyt_Lek6,  &TForm4::Odczyt_Lek7,  &TForm4::Odczyt_Lek8,
-        &TForm4::Odczyt_Lek9,  &TForm4::Odczyt_Lek10, &TForm4::Odczyt_Lek11, &TForm4::Odczyt_Lek12,
-        &TForm4::Odczyt_Lek13, &TForm4::Odczyt_Lek14, &TForm4::Odczyt_Lek15,
-    };
-    static constexpr StoredKeyDrill kStoredKeyDrills[] = {
-        &TForm4::Cwi2_8, &TForm4::Cwi3_1, &TForm4::Cwi3_2, &TForm4::Cwi3_3, &TForm4::Cwi3_4,
-    };
-    constexpr int kFirstStoredKeyDrill = 16;
-
-    const int n = state_.ExerciseNumber;
-    if (n >= 1 && n < kFirstStoredKeyDrill) {
-        (this->*kKeyDrills[n - 1])(c);
-    } else if (SingleKeyDrills::hasDrill(n)) {
-        state_.TypedKey = c;
-        (this->*kStoredKeyDrills[n - kFirstStoredKeyDrill])();
-    } else if (Catalogue::isTextDrill(n)) {
-        state_.TypedChar = QString(Cp1250::decodeByte(c));
-        Czytam();
-    }
-
-    if (state_.RunState == 1)
-        ++state_.TypedCount;
+    applyAnswer(answer);
     if (!Gauge1->isHidden())
-        Gauge1->setProgress(state_.TypedCount);
+        Gauge1->setProgress(answer.typedCount);
     if (!Gauge2->isHidden())
-        Gauge2->setProgress(state_.ErrorCount);
+        Gauge2->setProgress(answer.errorCount);
 
-    if (state_.RunState == 1 && state_.TypedCount >= state_.PlannedLength) {
-        Wyliczanie();
-        openMessageWindow(kModeFinished, Label9->text(), Label8->text(), Label7->text());
+    if (answer.end == ExerciseRun::End::Finished) {
+        showVerdict(answer.verdict);
+        openMessageWindow(MessageMode::ExerciseFinished, Label9->text(), Label8->text(), Label7->text());
     }
+}
+
+void TForm4::applyAnswer(const ExerciseRun::Answer& answer)
+{
+    if (answer.hideAllOutlines)
+        Kwadraty_Wyl();
+    for (std::uint8_t shape : answer.hide)
+        showOutline(shape, false);
+    if (answer.sound == ExerciseRun::Sound::Correct)
+        PlayCorrectKeySound();
+    else if (answer.sound == ExerciseRun::Sound::Wrong)
+        PlayWrongKeySound();
+    if (answer.judged && !answer.correct)
+        Label5->setText(QString::number(answer.errorCount));
+    if (answer.target)
+        Label17->setText(SingleKeyDrills::shownText(*answer.target));
+    if (const TextDrill* text = run_.text())
+        for (std::size_t i = 0; i < TextLines.size(); ++i)
+            TextLines[i]->setText(text->labels()[i]);
+    for (std::uint8_t shape : answer.show)
+        showOutline(shape, true);
 }
 
 void TForm4::Timer1Timer()
 {
-    ++state_.ElapsedSeconds;
-    if (state_.ElapsedSeconds >= kTimeLimitSeconds) {
-        Ruszaj1();
+    if (run_.tick() == ExerciseRun::End::OverTimeLimit) {
+        resetScreen();
         Label17->clear();
-        openMessageWindow(kModeOverTimeLimit, {}, {}, {});
+        openMessageWindow(MessageMode::ExerciseOverTimeLimit, {}, {}, {});
     }
 }
 
-void TForm4::Wyliczanie()
+void TForm4::showVerdict(const Scoring::Verdict& verdict)
 {
-    const Scoring::Verdict v =
-        Scoring::score({state_.TypedCount, state_.ElapsedSeconds, state_.PlannedLength, state_.ErrorCount});
-    state_.SpeedValue = v.SpeedValue;
-    state_.PrecisionValue = v.PrecisionValue;
-    state_.SpeedPoints = v.SpeedPoints;
-    state_.PrecisionPoints = v.PrecisionPoints;
-    state_.GradePoints = v.GradePoints;
-    Label7->setText(v.SpeedText);
-    Label8->setText(v.PrecisionText);
-    Label9->setText(v.GradeText);
-    Label18->setText(v.Comment);
+    Label7->setText(verdict.SpeedText);
+    Label8->setText(verdict.PrecisionText);
+    Label9->setText(verdict.GradeText);
+    Label18->setText(verdict.Comment);
 
-    Czysc();
+    Timer1->stop();
+    Kwadraty_Wyl();
     Label17->clear();
     Image6->show();
-    if (Catalogue::isTextDrill(state_.ExerciseNumber)) {
+    if (run_.isTextDrill()) {
         Label22->show();
         Label5->hide();
     }
 }
 
-void TForm4::prepareSingleKeyDrill()
-{
-    const SingleKeyDrills::Drawn first = SingleKeyDrills::drawFirst(state_.ExerciseNumber, *random_);
-    state_.LastDraw = first.draw;
-    showTarget(*first.target);
-    state_.PlannedLength = Catalogue::kSingleKeyPlannedLength;
-    Gauge1->setMaxValue(Catalogue::kSingleKeyPlannedLength);
-    Gauge2->setMaxValue(state_.PlannedLength);
-    state_.WaitingForFirstKey = true;
-}
-
-void TForm4::judgeSingleKey(int exercise, unsigned char typed)
-{
-    const SingleKeyDrills::Judgement j = SingleKeyDrills::judge(exercise, state_.TargetKey, typed, *random_);
-    for (std::uint8_t shape : j.hide)
-        showOutline(shape, false);
-    if (j.correct) {
-        PlayCorrectKeySound();
-    } else {
-        PlayWrongKeySound();
-        ++state_.ErrorCount;
-        Label5->setText(QString::number(state_.ErrorCount));
-    }
-    state_.LastDraw = j.next.draw;
-    showTarget(*j.next.target);
-}
-
-void TForm4::showTarget(const SingleKeyDrills::Target& target)
-{
-    Label17->setText(SingleKeyDrills::shownText(target));
-    state_.TargetKey = target.code;
-    for (std::uint8_t shape : target.outlines)
-        if (shape)
-            showOutline(shape, true);
-}
-
 void TForm4::showOutline(int shapeNumber, bool shown)
 {
-    if (shown && !state_.KeyboardPreviewOn)
+    if (shown && !keyboardPreviewOn_)
         return;
     if (shapeNumber == KeyboardGeometry::kEnter) {
         if (shown) {
@@ -477,35 +410,13 @@ void TForm4::showOutline(int shapeNumber, bool shown)
 
 void TForm4::showEnterOutline()
 {
-    if (!state_.KeyboardPreviewOn)
+    if (!keyboardPreviewOn_)
         return;
     if (outline(KeyboardGeometry::kBackslash)->width() == kWideBackslashWidth)
         outline(KeyboardGeometry::kEnter)->show();
     else
         Image9->show();
 }
-
-// The twenty drills differ only in their tables.
-void TForm4::Odczyt_Lek1(unsigned char c) { judgeSingleKey(1, c); }
-void TForm4::Odczyt_Lek2(unsigned char c) { judgeSingleKey(2, c); }
-void TForm4::Odczyt_Lek3(unsigned char c) { judgeSingleKey(3, c); }
-void TForm4::Odczyt_Lek4(unsigned char c) { judgeSingleKey(4, c); }
-void TForm4::Odczyt_Lek5(unsigned char c) { judgeSingleKey(5, c); }
-void TForm4::Odczyt_Lek6(unsigned char c) { judgeSingleKey(6, c); }
-void TForm4::Odczyt_Lek7(unsigned char c) { judgeSingleKey(7, c); }
-void TForm4::Odczyt_Lek8(unsigned char c) { judgeSingleKey(8, c); }
-void TForm4::Odczyt_Lek9(unsigned char c) { judgeSingleKey(9, c); }
-void TForm4::Odczyt_Lek10(unsigned char c) { judgeSingleKey(10, c); }
-void TForm4::Odczyt_Lek11(unsigned char c) { judgeSingleKey(11, c); }
-void TForm4::Odczyt_Lek12(unsigned char c) { judgeSingleKey(12, c); }
-void TForm4::Odczyt_Lek13(unsigned char c) { judgeSingleKey(13, c); }
-void TForm4::Odczyt_Lek14(unsigned char c) { judgeSingleKey(14, c); }
-void TForm4::Odczyt_Lek15(unsigned char c) { judgeSingleKey(15, c); }
-void TForm4::Cwi2_8() { judgeSingleKey(16, state_.TypedKey); }
-void TForm4::Cwi3_1() { judgeSingleKey(17, state_.TypedKey); }
-void TForm4::Cwi3_2() { judgeSingleKey(18, state_.TypedKey); }
-void TForm4::Cwi3_3() { judgeSingleKey(19, state_.TypedKey); }
-void TForm4::Cwi3_4() { judgeSingleKey(20, state_.TypedKey); }
 
 void TForm4::Label19Click()
 {

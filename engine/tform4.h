@@ -1,7 +1,8 @@
 #pragma once
 // The exercise screen: all 24 exercises run here, one at a time.
 
-#include "engine/exercisestate.h"
+#include "engine/exerciserun.h"
+#include "results/message.h"
 #include "settings/settingsrecord.h"
 
 #include <QWidget>
@@ -18,10 +19,6 @@ class QTimer;
 class RandomSource;
 class Shape;
 class TextLabel;
-class TextDrill;
-namespace SingleKeyDrills {
-struct Target;
-}
 
 class TForm4 : public QWidget {
     Q_OBJECT
@@ -34,15 +31,11 @@ public:
     void Ruszaj1();
     void Start_U();
 
-    void Czysc();
-    void Czysc2();
-    void Kwadraty_Wyl();
-    void SetLedState(int key, int on);
-
     void Label21Click();
+    // Each applies what the run answers to the screen: a typed key (its
+    // Windows-1250 byte) and a tick of the run clock.
     void FormKeyPress(unsigned char c);
     void Timer1Timer();
-    void Wyliczanie();
 
     // Text-set draw of exercises 21..24.
     void Label22Click();
@@ -54,37 +47,14 @@ public:
     void Label3Click();
     void Label4Click();
 
-    // Single-key drills of exercises 1..20.
-    void Odczyt_Lek1(unsigned char c);
-    void Odczyt_Lek2(unsigned char c);
-    void Odczyt_Lek3(unsigned char c);
-    void Odczyt_Lek4(unsigned char c);
-    void Odczyt_Lek5(unsigned char c);
-    void Odczyt_Lek6(unsigned char c);
-    void Odczyt_Lek7(unsigned char c);
-    void Odczyt_Lek8(unsigned char c);
-    void Odczyt_Lek9(unsigned char c);
-    void Odczyt_Lek10(unsigned char c);
-    void Odczyt_Lek11(unsigned char c);
-    void Odczyt_Lek12(unsigned char c);
-    void Odczyt_Lek13(unsigned char c);
-    void Odczyt_Lek14(unsigned char c);
-    void Odczyt_Lek15(unsigned char c);
-    void Cwi2_8();
-    void Cwi3_1();
-    void Cwi3_2();
-    void Cwi3_3();
-    void Cwi3_4();
-
-    // Text drills of exercises 21..24.
-    void Czytam();
-    void Odczyt();
-
     void PlayCorrectKeySound();
     void PlayWrongKeySound();
     void Dzwiek2(const QString& cue);
 
-    ExerciseState& state() { return state_; }
+    const ExerciseState& state() const { return run_.state(); }
+    // The key outlines are shown only while the settings ask for the keyboard preview.
+    bool keyboardPreviewOn() const { return keyboardPreviewOn_; }
+    void setKeyboardPreviewOn(bool on) { keyboardPreviewOn_ = on; }
     const SettingsRecord& ExerciseSettings() const { return settings_; }
     // Draws of the drills; tests put a scripted source here.
     void setRandomSource(std::unique_ptr<RandomSource> random);
@@ -101,27 +71,29 @@ protected:
 private:
     void createControls();
     void connectControls();
-    // The judging shared by the 20 single-key drills.
-    void judgeSingleKey(int exercise, unsigned char typed);
-    void showTarget(const SingleKeyDrills::Target& target);
-    void prepareSingleKeyDrill();
+    // Hides every key outline.
+    void Kwadraty_Wyl();
+    // The controls of an idle screen; Ruszaj1 is this and a reset run.
+    void resetScreen();
     void prepareTextDrill();
-    // Shows (only while KeyboardPreviewOn) or hides one outline; shape 47
+    // Outlines, sound, error count, target and text lines of one answer of the run.
+    void applyAnswer(const ExerciseRun::Answer& answer);
+    void showVerdict(const Scoring::Verdict& verdict);
+    // Shows (only while the preview is on) or hides one outline; shape 47
     // stands for the Enter key, outlined by showEnterOutline.
     void showOutline(int shapeNumber, bool shown);
     // Enter: the one-row Shape47 when the backslash key sits above it (its
     // outline Shape60 is 50 px wide), otherwise the L-shaped Image9.
     void showEnterOutline();
     // Escape, a second START / STOP press and the time limit: reset and report.
-    void endRunEarly(int mode);
-    void openMessageWindow(int mode, const QString& grade, const QString& precision, const QString& speed);
+    void endRunEarly(MessageMode mode);
+    void openMessageWindow(MessageMode mode, const QString& grade, const QString& precision, const QString& speed);
     // What leaving the screen tidies up, however it is closed.
     void leave();
 
-    ExerciseState state_;
+    ExerciseRun run_;
     SettingsRecord settings_;
-    std::unique_ptr<RandomSource> random_;
-    std::unique_ptr<TextDrill> textDrill_;
+    bool keyboardPreviewOn_ = true;
 
 public:
     // Controls, by their designer names.

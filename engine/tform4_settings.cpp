@@ -17,7 +17,7 @@ QColor toColor(const ExerciseAppearance::Rgb& rgb)
 
 void TForm4::Start_U()
 {
-    state_.KeyboardPreviewOn = true;
+    keyboardPreviewOn_ = true;
     if (const auto record = SettingsFile::readIfExists())
         settings_ = *record;
     else if (settings_ == SettingsRecord())
@@ -25,11 +25,11 @@ void TForm4::Start_U()
 
     // Lock keys are only ever switched off here, in this order.
     if (settings_.capsLockOff() == 1)
-        SetLedState(0, 0);
+        LockKeys::setOn(LockKeys::Key::CapsLock, false);
     if (settings_.numLockOff() == 1)
-        SetLedState(1, 0);
+        LockKeys::setOn(LockKeys::Key::NumLock, false);
     if (settings_.scrollLockOff() == 1)
-        SetLedState(2, 0);
+        LockKeys::setOn(LockKeys::Key::ScrollLock, false);
 
     // The layout's picture is loaded even when the preview is off: a missing
     // picture stops the opening with the error box before anything else changes.
@@ -44,7 +44,7 @@ void TForm4::Start_U()
     }
     if (settings_.keyboardPreview() == 0) {
         Image3->loadFile(ExerciseAppearance::kKeyboardPlaceholder);
-        state_.KeyboardPreviewOn = false;
+        keyboardPreviewOn_ = false;
     }
 
     if (const auto colour = ExerciseAppearance::letterColour(settings_.letterColour())) {
@@ -59,11 +59,4 @@ void TForm4::Start_U()
         Shape68->setBrush(toColor(fill->colour), fill->crossHatch ? Qt::CrossPattern : Qt::SolidPattern);
 
     Label2->setText(Label2->text() + QStringLiteral(" (") + settings_.currentUser() + QLatin1Char(')'));
-}
-
-void TForm4::SetLedState(int key, int on)
-{
-    if (key < 0 || key > 2)
-        return;
-    LockKeys::setOn(static_cast<LockKeys::Key>(key), on != 0);
 }

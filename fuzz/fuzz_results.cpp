@@ -7,6 +7,7 @@
 #include "common/ioerror.h"
 #include "common/programfolder.h"
 #include "results/resultsfile.h"
+#include "settings/settingsrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = static_cast<int>(content.size() / kRecordSize);
     // A user and an exercise chosen by the bytes themselves.
     const int chosen = count > 0 ? static_cast<int>(qHash(content) % unsigned(count)) : 0;
-    const QString name = count > 0 ? nameAt(content, chosen) : QStringLiteral("Anonim");
+    const QString name = count > 0 ? nameAt(content, chosen) : SettingsFile::kAnonymousUser;
     const int exercise = 1 + (size > 0 ? data[0] % 24 : 0);
     const int endKind = 1 + static_cast<int>(size % 3);
 

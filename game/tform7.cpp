@@ -28,8 +28,6 @@ const QString kInstructions = QStringLiteral(
     "Spróbuj wyłączyć palnik pod kotłem wpisując kod elektronicznego wyłącznika, nim temperatura "
     "przekroczy krytyczną wartość. Kolejne litery kodu pojawiać się będą w małym polu na dole ekranu.");
 
-enum MessageMode { kGameInterrupted = 4, kGameWon = 5 };
-constexpr int kCallerGame = 2;
 
 // An animated picture runs only while it is on screen.
 void showAnimation(Picture* picture, QMovie* movie, bool shown)
@@ -204,12 +202,12 @@ void TForm7::showState()
         setShown(Segments[static_cast<std::size_t>(i)], i < game_.thermoStep());
 }
 
-void TForm7::openMessage(int mode)
+void TForm7::openMessage(MessageMode mode)
 {
     TForm8* message = forms().Form8;
     if (!message)
         return;
-    message->Okno(kCallerGame, mode, 0, QString(), QString(), QString());
+    message->Okno({MessageCaller::Game, mode});
     message->show();
 }
 
@@ -218,7 +216,7 @@ void TForm7::Label5Click()
     const BurnerGame::Outcome outcome = game_.startStop();
     showState();
     if (outcome == BurnerGame::Outcome::Interrupted)
-        openMessage(kGameInterrupted);
+        openMessage(MessageMode::GameAbandoned);
 }
 
 void TForm7::Timer1Timer()
@@ -248,10 +246,10 @@ void TForm7::FormKeyPress(unsigned char c)
         Dzwiek_Gra(QStringLiteral("ok"));
         MediaPlayer1->stop();
         MediaPlayer1->close();
-        openMessage(kGameWon);
+        openMessage(MessageMode::GameWon);
         break;
     case Outcome::Interrupted:
-        openMessage(kGameInterrupted);
+        openMessage(MessageMode::GameAbandoned);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 // The game "Wyłącz palnik": type the code before the boiler overheats.
 
 #include "game/burnergame.h"
+#include "results/message.h"
 
 #include <QWidget>
 #include <array>
@@ -50,7 +51,7 @@ private:
     void connectControls();
     // Shows the game's state on the controls; every handler ends here.
     void showState();
-    void openMessage(int mode);
+    void openMessage(MessageMode mode);
 
     BurnerGame game_;
 

@@ -6,6 +6,8 @@
 #include "common/ioerror.h"
 #include "common/recordfile.h"
 #include "engine/catalogue.h"
+#include "results/message.h"
+#include "settings/settingsrecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,6 @@ using namespace ResultsLayout;
 
 namespace {
 
-const QString kAnonymous = QStringLiteral("Anonim");
 
 QString fileLabel(const QString& path)
 {
@@ -32,15 +33,16 @@ QString fileLabel(const QString& path)
 
 QString statusText(int endKind)
 {
-    switch (static_cast<AttemptEnd>(endKind)) {
-    case AttemptEnd::Abandoned:
+    switch (static_cast<MessageMode>(endKind)) {
+    case MessageMode::ExerciseAbandoned:
         return QStringLiteral("przerwane przez użytkownika");
-    case AttemptEnd::Finished:
+    case MessageMode::ExerciseFinished:
         return QStringLiteral("ćwiczenie zakończone");
-    case AttemptEnd::TimeLimit:
+    case MessageMode::ExerciseOverTimeLimit:
         return QStringLiteral("przekroczony limit czasu");
+    default:
+        return {};
     }
-    return {};
 }
 
 ExerciseEntry ExerciseEntry::fresh(int n)
@@ -402,7 +404,7 @@ void ResultsFile::CreateResultsFile()
     const DataFileLock lock(path());
     if (settleInterruptedDeletion())
         return;
-    RecordFile::replace(path(), NewUserRecord(kAnonymous).bytes());
+    RecordFile::replace(path(), NewUserRecord(SettingsFile::kAnonymousUser).bytes());
 }
 
 bool ResultsFile::CreateIfMissing()
@@ -410,7 +412,7 @@ bool ResultsFile::CreateIfMissing()
     const DataFileLock lock(path());
     if (present())
         return false;
-    RecordFile::replace(path(), NewUserRecord(kAnonymous).bytes());
+    RecordFile::replace(path(), NewUserRecord(SettingsFile::kAnonymousUser).bytes());
     return true;
 }
 
@@ -494,7 +496,7 @@ void ResultsFile::RecordResult(const QString& name, int exerciseNumber, int endK
     const QDateTime when = now();
     const DataFileLock lock(path());
     if (!present()) {
-        UserRecord record = NewUserRecord(kAnonymous);
+        UserRecord record = NewUserRecord(SettingsFile::kAnonymousUser);
         record.recordAttempt(exerciseNumber, endKind, gradeText, precisionText, speedText, when);
         RecordFile::replace(path(), record.bytes());
         return;

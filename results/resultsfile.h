@@ -62,10 +62,7 @@ constexpr int kDoneTimeCapacity = 15;
 constexpr int entryOffset(int n) { return (n - 1) * kEntrySize; }
 } // namespace ResultsLayout
 
-// How an attempt ended: the message window's modes 1 to 3.
-enum class AttemptEnd { Abandoned = 1, Finished = 2, TimeLimit = 3 };
-
-// The status text stored for an end kind 1..3; empty for any other value.
+// The status text stored for an exercise end (MessageMode 1..3); empty for any other value.
 QString statusText(int endKind);
 
 // One exercise's latest attempt. Texts are cut to their fields when stored.

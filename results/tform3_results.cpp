@@ -97,7 +97,7 @@ void TForm3::Zacznij_m3()
 
     // A file missing until now holds "Anonim" alone, whose table is shown.
     if (ResultsFile::CreateIfMissing())
-        TableUser = QStringLiteral("Anonim");
+        TableUser = SettingsFile::kAnonymousUser;
     // Without a record for the user the table shows nothing rather than
     // whatever an earlier opening left in it.
     if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), TableUser))

@@ -4,11 +4,12 @@
 
 #include "common/application.h"
 #include "results/resultsfile.h"
+#include "results/userlist.h"
 #include "results/userpage.h"
 #include "settings/configlayout.h"
+#include "settings/settingsrecord.h"
 #include "settings/tform6.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +21,6 @@ namespace L = ConfigLayout;
 
 namespace {
 
-const QString kAnonymous = QStringLiteral("Anonim");
-
 class UserNameValidator : public QValidator {
 public:
     using QValidator::QValidator;
@@ -31,15 +30,8 @@ public:
     }
 };
 
-// A cell of the number column, drawn like a fixed header cell.
-QTableWidgetItem* numberCell(int number, const QPalette& palette)
-{
-    auto* item = new QTableWidgetItem(QString::number(number));
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setBackground(palette.button());
-    return item;
-}
+const UserList::Look kUserListLook{L::kGridRowHeight, L::kGridNumberColumnWidth, 0, QAbstractItemView::SelectRows,
+                                   Qt::AlignCenter, QColor()};
 
 } // namespace
 
@@ -48,24 +40,7 @@ void TForm6::prepareUserPage()
     Edit1->setMaxLength(UserPage::kMaxNameLength);
     Edit1->setValidator(new UserNameValidator(Edit1));
 
-    StringGrid1->setColumnCount(2);
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("L.p."), QStringLiteral("Użytkownik")});
-    StringGrid1->verticalHeader()->hide();
-    QHeaderView* header = StringGrid1->horizontalHeader();
-    header->setFixedHeight(L::kGridRowHeight);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setStretchLastSection(true);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(L::kGridRowHeight);
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->setColumnWidth(0, L::kGridNumberColumnWidth);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    StringGrid1->setWordWrap(false);
+    UserList::prepare(*StringGrid1, kUserListLook);
 
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { StringGrid1Click(row); });
     // Moving through the list with the arrow keys picks rows as clicks do.
@@ -88,14 +63,9 @@ void TForm6::Odswierz_Tabele()
 {
     const QStringList users = ResultsFile::ListUsers();
     const QSignalBlocker quiet(StringGrid1);
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(int(users.size()));
+    UserList::show(*StringGrid1, users, kUserListLook);
     Button5->setEnabled(UserPage::canAdd(users.size()));
     Button6->setEnabled(UserPage::canDelete(users.size()));
-    for (int i = 0; i < users.size(); ++i) {
-        StringGrid1->setItem(i, 0, numberCell(i + 1, StringGrid1->palette()));
-        StringGrid1->setItem(i, 1, new QTableWidgetItem(users[i]));
-    }
     // The highlighted row is the one "Usuń" would delete.
     if (SelectedUserIndex < users.size())
         StringGrid1->setCurrentCell(SelectedUserIndex, 1);
@@ -163,8 +133,8 @@ void TForm6::Button6Click()
     const QString deleted = ResultsFile::DeleteUser(SelectedUserIndex, shown ? shown->text() : QString());
     // An index past the end deletes nothing and names nobody.
     if (!deleted.isEmpty() && deleted == Label20->text()) {
-        DialogSettings = SettingsFile::storeCurrentUser(kAnonymous);
-        Label20->setText(kAnonymous);
+        DialogSettings = SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser);
+        Label20->setText(SettingsFile::kAnonymousUser);
     }
     Odswierz_Tabele();
 }

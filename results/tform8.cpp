@@ -10,6 +10,7 @@
 #include "media/mediaplayer.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
+#include "results/userlist.h"
 #include "settings/settingsrecord.h"
 
 #include <QHeaderView>
@@ -21,17 +22,12 @@ namespace L = MessageLayout;
 
 namespace {
 
-constexpr int kExerciseCaller = 1;
-constexpr int kGameCaller = 2;
-constexpr int kMenuCaller = 6;
-constexpr int kLoginMode = 6;
-
 const QColor kFixedCell(192, 192, 192);
 const QColor kGridLine(150, 150, 160);
 
 // What Okno puts on the window for each mode.
-struct MessageMode {
-    int mode;
+struct ModeLook {
+    MessageMode mode;
     const char16_t* title;
     const char16_t* message;
     Picture* TForm8::*figure;
@@ -39,33 +35,28 @@ struct MessageMode {
     bool okEnabled;
 };
 
-const MessageMode kModes[] = {
-    {1, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &TForm8::Image3,
+const ModeLook kModes[] = {
+    {MessageMode::ExerciseAbandoned, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &TForm8::Image3,
      "fx_snd/win_err.wav", true},
-    {2, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &TForm8::Image4,
+    {MessageMode::ExerciseFinished, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &TForm8::Image4,
      "fx_snd/win_end.wav", true},
-    {3, u"Piszesz zbyt długo!",
+    {MessageMode::ExerciseOverTimeLimit, u"Piszesz zbyt długo!",
      u"Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
      u"Skoncentruj się!!",
      &TForm8::Image3, "fx_snd/win_err.wav", true},
-    {4, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &TForm8::Image3,
+    {MessageMode::GameAbandoned, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &TForm8::Image3,
      "fx_snd/win_err.wav", true},
-    {5, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &TForm8::Image5,
+    {MessageMode::GameWon, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &TForm8::Image5,
      "fx_snd/key_fan.wav", true},
-    {kLoginMode, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &TForm8::Image7, nullptr, false},
+    {MessageMode::Login, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &TForm8::Image7, nullptr, false},
 };
 
-const MessageMode* modeOf(int mode)
+const ModeLook* lookOf(MessageMode mode)
 {
-    for (const MessageMode& m : kModes)
+    for (const ModeLook& m : kModes)
         if (m.mode == mode)
             return &m;
     return nullptr;
-}
-
-bool isRecorded(int mode)
-{
-    return mode >= 1 && mode <= 3;
 }
 
 // The user whose result is recorded. Without a settings file (normally made at
@@ -75,20 +66,8 @@ QString recordingUser()
     return SettingsFile::currentUser();
 }
 
-QTableWidgetItem* numberItem(int number)
-{
-    auto* item = new QTableWidgetItem(QString::number(number));
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setBackground(kFixedCell);
-    return item;
-}
-
-QTableWidgetItem* nameItem(const QString& name)
-{
-    auto* item = new QTableWidgetItem(name);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
+const UserList::Look kUserListLook{L::kRowHeight + L::kGridLineWidth, L::kNumberColumnWidth, L::kNameColumnWidth,
+                                   QAbstractItemView::SelectItems, Qt::AlignLeft | Qt::AlignVCenter, kFixedCell};
 
 } // namespace
 
@@ -153,28 +132,11 @@ void TForm8::setupGrid()
     font.setPixelSize(12);
     StringGrid1->setFont(font);
     // The fixed header row is the table's header; row r of the table is record r.
-    StringGrid1->setColumnCount(2);
-    StringGrid1->setColumnWidth(0, L::kNumberColumnWidth);
-    StringGrid1->setColumnWidth(1, L::kNameColumnWidth);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(kUserListLook.rowHeight);
+    UserList::prepare(*StringGrid1, kUserListLook);
     QHeaderView* header = StringGrid1->horizontalHeader();
-    const int rowPitch = L::kRowHeight + L::kGridLineWidth;
-    header->setFixedHeight(rowPitch);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFont(font);
-    QHeaderView* rows = StringGrid1->verticalHeader();
-    rows->hide();
-    rows->setMinimumSectionSize(rowPitch);
-    rows->setDefaultSectionSize(rowPitch);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    StringGrid1->setWordWrap(false);
     StringGrid1->setCornerButtonEnabled(false);
     StringGrid1->setFocusPolicy(Qt::NoFocus);
     StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: %1; }"
@@ -198,37 +160,40 @@ void TForm8::setSoundPlayer(SoundPlayer player)
     playSound_ = player ? std::move(player) : SoundPlayer(PlaySoundAsync);
 }
 
-QWidget* TForm8::callerWindow(int caller)
+QWidget* TForm8::callerWindow(std::optional<MessageCaller> caller)
 {
-    switch (caller) {
-    case kExerciseCaller:
+    if (!caller)
+        return nullptr;
+    switch (*caller) {
+    case MessageCaller::ExerciseScreen:
         return forms().Form4;
-    case kGameCaller:
+    case MessageCaller::Game:
         return forms().Form7;
-    case kMenuCaller:
+    case MessageCaller::MainMenu:
         return forms().Form2;
     }
     return nullptr;
 }
 
-void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& GradeText, const QString& PrecisionText,
-                  const QString& SpeedText)
+void TForm8::Okno(const Message& message)
 {
-    lastCall = {Caller, Mode, ExerciseNumber, GradeText, PrecisionText, SpeedText};
+    lastCall = message;
     ++callCount;
 
-    if (isRecorded(Mode))
-        ResultsFile::RecordResult(recordingUser(), ExerciseNumber, Mode, GradeText, PrecisionText, SpeedText);
-    LastCaller = Caller;
-    if (QWidget* caller = callerWindow(Caller))
+    if (isExerciseEnd(message.mode))
+        ResultsFile::RecordResult(recordingUser(), message.exerciseNumber, static_cast<int>(message.mode),
+                                  message.gradeText, message.precisionText, message.speedText);
+    lastCaller_ = message.caller;
+    if (QWidget* caller = callerWindow(lastCaller_))
         caller->setEnabled(false);
     setShown(Image6, false);
     setShown(StringGrid1, false);
 
-    const MessageMode* m = modeOf(Mode);
+    const ModeLook* m = lookOf(message.mode);
     if (!m)
         return;
-    if (Mode == kLoginMode)
+    const bool login = message.mode == MessageMode::Login;
+    if (login)
         setShown(StringGrid1, true);
     Label2->setText(QString::fromUtf16(m->title));
     Label3->setText(QString::fromUtf16(m->message));
@@ -236,18 +201,17 @@ void TForm8::Okno(int Caller, int Mode, int ExerciseNumber, const QString& Grade
     Label1->setEnabled(m->okEnabled);
     if (m->sound)
         playSound_(QString::fromLatin1(m->sound));
-    if (Mode != kLoginMode)
+    if (!login)
         return;
 
     setShown(Image6, true);
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("L.p."), QStringLiteral("Użytkownik")});
     try {
         ResultsFile::CreateIfMissing();
         Odswierz_Tabele1();
     } catch (const IoError&) {
         // Without its list the login cannot go on and the window is not shown:
         // the caller must not stay disabled.
-        if (QWidget* caller = callerWindow(Caller))
+        if (QWidget* caller = callerWindow(lastCaller_))
             caller->setEnabled(true);
         throw;
     }
@@ -262,14 +226,10 @@ void TForm8::showFigure(Picture* figure)
 void TForm8::Odswierz_Tabele1()
 {
     const QStringList users = ResultsFile::ListUsers();
-    StringGrid1->setRowCount(static_cast<int>(users.size()));
     const bool chosen = !ChosenUser.isEmpty();
     Label1->setEnabled(chosen);
     setShown(Image6, !chosen);
-    for (int i = 0; i < users.size(); ++i) {
-        StringGrid1->setItem(i, 0, numberItem(i + 1));
-        StringGrid1->setItem(i, 1, nameItem(users[i]));
-    }
+    UserList::show(*StringGrid1, users, kUserListLook);
 }
 
 void TForm8::StringGrid1Click()
@@ -287,7 +247,7 @@ void TForm8::StringGrid1Click()
 void TForm8::Label1Click()
 {
     playSound_(QStringLiteral("fx_snd/key_kli1.wav"));
-    if (LastCaller == kMenuCaller) {
+    if (lastCaller_ == MessageCaller::MainMenu) {
         // The window stays open, its caller still disabled, for another choice.
         if (ChosenUser.isEmpty()) {
             showWarning(this, QStringLiteral("Nie została podana nazwa użytkownika.\nKoniecznie podaj nazwę."));
@@ -300,7 +260,7 @@ void TForm8::Label1Click()
         SettingsFile::storeCurrentUser(ChosenUser);
         setShown(StringGrid1, false);
     }
-    if (QWidget* caller = callerWindow(LastCaller))
+    if (QWidget* caller = callerWindow(lastCaller_))
         caller->setEnabled(true);
     resetAfterOk();
 }

@@ -2,9 +2,12 @@
 // The message and login window: tells how an exercise or a game ended, records
 // exercise outcomes for the current user and lets the user log in at start.
 
+#include "results/message.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class HotSpot;
 class Picture;
@@ -16,12 +19,9 @@ class TForm8 : public QWidget {
 public:
     explicit TForm8(QWidget* parent = nullptr);
 
-    // Caller: 1 exercise screen, 2 game, 6 main menu. Mode: 1 exercise
-    // abandoned, 2 finished, 3 over the time limit, 4 game abandoned, 5 game
-    // won, 6 login. The caller shows the window afterwards; it stays disabled
-    // until OK.
-    void Okno(int Caller, int Mode, int ExerciseNumber, const QString& GradeText, const QString& PrecisionText,
-              const QString& SpeedText);
+    // Records an exercise end and puts the message of its mode on the window.
+    // The caller shows the window afterwards; it stays disabled until OK.
+    void Okno(const Message& message);
 
     void Odswierz_Tabele1();
     void StringGrid1Click();
@@ -33,17 +33,10 @@ public:
     using SoundPlayer = std::function<void(const QString& relativeFile)>;
     void setSoundPlayer(SoundPlayer player);
 
-    struct Call {
-        int Caller = 0;
-        int Mode = 0;
-        int ExerciseNumber = 0;
-        QString GradeText, PrecisionText, SpeedText;
-    };
-    // The last call, kept until the window shows it on screen.
-    Call lastCall;
+    // The last message, kept until the window shows it on screen.
+    Message lastCall;
     int callCount = 0;
 
-    int LastCaller = 0;
     // The name clicked in the login list; never cleared during a run.
     QString ChosenUser;
 
@@ -66,10 +59,11 @@ protected:
 private:
     void createControls();
     void setupGrid();
-    // The window of a caller number, or nullptr for an unknown one.
-    static QWidget* callerWindow(int caller);
+    // The window of a caller, or nullptr before the first message.
+    static QWidget* callerWindow(std::optional<MessageCaller> caller);
     void showFigure(Picture* figure);
     void resetAfterOk();
 
     SoundPlayer playSound_;
+    std::optional<MessageCaller> lastCaller_;
 };

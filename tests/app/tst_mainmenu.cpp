@@ -313,7 +313,11 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QFETCH(int, exercise);
     MenuFixture f;
     TForm4* screen = forms().Form4;
-    screen->state().ErrorCount = 7; // left over from an earlier run
+    // A run of another exercise left with one error.
+    screen->cwiczenie(1);
+    screen->Label21Click();
+    screen->FormKeyPress('~');
+    QCOMPARE(screen->state().ErrorCount, 1);
 
     f.click(L::lessonItem(lesson));
     QCOMPARE(f.menu->SelectedLesson(), lesson);

@@ -157,16 +157,16 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
     s.type(errors == 150 ? u'a' : u'f');
     QCOMPARE(s.messages.callCount, 1);
     QVERIFY(s.messages.isVisible());
-    const TForm8::Call& call = s.messages.lastCall;
-    QCOMPARE(call.Caller, 1);
-    QCOMPARE(call.Mode, 2);
-    QCOMPARE(call.ExerciseNumber, 1);
-    QCOMPARE(call.SpeedText, QStringLiteral("120 zn/min"));
-    QCOMPARE(call.PrecisionText, precision);
-    QCOMPARE(call.GradeText, grade);
-    QCOMPARE(s.form.Label7->text(), call.SpeedText);
-    QCOMPARE(s.form.Label8->text(), call.PrecisionText);
-    QCOMPARE(s.form.Label9->text(), call.GradeText);
+    const Message& call = s.messages.lastCall;
+    QCOMPARE(call.caller, MessageCaller::ExerciseScreen);
+    QCOMPARE(call.mode, MessageMode::ExerciseFinished);
+    QCOMPARE(call.exerciseNumber, 1);
+    QCOMPARE(call.speedText, QStringLiteral("120 zn/min"));
+    QCOMPARE(call.precisionText, precision);
+    QCOMPARE(call.gradeText, grade);
+    QCOMPARE(s.form.Label7->text(), call.speedText);
+    QCOMPARE(s.form.Label8->text(), call.precisionText);
+    QCOMPARE(s.form.Label9->text(), call.gradeText);
     QVERIFY(!s.form.Label18->text().isEmpty());
 
     // The run is over; the result stays on the screen.
@@ -216,11 +216,11 @@ void ExerciseScreenTest::runEndsEarly()
 
     QCOMPARE(s.messages.callCount, 1);
     QVERIFY(s.messages.isVisible());
-    const TForm8::Call& call = s.messages.lastCall;
-    QCOMPARE(call.Caller, 1);
-    QCOMPARE(call.Mode, mode);
-    QCOMPARE(call.ExerciseNumber, 5);
-    QVERIFY(call.GradeText.isEmpty() && call.PrecisionText.isEmpty() && call.SpeedText.isEmpty());
+    const Message& call = s.messages.lastCall;
+    QCOMPARE(call.caller, MessageCaller::ExerciseScreen);
+    QCOMPARE(call.mode, MessageMode(mode));
+    QCOMPARE(call.exerciseNumber, 5);
+    QVERIFY(call.gradeText.isEmpty() && call.precisionText.isEmpty() && call.speedText.isEmpty());
 
     QCOMPARE(s.state().RunState, 0);
     QCOMPARE(s.state().TypedCount, 0);
@@ -318,7 +318,7 @@ void ExerciseScreenTest::noOutlinesWithThePreviewOff()
 {
     Screen s(20, {0, 3, 5, 8});
     QVERIFY(s.exposed());
-    s.form.state().KeyboardPreviewOn = false;
+    s.form.setKeyboardPreviewOn(false);
     s.start();
     QVERIFY(!s.form.Label17->text().isEmpty());
     for (QChar ch : QStringLiteral("ĆxŁ")) {

@@ -203,8 +203,8 @@ void TextScreenTest::workedExample()
 
     s.type(kEnter); // the Enter of line 6 completes the text
     QCOMPARE(s.messages.callCount, 1);
-    QCOMPARE(s.messages.lastCall.Mode, 2);
-    QCOMPARE(s.messages.lastCall.ExerciseNumber, 24);
+    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.lastCall.exerciseNumber, 24);
     QCOMPARE(s.state().RunState, 0);
     QVERIFY(s.form.Label22->isVisible());
 }
@@ -223,8 +223,8 @@ void TextScreenTest::allKeysWrongEndsAfterThePlannedLength()
     QCOMPARE(s.lines(), kEmptyLines);
     s.type(QStringLiteral("#"));
     QCOMPARE(s.messages.callCount, 1);
-    QCOMPARE(s.messages.lastCall.Mode, 2);
-    QCOMPARE(s.messages.lastCall.PrecisionText, s.form.Label8->text());
+    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.lastCall.precisionText, s.form.Label8->text());
 }
 
 void TextScreenTest::longestLineTakes211Presses()
@@ -279,7 +279,7 @@ void TextScreenTest::outlinesOfTheExpectedCharacter()
     Screen s(22);
     s.folder.write(QStringLiteral("k_wyrazy.fas"), lessonFile(29, {{1, {line, "dalej"}}}));
     QVERIFY(s.exposed());
-    s.form.state().KeyboardPreviewOn = preview;
+    s.form.setKeyboardPreviewOn(preview);
     Shape* backslash = s.form.outline(G::kBackslash);
     backslash->resize(backslashWidth, backslash->height());
     s.start();
@@ -354,7 +354,7 @@ void TextScreenTest::drawOnlyWhileIdle()
     QVERIFY(s.form.Image7->isHidden());
 
     s.start(); // stop: the run is reported as interrupted and the screen is idle again
-    QCOMPARE(s.messages.lastCall.Mode, 1);
+    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
     s.acknowledge();
     s.draw();
     QCOMPARE(s.state().TextSetNumber, 7);

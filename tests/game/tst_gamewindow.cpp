@@ -263,12 +263,12 @@ void GameWindowTest::winShowsTheMessage()
 
     type('T');
     QCOMPARE(message_->callCount, 1);
-    QCOMPARE(message_->lastCall.Caller, 2);
-    QCOMPARE(message_->lastCall.Mode, 5);
-    QCOMPARE(message_->lastCall.ExerciseNumber, 0);
-    QVERIFY(message_->lastCall.GradeText.isEmpty());
-    QVERIFY(message_->lastCall.PrecisionText.isEmpty());
-    QVERIFY(message_->lastCall.SpeedText.isEmpty());
+    QCOMPARE(message_->lastCall.caller, MessageCaller::Game);
+    QCOMPARE(message_->lastCall.mode, MessageMode::GameWon);
+    QCOMPARE(message_->lastCall.exerciseNumber, 0);
+    QVERIFY(message_->lastCall.gradeText.isEmpty());
+    QVERIFY(message_->lastCall.precisionText.isEmpty());
+    QVERIFY(message_->lastCall.speedText.isEmpty());
     QVERIFY(message_->isVisible());
     // The last "ok" is silenced before the message's fanfare.
     QVERIFY(!form_->MediaPlayer1->isOpen());
@@ -294,9 +294,9 @@ void GameWindowTest::interruptShowsTheMessage()
     else
         click(L::Label5);
     QCOMPARE(message_->callCount, 1);
-    QCOMPARE(message_->lastCall.Caller, 2);
-    QCOMPARE(message_->lastCall.Mode, 4);
-    QCOMPARE(message_->lastCall.ExerciseNumber, 0);
+    QCOMPARE(message_->lastCall.caller, MessageCaller::Game);
+    QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
+    QCOMPARE(message_->lastCall.exerciseNumber, 0);
     QVERIFY(message_->isVisible());
     verifyReadyScreen();
 }
@@ -473,15 +473,15 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
     type('N');
     for (int i = 1; i < 20; ++i)
         type('T');
-    QCOMPARE(message_->lastCall.Mode, 5);
+    QCOMPARE(message_->lastCall.mode, MessageMode::GameWon);
     dismissMessage();
     start(2);
     QTest::keyClick(form_.get(), Qt::Key_Escape);
-    QCOMPARE(message_->lastCall.Mode, 4);
+    QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
     dismissMessage();
     start(1);
     click(L::Label5);
-    QCOMPARE(message_->lastCall.Mode, 4);
+    QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
     dismissMessage();
     start(1);
     for (int i = 0; i < 10; ++i)

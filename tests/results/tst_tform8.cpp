@@ -181,8 +181,8 @@ void MessageWindowTest::modes()
     const bool finished = mode == 2;
     TForm8& w = *window_;
 
-    w.Okno(caller, mode, mode <= 3 ? 7 : 0, finished ? "dobry" : "", finished ? "93%" : "",
-           finished ? "110 zn/min" : "");
+    w.Okno({MessageCaller(caller), MessageMode(mode), mode <= 3 ? 7 : 0, finished ? "dobry" : "",
+            finished ? "93%" : "", finished ? "110 zn/min" : ""});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -195,7 +195,7 @@ void MessageWindowTest::modes()
     QVERIFY(!w.StringGrid1->isVisible());
     QCOMPARE(sounds_, QStringList{sound});
     QVERIFY(!callerWindow->isEnabled());
-    QCOMPARE(w.lastCall.Mode, mode);
+    QCOMPARE(w.lastCall.mode, MessageMode(mode));
 
     if (recordedStatus.isEmpty()) {
         QCOMPARE(resultsBytes(), before);
@@ -223,7 +223,7 @@ void MessageWindowTest::modes()
 void MessageWindowTest::arrowMarksOkUnderThePointer()
 {
     TForm8& w = *window_;
-    w.Okno(2, 5, 0, {}, {}, {});
+    w.Okno({MessageCaller::Game, MessageMode::GameWon});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseMove(&w, QPoint(460, 100));
@@ -250,7 +250,7 @@ void MessageWindowTest::loginAtStartWithNoResultsFile()
     const QByteArray settingsBefore = folder_->read("konfig.dat");
     TForm8& w = *window_;
 
-    w.Okno(6, 6, 0, {}, {}, {});
+    w.Okno({MessageCaller::MainMenu, MessageMode::Login});
     QCOMPARE(resultsBytes(), ResultsFile::NewUserRecord("Anonim").bytes());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -297,7 +297,7 @@ void MessageWindowTest::loginStoresTheClickedUser()
     writeSettings(QStringLiteral("Anonim"));
     writeUsers({"Anonim", "Kasia", "", "Ola"});
     TForm8& w = *window_;
-    w.Okno(6, 6, 0, {}, {}, {});
+    w.Okno({MessageCaller::MainMenu, MessageMode::Login});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.StringGrid1->rowCount(), 4);
@@ -325,7 +325,7 @@ void MessageWindowTest::loginMessagesKeepTheWindowOpen()
     writeUsers({"Anonim", "Kasia"});
     const QByteArray settingsBefore = folder_->read("konfig.dat");
     TForm8& w = *window_;
-    w.Okno(6, 6, 0, {}, {}, {});
+    w.Okno({MessageCaller::MainMenu, MessageMode::Login});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -348,7 +348,7 @@ void MessageWindowTest::loginWithADamagedFileGivesTheMenuBack()
 {
     writeSettings(QStringLiteral("Anonim"));
     folder_->write("wyniki.dat", QByteArray(100, 'x'));
-    QVERIFY_THROWS_EXCEPTION(IoError, window_->Okno(6, 6, 0, {}, {}, {}));
+    QVERIFY_THROWS_EXCEPTION(IoError, window_->Okno({MessageCaller::MainMenu, MessageMode::Login}));
     QVERIFY(forms().Form2->isEnabled());
     QCOMPARE(folder_->read("wyniki.dat"), QByteArray(100, 'x'));
 }

@@ -104,7 +104,7 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
 
     QCOMPARE(form.Image3->loadedFile(), picture);
     QVERIFY(!form.Image3->pixmap().isNull());
-    QCOMPARE(form.state().KeyboardPreviewOn, preview != 0);
+    QCOMPARE(form.keyboardPreviewOn(), preview != 0);
 
     // The three outlines that move with the layout, read from the placement
     // table; every other outline stays where the outline table puts it.
