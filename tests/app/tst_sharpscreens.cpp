@@ -6,13 +6,15 @@
 // The measure is the width of an edge: along every row and column of a grab
 // (grey levels), a run of steps in one direction that together climb at least
 // 96 levels is an edge, and its width is the number of device pixels the run
-// spans. Text drawn by Qt at scale 2 is the reference: a picture shown from
+// spans, counted inside the window's picture controls. Text drawn by Qt at
+// scale 2 is the reference: a picture shown from
 // its sharp copy has edges as narrow as the text's, a picture of the ordinary
 // resolution stretched to twice its size (scale 1 upscaled) has wider ones.
 
 #include "app/forms.h"
 #include "app/tform1.h"
 #include "app/tform2.h"
+#include "common/controls.h"
 #include "coursewindows.h"
 #include "config/configdialogdriver.h"
 #include "engine/tform4.h"
@@ -37,15 +39,16 @@ QString shotDir()
 }
 
 struct EdgeWidth {
-    double mean = 0;
+    qint64 total = 0; // device pixels spanned by all edges
     int edges = 0;
+    double mean() const { return edges ? double(total) / edges : 0.0; }
 };
 
-EdgeWidth edgeWidth(const QImage& image)
+void addEdges(const QImage& image, EdgeWidth& sum)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    qint64 total = 0;
-    int edges = 0;
+    qint64& total = sum.total;
+    int& edges = sum.edges;
     const auto scan = [&](int count, const std::function<int(int)>& at) {
         int runStart = 0;
         int direction = 0;
@@ -72,7 +75,15 @@ EdgeWidth edgeWidth(const QImage& image)
     }
     for (int x = 0; x < grey.width(); ++x)
         scan(grey.height(), [&grey, x](int y) { return int(grey.constScanLine(y)[x]); });
-    return {edges ? double(total) / edges : 0.0, edges};
+}
+
+// The edges inside the given parts of a grab (device pixels).
+EdgeWidth edgeWidth(const QImage& image, const QList<QRect>& parts)
+{
+    EdgeWidth sum;
+    for (const QRect& part : parts)
+        addEdges(image.copy(part), sum);
+    return sum;
 }
 
 // Text as the windows draw it, at the ratio of this screen.
@@ -101,7 +112,9 @@ private slots:
     void windows();
 
 private:
-    QImage grabWindow(const QString& name);
+    // The window at device resolution; `pictures` receives where its
+    // pictures lie, in the grab's device pixels.
+    QImage grabWindow(const QString& name, QList<QRect>& pictures);
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<CourseWindows> course_;
 };
@@ -123,7 +136,7 @@ void SharpScreensTest::cleanupTestCase()
     folder_.reset();
 }
 
-QImage SharpScreensTest::grabWindow(const QString& name)
+QImage SharpScreensTest::grabWindow(const QString& name, QList<QRect>& pictures)
 {
     QWidget* window = nullptr;
     std::unique_ptr<TForm6> dialog;
@@ -155,6 +168,12 @@ QImage SharpScreensTest::grabWindow(const QString& name)
         return {};
     QTest::qWait(200);
     const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    for (const Picture* picture : window->findChildren<Picture*>())
+        if (picture->isVisible() && !picture->pixmap().isNull()) {
+            const QRect logical(picture->mapTo(window, QPoint(0, 0)), picture->size());
+            pictures.append(QRect(logical.topLeft() * ratio, logical.size() * ratio).intersected(shot.rect()));
+        }
     window->hide();
     return shot;
 }
@@ -170,8 +189,10 @@ void SharpScreensTest::windows()
 {
     QFETCH(QString, name);
     const qreal ratio = qApp->devicePixelRatio();
-    const QImage shot = grabWindow(name);
+    QList<QRect> pictures;
+    const QImage shot = grabWindow(name, pictures);
     QVERIFY(!shot.isNull());
+    QVERIFY(!pictures.isEmpty());
     const QString file = shotDir() + QStringLiteral("/scale%1-%2.png").arg(int(ratio)).arg(name);
     QVERIFY(shot.save(file));
     if (ratio == 1)
@@ -183,14 +204,16 @@ void SharpScreensTest::windows()
         QSKIP("no grab at scale 1: run the scale 1 test first");
     QCOMPARE(shot.size(), ordinary.size() * 2);
     const QImage upscaled = ordinary.scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const EdgeWidth text = edgeWidth(referenceText(ratio));
-    const EdgeWidth sharp = edgeWidth(shot);
-    const EdgeWidth stretched = edgeWidth(upscaled);
-    qInfo("%s: edge width text %.2f, scale 2 %.2f (%d edges), scale 1 upscaled %.2f (%d edges)", qPrintable(name),
-          text.mean, sharp.mean, sharp.edges, stretched.mean, stretched.edges);
-    QVERIFY2(sharp.mean <= text.mean + 0.1, qPrintable(QStringLiteral("%1: edges %2 px wide, text %3 px")
-                                                            .arg(name).arg(sharp.mean).arg(text.mean)));
-    QVERIFY(sharp.mean < stretched.mean);
+    const QImage reference = referenceText(ratio);
+    const EdgeWidth text = edgeWidth(reference, {reference.rect()});
+    const EdgeWidth sharp = edgeWidth(shot, pictures);
+    const EdgeWidth stretched = edgeWidth(upscaled, pictures);
+    qInfo("%s: edge width text %.2f, pictures at scale 2 %.2f (%d edges), at scale 1 upscaled %.2f (%d edges)",
+          qPrintable(name), text.mean(), sharp.mean(), sharp.edges, stretched.mean(), stretched.edges);
+    QVERIFY(sharp.edges > 1000);
+    QVERIFY2(sharp.mean() <= text.mean() + 0.1, qPrintable(QStringLiteral("%1: edges %2 px wide, text %3 px")
+                                                                .arg(name).arg(sharp.mean()).arg(text.mean())));
+    QVERIFY(sharp.mean() < stretched.mean());
 }
 
 ORBIKA_HEADLESS_MAIN(SharpScreensTest, true, false)
