@@ -20,11 +20,45 @@ QFont Style::mono(int pixelSize, bool bold)
     return font;
 }
 
+namespace {
+int renderScale = 1;
+}
+
+void Style::setScale(int scale)
+{
+    renderScale = scale;
+}
+
+int Style::scale()
+{
+    return renderScale;
+}
+
 QImage Style::canvas(int width, int height, const QColor& fill)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * renderScale, height * renderScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(renderScale);
     image.fill(fill);
     return image;
+}
+
+QImage Style::blank(const QSize& size)
+{
+    return canvas(size.width(), size.height(), Qt::transparent);
+}
+
+QImage Style::crop(const QImage& image, const QRect& rect)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(rect.topLeft() * ratio, rect.size() * ratio);
+    QImage part = image.copy(pixels);
+    part.setDevicePixelRatio(ratio);
+    return part;
+}
+
+QSize Style::logicalSize(const QImage& image)
+{
+    return image.deviceIndependentSize().toSize();
 }
 
 void Style::panel(QPainter& p, const QRectF& rect, const QColor& fill, const QColor& border)

@@ -42,8 +42,20 @@ QFont sans(int pixelSize, bool bold = false);
 // Liberation Mono (metric-compatible Courier New).
 QFont mono(int pixelSize, bool bold = false);
 
-// A fresh picture filled with one colour.
+// The resolution every picture is rendered at: 1, or 2 for the sharp copies a
+// screen with twice the pixel density shows. Drawing code stays in logical
+// pixels either way; pictures made by the helpers below carry the ratio.
+void setScale(int scale);
+int scale();
+
+// A fresh picture filled with one colour, `width` x `height` logical pixels.
 QImage canvas(int width, int height, const QColor& fill = kPaper);
+// A fresh transparent picture of `size` logical pixels.
+QImage blank(const QSize& size);
+// The part of a picture inside `rect`, given in logical pixels.
+QImage crop(const QImage& image, const QRect& rect);
+// A picture's size in logical pixels.
+QSize logicalSize(const QImage& image);
 
 // A rounded panel with a soft 2 px shadow.
 void panel(QPainter& p, const QRectF& rect, const QColor& fill, const QColor& border = Qt::transparent);

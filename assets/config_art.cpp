@@ -151,8 +151,8 @@ QImage layoutPicture(int layout, const QRect& rect)
 {
     const QRect keyboard = ExerciseLayout::Image3;
     const QImage whole = KeyboardArt::lightKeyboard(layout);
-    const QPoint cropTopLeft(whole.width() - kLayoutCropFromRight.x(), kLayoutCropFromRight.y());
-    QImage image = whole.copy(QRect(cropTopLeft, rect.size()));
+    const QPoint cropTopLeft(Style::logicalSize(whole).width() - kLayoutCropFromRight.x(), kLayoutCropFromRight.y());
+    QImage image = Style::crop(whole, QRect(cropTopLeft, rect.size()));
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -174,7 +174,7 @@ QImage layoutPicture(int layout, const QRect& rect)
     p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Style::kInkSoft, 1));
-    p.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()).adjusted(0.5, 0.5, -0.5, -0.5));
     return image;
 }
 
@@ -208,9 +208,9 @@ QImage swatchPicture(const ExerciseAppearance::Rgb& rgb, bool hatched, const QRe
     QImage image = Style::canvas(rect.width(), rect.height(), hatched ? QColor(Qt::white) : colour);
     QPainter p(&image);
     if (hatched)
-        p.fillRect(image.rect(), QBrush(colour, Qt::CrossPattern));
+        p.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), QBrush(colour, Qt::CrossPattern));
     p.setPen(QPen(Style::kInkSoft, 1));
-    p.drawRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()).adjusted(0.5, 0.5, -0.5, -0.5));
     return image;
 }
 

@@ -46,7 +46,7 @@ enum class Lit { None, Help, About, Menu, Start, Results };
 
 QImage crop(const QImage& image, const QRect& rect)
 {
-    return image.copy(rect);
+    return Style::crop(image, rect);
 }
 
 void gaugeWell(QPainter& p, const QRect& gauge)
@@ -131,14 +131,13 @@ QImage background(Lit lit)
 // The red L-shaped outline of the two-row Enter key, over a transparent ground.
 QImage enterOutline()
 {
-    QImage image(L::Image9.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Style::blank(L::Image9.size());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal pen = 4;
     const qreal in = pen / 2;
-    const qreal w = image.width();
-    const qreal h = image.height();
+    const qreal w = L::Image9.width();
+    const qreal h = L::Image9.height();
     // The upper part is narrower: the ] key stands left of it.
     const qreal step = 28;
     const qreal middle = 35;
@@ -159,8 +158,7 @@ QImage enterOutline()
 // A soft shadow fading away from the board, offset so it starts past the corner.
 QImage shadow(const QSize& size, bool below)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Style::blank(size);
     QPainter p(&image);
     const int depth = below ? size.height() : size.width();
     for (int i = 0; i < depth; ++i) {

@@ -416,7 +416,7 @@ QImage levelMark()
     QPainterPath tick;
     tick.moveTo(circle.left() + 3, circle.center().y());
     tick.lineTo(circle.center().x() - 0.5, circle.bottom() - 3);
-    tick.lineTo(image.width() - 2, 2);
+    tick.lineTo(L::Image20.width() - 2, 2);
     p.setPen(QPen(Style::kOrangeDark, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(tick);
@@ -481,8 +481,8 @@ QImage flameFrame(const QImage& behind, int frame, int frames)
     QImage image = behind.copy();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const double w = image.width();
-    const double h = image.height();
+    const double w = Style::logicalSize(image).width();
+    const double h = Style::logicalSize(image).height();
     const double phase = 2 * M_PI * frame / frames;
     // Tongues of the flame: each sways and stretches on its own rhythm.
     const auto tongue = [&](double x, double width, double height, double sway, const QColor& colour) {
@@ -540,7 +540,7 @@ ORBIKA_ASSETS(gameWindow)
     // The animations are opaque: each frame carries the scene behind it.
     constexpr int kLightFrames = 8;
     ctx.writeGif(QStringLiteral("game/light.gif"), true, kLightFrames, 120, [&](int frame) {
-        QImage image = background.copy(L::Image3);
+        QImage image = Style::crop(background, L::Image3);
         QPainter p(&image);
         // Half a period lit (brightening then dimming), half dark.
         const double glow = frame < kLightFrames / 2 ? std::sin(M_PI * (frame + 0.5) / (kLightFrames / 2)) : 0.0;
@@ -548,7 +548,7 @@ ORBIKA_ASSETS(gameWindow)
         return image;
     });
     constexpr int kFlameFrames = 10;
-    const QImage behindFlame = background.copy(L::Image9);
+    const QImage behindFlame = Style::crop(background, L::Image9);
     ctx.writeGif(QStringLiteral("game/flame.gif"), true, kFlameFrames, 70,
                  [&](int frame) { return flameFrame(behindFlame, frame, kFlameFrames); });
 }

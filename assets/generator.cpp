@@ -1,5 +1,7 @@
 #include "assets/generator.h"
 
+#include "common/hidpi.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -44,35 +46,80 @@ void AssetContext::writeIfChanged(const QString& path, const QByteArray& content
     ++written_;
 }
 
+void AssetContext::beginSharpPass()
+{
+    sharpPass_ = true;
+}
+
+bool AssetContext::resetWrotePicture()
+{
+    const bool wrote = wrotePicture_;
+    wrotePicture_ = false;
+    return wrote;
+}
+
+void AssetContext::checkSize(const QString& name, const QImage& image)
+{
+    if (!sharpPass_) {
+        ordinarySizes_.insert(name, image.size());
+        return;
+    }
+    const QSize ordinary = ordinarySizes_.value(name);
+    if (image.size() != ordinary * 2 || image.devicePixelRatio() != 2)
+        assetFailure(QStringLiteral("the sharp copy of %1 is %2x%3 pixels at ratio %4, not twice %5x%6")
+                         .arg(name)
+                         .arg(image.width())
+                         .arg(image.height())
+                         .arg(image.devicePixelRatio())
+                         .arg(ordinary.width())
+                         .arg(ordinary.height()));
+}
+
 void AssetContext::writeProgramFile(const QString& relative, const QByteArray& content)
 {
+    if (sharpPass_)
+        return;
     writeIfChanged(programDir_ + QLatin1Char('/') + relative, content);
 }
 
 void AssetContext::writeDesktopFile(const QString& relative, const QByteArray& content)
 {
+    if (sharpPass_)
+        return;
     writeIfChanged(designDir_ + QLatin1Char('/') + relative, content);
 }
 
 void AssetContext::writeBmp(const QString& relative, const QImage& image)
 {
+    wrotePicture_ = true;
+    checkSize(relative, image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+    const QImage opaque = image.convertToFormat(QImage::Format_RGB888);
+    if (sharpPass_) {
+        if (!opaque.save(&buffer, "PNG"))
+            assetFailure(QStringLiteral("cannot encode %1").arg(relative));
+        writeIfChanged(programDir_ + QLatin1Char('/') + Hidpi::sharpProgramFile(relative), bytes);
+        return;
+    }
+    if (!opaque.save(&buffer, "BMP"))
         assetFailure(QStringLiteral("cannot encode %1").arg(relative));
     writeProgramFile(relative, bytes);
 }
 
 void AssetContext::writeDesign(const QString& name, const QImage& image)
 {
+    wrotePicture_ = true;
+    checkSize(name, image);
+    const QString file = sharpPass_ ? Hidpi::sharpDesign(name) : name;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        assetFailure(QStringLiteral("cannot encode %1").arg(name));
-    writeIfChanged(designDir_ + QLatin1Char('/') + name, bytes);
-    designFiles_.append(name);
+        assetFailure(QStringLiteral("cannot encode %1").arg(file));
+    writeIfChanged(designDir_ + QLatin1Char('/') + file, bytes);
+    designFiles_.append(file);
 }
 
 QString AssetContext::encodeFrames(int frameCount, const std::function<QImage(int)>& frame, QString& tempDir)
@@ -111,6 +158,8 @@ QByteArray readFile(const QString& path)
 void AssetContext::writeFilm(const QString& relative, int frameCount, int framesPerSecond,
                              const std::function<QImage(int)>& frame)
 {
+    if (sharpPass_)
+        return;
     QTemporaryDir temp;
     QString dir = temp.path();
     const QString pattern = encodeFrames(frameCount, frame, dir);
@@ -126,6 +175,9 @@ void AssetContext::writeFilm(const QString& relative, int frameCount, int frames
 void AssetContext::writeGif(const QString& target, bool design, int frameCount, int delayMs,
                             const std::function<QImage(int)>& frame)
 {
+    // Animations stay at the ordinary resolution, like the films.
+    if (sharpPass_)
+        return;
     QTemporaryDir temp;
     QString dir = temp.path();
     const QString pattern = encodeFrames(frameCount, frame, dir);

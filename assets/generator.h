@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -14,12 +15,25 @@ class AssetContext {
 public:
     AssetContext(QString programDir, QString designDir, QString sourceDir);
 
+    // Pictures are made twice: first as the program shows them on an ordinary
+    // screen, then at twice the resolution for screens of twice the density
+    // (see common/hidpi.h). In the second pass only pictures are written;
+    // sounds, films, animations and text files are left to the first. The
+    // pictures themselves are drawn at Style::scale().
+    void beginSharpPass();
+    bool sharpPass() const { return sharpPass_; }
+    // Whether the job that just ran wrote any picture (it is run again in the
+    // sharp pass).
+    bool resetWrotePicture();
+
     // A file the program loads by name, relative to the program folder.
     void writeProgramFile(const QString& relative, const QByteArray& content);
-    // A picture the program loads by name (.bmp, 24-bit).
+    // A picture the program loads by name (.bmp, 24-bit). Its sharp copy is a
+    // PNG beside it: "fx_key/klaw_tcr.bmp" -> "fx_key/klaw_tcr@2x.png".
     void writeBmp(const QString& relative, const QImage& image);
     // A picture that is part of a window's design, compiled into the program:
-    // the window shows it as ":/design/<name>".
+    // the window shows it as ":/design/<name>"; its sharp copy is
+    // ":/design/<name without .png>@2x.png".
     void writeDesign(const QString& name, const QImage& image);
     // A file that is installed for the desktop rather than into the program
     // folder (the icon theme's pictures), relative to the design folder.
@@ -41,12 +55,17 @@ public:
 private:
     void writeIfChanged(const QString& path, const QByteArray& content);
     QString encodeFrames(int frameCount, const std::function<QImage(int)>& frame, QString& tempDir);
+    // The picture's sharp copy must cover exactly the same area as the first.
+    void checkSize(const QString& name, const QImage& image);
 
     QString programDir_;
     QString designDir_;
     QString sourceDir_;
     QStringList designFiles_;
     int written_ = 0;
+    bool sharpPass_ = false;
+    bool wrotePicture_ = false;
+    QHash<QString, QSize> ordinarySizes_;
 };
 
 using AssetJob = void (*)(AssetContext&);

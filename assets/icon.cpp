@@ -14,8 +14,7 @@ constexpr int kThemeSizes[] = {48, 64, 128, 256};
 
 QImage appIcon(int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Style::blank(QSize(size, size));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size / 64.0;

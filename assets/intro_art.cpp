@@ -124,7 +124,7 @@ QImage about()
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Style::kSlateLight);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    p.drawRect(QRect(QPoint(0, 0), Style::logicalSize(image)).adjusted(0, 0, -1, -1));
     return image;
 }
 

@@ -341,8 +341,7 @@ void drawHands(QPainter& painter, int layout)
         tips.push_back(thumbTip);
     }
 
-    QImage layer(kPicture.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer = Style::blank(kPicture.size());
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor skin(236, 194, 158);
@@ -374,7 +373,7 @@ QImage keyboardPicture(int layout, const Shade& shade, bool legends, bool hands)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(shade.caseEdge, 1));
     p.setBrush(shade.caseColour);
-    p.drawRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+    p.drawRoundedRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
 
     std::vector<Cap> caps = capsOf(layout);
     fitCaps(caps);

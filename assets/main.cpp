@@ -4,6 +4,8 @@
 
 #include "assets/generator.h"
 
+#include "art/style.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -36,11 +38,18 @@ int main(int argc, char** argv)
     std::sort(jobs.begin(), jobs.end(), [](const RegisteredJob& a, const RegisteredJob& b) {
         return qstrcmp(a.name, b.name) < 0;
     });
+    std::vector<AssetJob> withPictures;
     for (const RegisteredJob& job : jobs) {
         if (!only.isEmpty() && !only.contains(QLatin1String(job.name)))
             continue;
         job.job(ctx);
+        if (ctx.resetWrotePicture())
+            withPictures.push_back(job.job);
     }
+    ctx.beginSharpPass();
+    Style::setScale(2);
+    for (AssetJob job : withPictures)
+        job(ctx);
 
     if (only.isEmpty()) {
         QStringList files = ctx.designFiles();

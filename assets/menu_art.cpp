@@ -140,7 +140,7 @@ void paintItem(QPainter& p, int index, const QRect& rect, bool highlighted)
 
 QImage crop(const QImage& image, const QRect& rect)
 {
-    return image.copy(rect);
+    return Style::crop(image, rect);
 }
 
 QImage highlight(const QImage& bare, int index)
@@ -178,10 +178,10 @@ QImage lessonPanel(int lesson)
     QImage image = Style::canvas(L::kPanelPictureSize.width(), L::kPanelPictureSize.height(), Style::kSlate);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect leadIn(0, 0, image.width(), L::kPanelLeadIn);
+    const QRect leadIn(0, 0, L::kPanelPictureSize.width(), L::kPanelLeadIn);
     Style::caption(p, leadIn.adjusted(0, 30, 0, -70), QStringLiteral("Lekcja %1").arg(lesson), Style::sans(26, true),
                    Style::kWhite, Qt::AlignCenter);
-    p.fillRect(QRect(image.width() / 2 - 24, 84, 48, 3), Style::kOrange);
+    p.fillRect(QRect(L::kPanelPictureSize.width() / 2 - 24, 84, 48, 3), Style::kOrange);
     Style::caption(p, leadIn.adjusted(0, 92, 0, -30), QStringLiteral("osiem ćwiczeń"), Style::sans(15),
                    Style::kPaperShade, Qt::AlignCenter);
 

@@ -31,9 +31,7 @@ QRect buttonFace(const QRect& area)
 
 QImage transparent(const QSize& size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
+    return Style::blank(size);
 }
 
 QImage background()

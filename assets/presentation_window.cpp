@@ -22,7 +22,7 @@ const QColor kStripTint(232, 241, 233);
 // The part of a picture that covers `rect`, where the picture covers `area`.
 QImage cut(const QImage& image, const QRect& area, const QRect& rect)
 {
-    return image.copy(rect.translated(-area.topLeft()));
+    return Style::crop(image, rect.translated(-area.topLeft()));
 }
 
 enum class State { Normal, Highlighted, Greyed };
@@ -31,7 +31,7 @@ QImage titleBar(State help, State about, State back)
 {
     QImage image = Style::canvas(L::Image1.width(), L::Image1.height(), Style::kWhite);
     QPainter p(&image);
-    Style::titleBar(p, image.width(), Style::kTitleGreen, image.height() - 2);
+    Style::titleBar(p, L::Image1.width(), Style::kTitleGreen, L::Image1.height() - 2);
     // Drawn at the highlight rectangles, so the yellow copy covers the white icon exactly.
     Style::icon(p, L::Image6, Style::Icon::Help, help == State::Highlighted);
     Style::icon(p, L::Image3, Style::Icon::About, about == State::Highlighted);
@@ -44,8 +44,10 @@ QImage leftStrip()
     QImage image = Style::canvas(L::Image15.width(), L::Image15.height(), Style::kWhite);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRect(0, 0, image.width() - 6, image.height()), kStripTint);
-    p.fillRect(QRect(image.width() - 6, 0, 3, image.height()), Style::kTitleGreen);
+    const int width = L::Image15.width();
+    const int height = L::Image15.height();
+    p.fillRect(QRect(0, 0, width - 6, height), kStripTint);
+    p.fillRect(QRect(width - 6, 0, 3, height), Style::kTitleGreen);
     // A column of key caps spelling the course's name, at the left edge so
     // that the results table, which covers the rest of the strip, leaves
     // them whole; beside them faint rows of key marks.
@@ -68,7 +70,7 @@ QImage leftStrip()
     for (int i = 0; i < 4; ++i) {
         p.setPen(Qt::NoPen);
         p.setBrush(i == 3 ? Style::kOrange : QColor(46, 125, 79, 90));
-        p.drawEllipse(QPointF(26 + i * 20, image.height() - 40), 5, 5);
+        p.drawEllipse(QPointF(26 + i * 20, height - 40), 5, 5);
     }
     return image;
 }

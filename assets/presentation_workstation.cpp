@@ -411,7 +411,7 @@ QImage posturePage()
     QImage image = sideView(s);
     QPainter p(&image);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage wrong = sideView(postureScene(0)).copy(30, 20, 290, 250);
+    const QImage wrong = Style::crop(sideView(postureScene(0)), QRect(30, 20, 290, 250));
     const QRectF inset(W - 118, 10, 108, 93);
     p.drawImage(inset, wrong);
     p.setPen(QPen(Style::kPaperShade.darker(120), 1));

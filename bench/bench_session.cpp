@@ -11,6 +11,10 @@
 // session: resident memory at the menu; idle CPU at the menu, before and after
 //   a lesson panel has slid into place; one exercise typed to its end; every
 //   window opened from the menu; peak resident memory after each step.
+//   CPU is reported for three processes: the program, the X server and the
+//   sound server (a PulseAudio server of the bench's own with one null sink,
+//   as a learner's desktop has one): per key while typing, net of their rest
+//   in the running exercise, and at rest on every screen.
 //
 // Each run uses a copy of the program in a temporary folder (the asset folders
 // linked in), so the built program folder keeps no settings or results.
@@ -40,6 +44,7 @@ constexpr QRect kConfigCancel = ConfigLayout::Button2;
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -231,6 +236,86 @@ std::size_t screenHash(const Window_& w, const QRect& r)
     return h;
 }
 
+// ---- the servers ----------------------------------------------------------------
+
+// The X server of DISPLAY: the Xvfb or Xorg process given that display.
+pid_t xServerPid()
+{
+    const char* env = std::getenv("DISPLAY");
+    if (!env)
+        return 0;
+    std::string display = env;
+    display = display.substr(0, display.find('.'));
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream cmdline(e.path() / "cmdline");
+        std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        std::vector<std::string> args;
+        std::stringstream split(all);
+        for (std::string arg; std::getline(split, arg, '\0');)
+            args.push_back(arg);
+        if (args.empty())
+            continue;
+        const std::string program = fs::path(args[0]).filename();
+        if (program != "Xvfb" && program != "Xorg" && program != "X")
+            continue;
+        if (std::find(args.begin(), args.end(), display) != args.end())
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// PulseAudio with one null sink in a runtime folder of its own; the program
+// started afterwards plays into it.
+struct SoundServer {
+    pid_t pid = 0;
+    fs::path runtime;
+
+    bool start()
+    {
+        char pattern[] = "/tmp/orbika-bench-pulse-XXXXXX";
+        runtime = mkdtemp(pattern);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        const std::string socket = "unix:" + (runtime / "pulse" / "native").string();
+        setenv("PULSE_SERVER", socket.c_str(), 1);
+        unsetenv("PULSE_SINK");
+        pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                   "--load=module-native-protocol-unix auth-anonymous=1",
+                   "--load=module-null-sink sink_name=bench_sink norewinds=1", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 300; ++i) {
+            if (fs::exists(runtime / "pulse" / "native"))
+                return true;
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                break;
+            sleepMs(10);
+        }
+        pid = 0;
+        return false;
+    }
+
+    ~SoundServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!runtime.empty())
+            fs::remove_all(runtime);
+    }
+};
+
+pid_t xServer = 0;
+pid_t soundServer = 0;
+
 // ---- the program --------------------------------------------------------------
 
 // The program folder to copy: the built one, or another given on the command
@@ -314,18 +399,41 @@ CpuSample cpuOf(pid_t pid)
     return s;
 }
 
+// CPU time in ns of the program, the X server and the sound server (0 for a
+// server that is not there).
+struct Three {
+    double program = 0, x = 0, sound = 0;
+    Three operator-(const Three& o) const { return {program - o.program, x - o.x, sound - o.sound}; }
+    Three operator*(double f) const { return {program * f, x * f, sound * f}; }
+};
+
+Three cpuOfThree(pid_t program)
+{
+    return {cpuOf(program).ns, xServer > 0 ? cpuOf(xServer).ns : 0, soundServer > 0 ? cpuOf(soundServer).ns : 0};
+}
+
 struct Idle {
     double cpuPercent;
     double wakeupsPerSecond;
+    double xPercent, soundPercent;
 };
 
 Idle measureIdle(pid_t pid, int seconds)
 {
     const CpuSample before = cpuOf(pid);
+    const Three servers = cpuOfThree(pid);
     sleepMs(seconds * 1000);
     const CpuSample after = cpuOf(pid);
-    return {100.0 * (after.ns - before.ns) / (seconds * 1e9),
-            double(after.wakeups - before.wakeups) / seconds};
+    const Three used = cpuOfThree(pid) - servers;
+    return {100.0 * (after.ns - before.ns) / (seconds * 1e9), double(after.wakeups - before.wakeups) / seconds,
+            100.0 * used.x / (seconds * 1e9), 100.0 * used.sound / (seconds * 1e9)};
+}
+
+void printIdle(const char* where, const Idle& idle)
+{
+    std::printf("idle %-44s program %.3f %% (%.1f wake-ups/s), X server %.3f %%, sound server %.3f %%\n", where,
+                idle.cpuPercent, idle.wakeupsPerSecond, idle.xPercent, idle.soundPercent);
+    std::fflush(stdout);
 }
 
 double mib(long kib)
@@ -499,6 +607,7 @@ void visit(const Window_& menu, pid_t pid, int item, const char* what, const std
         return;
     }
     sleepMs(1500);
+    printIdle((std::string("in the ") + what + " (5 s)").c_str(), measureIdle(pid, 5));
     use(*opened);
     if (!waitUntilGone(opened->id, pid, 3000))
         std::printf("  (\"%s\" still open)\n", opened->title.c_str());
@@ -531,6 +640,14 @@ void menuAfterTheFilm(const fs::path& folder, int seconds)
 
 int session()
 {
+    SoundServer sound;
+    if (sound.start())
+        soundServer = sound.pid;
+    else
+        std::printf("(no PulseAudio: the program plays in silence, no sound server figures)\n");
+    xServer = xServerPid();
+    if (!xServer)
+        std::printf("(the X server's process is not found: no X server figures)\n");
     const fs::path folder = makeProgramFolder();
     startOnce(folder, false); // first start: the settings file
     menuAfterTheFilm(folder, 3);
@@ -545,15 +662,14 @@ int session()
 
     pointTo(menu.x + 140, menu.y + 210);
     sleepMs(500);
-    const Idle plain = measureIdle(pid, 10);
-    std::printf("idle at the menu (10 s):                         CPU %.3f %%, %.1f wake-ups/s\n", plain.cpuPercent,
-                plain.wakeupsPerSecond);
+    printIdle("at the menu (10 s)", measureIdle(pid, 10));
     clickAt(menu, M::kItems[M::Lekcja1].spot.center());
     pointTo(menu.x + 140, menu.y + 210);
     sleepMs(1500); // the panel slides in within 0.3 s
-    const Idle panel = measureIdle(pid, 10);
-    std::printf("idle at the menu, lesson panel in place (10 s):  CPU %.3f %%, %.1f wake-ups/s\n", panel.cpuPercent,
-                panel.wakeupsPerSecond);
+    printIdle("at the menu, lesson panel in place (10 s)", measureIdle(pid, 10));
+    // The click's sound has long ended: the sound stream has been closed.
+    sleepMs(3000);
+    printIdle("at the menu, 5 s after the last sound (10 s)", measureIdle(pid, 10));
     report("main menu, lesson 1 panel open", pid);
 
     // Exercise 1 of lesson 1, typed to its end at ten keys a second.
@@ -565,15 +681,25 @@ int session()
     clickAt(*exercise, E::Label21.center());
     sleepMs(300);
     pointTo(exercise->x + exercise->width / 2, exercise->y + exercise->height / 2);
-    const CpuSample typingStart = cpuOf(pid);
+    // The run waits for its first key: what the three do at rest in it.
+    const Three restStart = cpuOfThree(pid);
+    const auto restClock = Clock::now();
+    sleepMs(5000);
+    const Three rest = (cpuOfThree(pid) - restStart) * (1.0 / msSince(restClock));
+    const Three typingStart = cpuOfThree(pid);
+    const auto typingClock = Clock::now();
+    // 149 keys: the 150th would end the run and open the message window.
+    constexpr int kTyped = 149;
     const KeySym keys[] = {XK_f, XK_j, XK_d, XK_k, XK_s, XK_l, XK_a, XK_space};
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < kTyped; ++i) {
         pressKey(keys[i % 8]);
         sleepMs(100);
     }
-    const CpuSample typingEnd = cpuOf(pid);
-    std::printf("exercise 1, 150 keys at 10/s: process CPU %.2f ms per key (all threads, sound included)\n",
-                (typingEnd.ns - typingStart.ns) / 150 / 1e6);
+    const Three typed = (cpuOfThree(pid) - typingStart - rest * msSince(typingClock)) * (1.0 / kTyped / 1e6);
+    std::printf("exercise 1, %d keys at 10/s, CPU per key net of rest: program %.3f ms, X server %.3f ms, "
+                "sound server %.3f ms, all three %.3f ms\n",
+                kTyped, typed.program, typed.x, typed.sound, typed.program + typed.x + typed.sound);
+    pressKey(keys[kTyped % 8]);
     acknowledgeMessage(pid);
     clickAt(*exercise, E::Label19.center());
     waitUntilGone(exercise->id, pid, 3000);

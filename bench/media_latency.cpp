@@ -6,6 +6,9 @@
 // The monitor delivers in 10 ms chunks, so the figures include up to ~10 ms of
 // capture delay: they are upper bounds of what a learner hears.
 //
+// Then the sound server's CPU per key while a learner types at ten keys a
+// second, and once more at rest after the stream has had time to close.
+//
 // Compared: the media layer as built (the exercise screen's key player, a
 // fresh sound effect for every key), one sound effect played again for every
 // key, and a media player whose source is set afresh for every key.
@@ -15,6 +18,7 @@
 #include "common/controls.h"
 #include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
+#include "media/soundoutput.h"
 #include "settings/settingsrecord.h"
 #include "support/headless.h"
 #include "support/testfolder.h"
@@ -31,6 +35,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -65,6 +71,19 @@ double measureOne(NullAudioSink& sink, const std::function<void()>& request, con
     if (loud < 0)
         return -1;
     return ms(sink.timeOf(loud) - pressed);
+}
+
+// On-CPU time of every thread of `pid`, in ms.
+double cpuMs(qint64 pid)
+{
+    double ns = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        schedstat >> onCpu;
+        ns += onCpu;
+    }
+    return ns / 1e6;
 }
 
 void report(const char* name, std::vector<double> latencies, double firstMs)
@@ -155,6 +174,34 @@ int main(int argc, char** argv)
     const auto correctKey = [&] { QTest::keyClick(&form, static_cast<char>(form.state().TargetKey)); };
     const auto layer = series(sink, keys, correctKey, first, keepRunning);
     report("correct key, media layer", layer, first);
+
+    // Typing at ten keys a second: the sound server's work per key, net of
+    // its work at rest over the same time.
+    {
+        constexpr int kTyped = 100;
+        keepRunning();
+        const double restStart = cpuMs(sink.pid());
+        QTest::qWait(3000);
+        const double restPerMs = (cpuMs(sink.pid()) - restStart) / 3000;
+        const double serverStart = cpuMs(sink.pid());
+        const double ownStart = cpuMs(QCoreApplication::applicationPid());
+        QElapsedTimer typing;
+        typing.start();
+        for (int i = 0; i < kTyped; ++i) {
+            keepRunning();
+            correctKey();
+            QTest::qWait(100);
+        }
+        const double server = cpuMs(sink.pid()) - serverStart - restPerMs * typing.elapsed();
+        const double own = cpuMs(QCoreApplication::applicationPid()) - ownStart;
+        std::printf("typing at 10 keys/s, per key: sound server %.3f ms (net of rest), this process %.3f ms "
+                    "(capture included)\n",
+                    server / kTyped, own / kTyped);
+        QTest::qWait(std::max(3000, SoundOutput::idleMs() + 1000));
+        const double idleStart = cpuMs(sink.pid());
+        QTest::qWait(3000);
+        std::printf("at rest afterwards: sound server %.2f %% CPU\n", (cpuMs(sink.pid()) - idleStart) / 30);
+    }
 
     const auto wrong = series(sink, keys / 4, [&] { QTest::keyClick(&form, 'q'); }, first, keepRunning);
     report("wrong key, media layer", wrong, first);

@@ -1,5 +1,6 @@
 #include "common/controls.h"
 
+#include "common/hidpi.h"
 #include "common/ioerror.h"
 #include "common/programfolder.h"
 
@@ -36,8 +37,15 @@ Picture::Picture(QWidget* parent, const QString& name, const QRect& geometry, bo
     setScaledContents(stretch);
 }
 
-QImage loadProgramImage(const QString& relativeName)
+QImage loadProgramImage(const QString& relativeName, qreal devicePixelRatio)
 {
+    if (Hidpi::wantsSharp(devicePixelRatio)) {
+        QImage sharp(ProgramFolder::file(Hidpi::sharpProgramFile(relativeName)));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
     const QString path = ProgramFolder::file(relativeName);
     QImageReader reader(path);
     QImage image = reader.read();
@@ -52,10 +60,10 @@ QImage loadProgramImage(const QString& relativeName)
 
 void Picture::loadFile(const QString& relativeName)
 {
-    const QImage image = loadProgramImage(relativeName);
+    const QImage image = loadProgramImage(relativeName, devicePixelRatioF());
     setPixmap(QPixmap::fromImage(image));
     if (!hasScaledContents())
-        resize(image.size());
+        resize(image.deviceIndependentSize().toSize());
     loadedFile_ = relativeName;
 }
 
@@ -71,7 +79,12 @@ void Picture::decodeDesign() const
 {
     if (pendingDesign_.isEmpty())
         return;
-    const QPixmap design(QStringLiteral(":/design/") + pendingDesign_);
+    QPixmap design;
+    const QString sharp = QStringLiteral(":/design/") + Hidpi::sharpDesign(pendingDesign_);
+    if (Hidpi::wantsSharp(devicePixelRatioF()) && design.load(sharp))
+        design.setDevicePixelRatio(2);
+    else
+        design.load(QStringLiteral(":/design/") + pendingDesign_);
     pendingDesign_.clear();
     // Decoding late changes nothing a caller can observe.
     const_cast<Picture*>(this)->QLabel::setPixmap(design);

@@ -122,7 +122,9 @@ private:
 };
 
 // A picture file of the program folder; a missing or unreadable file is an IoError.
-QImage loadProgramImage(const QString& relativeName);
+// On a screen whose device pixel ratio is above 1 its sharp copy is taken when
+// there is one (a picture of twice the pixels at ratio 2).
+QImage loadProgramImage(const QString& relativeName, qreal devicePixelRatio = 1);
 
 // Shows or hides a control only when its visibility actually changes.
 void setShown(QWidget* widget, bool shown);

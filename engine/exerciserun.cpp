@@ -52,6 +52,8 @@ ExerciseRun::Answer ExerciseRun::startStop()
         return answer;
     }
     reset();
+    // The misses of the run before stay readable until this start.
+    state_.MissedKeys = {};
     state_.RunState = 1;
     if (SingleKeyDrills::hasDrill(state_.ExerciseNumber)) {
         const SingleKeyDrills::Drawn first = SingleKeyDrills::drawFirst(state_.ExerciseNumber, *random_);
@@ -125,8 +127,10 @@ void ExerciseRun::judgeSingleKey(std::uint8_t typed, Answer& answer)
     answer.judged = true;
     answer.correct = j.correct;
     answer.sound = j.correct ? Sound::Correct : Sound::Wrong;
-    if (!j.correct)
+    if (!j.correct) {
         ++state_.ErrorCount;
+        state_.MissedKeys.add(KeyErrors::keyName(QString(Cp1250::decodeByte(state_.TargetKey))));
+    }
     answer.hide = j.hide;
     answer.target = j.next.target;
     state_.TargetKey = j.next.target->code;
@@ -138,10 +142,13 @@ void ExerciseRun::judgeText(std::uint8_t typed, Answer& answer)
 {
     const QChar ch = Cp1250::decodeByte(typed);
     answer.judged = true;
+    const QString expected = state_.ExpectedChar;
     answer.correct = text_->judge(QStringView(&ch, 1));
     answer.sound = answer.correct ? Sound::Correct : Sound::Wrong;
-    if (!answer.correct)
+    if (!answer.correct) {
         ++state_.ErrorCount;
+        state_.MissedKeys.add(KeyErrors::keyName(expected));
+    }
     showExpected(answer);
 }
 

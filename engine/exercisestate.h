@@ -2,6 +2,8 @@
 // The state of one exercise run, as ExerciseRun keeps it and the screen and
 // tests read it. One set lives for the whole run of the program.
 
+#include "results/keyerrors.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -16,6 +18,10 @@ struct ExerciseState {
     std::int32_t TextSetNumber = 0;  // 0..28; 0 at program start
     std::uint8_t TargetKey = 0;      // single-key drills: Windows-1250 code
     QString ExpectedChar;            // text drills: one character; Enter is "\r"
+
+    // The misses of the current or the last ended run by target
+    // (KeyErrors::keyName); emptied when the next run starts.
+    KeyErrors MissedKeys;
 };
 
 namespace KeyCode {

@@ -1,5 +1,6 @@
 #include "engine/scoring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace Scoring {
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
+constexpr int kSpeedPerPoint = 25; // zn/min per speed point
 constexpr long double kFailingPrecision = 70; // at or below: "niedostateczny" whatever the speed
 
 struct SpeedRow {
@@ -167,7 +169,7 @@ Verdict score(const Run& run)
     v.GradeText = QString::fromUtf8(kFailingGrade);
     if (p > kFailingPrecision) {
         v.PrecisionPoints = precisionPoints(p, run.plannedLength);
-        v.SpeedPoints = static_cast<std::int32_t>(std::trunc(v.SpeedValue / 25));
+        v.SpeedPoints = static_cast<std::int32_t>(std::trunc(v.SpeedValue / kSpeedPerPoint));
         v.GradePoints = v.SpeedPoints - 1 + v.PrecisionPoints;
         for (const GradeRow& row : kGrades) {
             if (v.GradePoints >= row.from) {
@@ -183,6 +185,19 @@ Verdict score(const Run& run)
         if (const char* override = rowFor(kOverrideSentences, s))
             v.Comment = QString::fromUtf8(override);
     return v;
+}
+
+QList<GradeThreshold> gradeThresholds(double p, std::int32_t plannedLength)
+{
+    QList<GradeThreshold> thresholds;
+    if (!(p > kFailingPrecision))
+        return thresholds;
+    // GradePoints = trunc(speed / 25) - 1 + precision points, so a grade
+    // needs trunc(speed / 25) >= from + 1 - precision points.
+    const int precision = precisionPoints(p, plannedLength);
+    for (const GradeRow& row : kGrades)
+        thresholds.append({QString::fromUtf8(row.grade), std::max(0, (row.from + 1 - precision) * kSpeedPerPoint)});
+    return thresholds;
 }
 
 } // namespace Scoring

@@ -2,6 +2,7 @@
 // The verdict of a completed run: speed in characters per minute, precision in
 // percent, a school grade in words and a comment sentence.
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -31,6 +32,16 @@ struct Verdict {
 };
 
 Verdict score(const Run& run);
+
+// The lowest speed (zn/min) that earns each passing grade at precision `p`
+// (percent) on a text of `plannedLength` positions, best grade first; 0 when
+// the precision alone earns it. At or below the failing precision no speed
+// earns a grade and the list is empty.
+struct GradeThreshold {
+    QString grade;
+    int lowestSpeed = 0;
+};
+QList<GradeThreshold> gradeThresholds(double p, std::int32_t plannedLength);
 
 // A non-negative value with exactly one decimal: the value is expanded to 18
 // significant decimal digits and a second decimal digit of 5 or more rounds up

@@ -6,12 +6,20 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-FilmView::FilmView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this))
+FilmView::FilmView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Frames may be delivered on the decoder's thread: the connection queues
-    // them to this widget's thread.
-    connect(sink_, &QVideoSink::videoFrameChanged, this, &FilmView::showFrame);
+}
+
+QVideoSink* FilmView::videoSink()
+{
+    if (!sink_) {
+        sink_ = new QVideoSink(this);
+        // Frames may be delivered on the decoder's thread: the connection
+        // queues them to this widget's thread.
+        connect(sink_, &QVideoSink::videoFrameChanged, this, &FilmView::showFrame);
+    }
+    return sink_;
 }
 
 void FilmView::clear()
@@ -22,7 +30,11 @@ void FilmView::clear()
 
 void FilmView::showFrame(const QVideoFrame& frame)
 {
-    QImage image = imageOfFrame(frame);
+    showImage(imageOfFrame(frame));
+}
+
+void FilmView::showImage(QImage image)
+{
     if (image.isNull())
         return; // an empty frame or one we cannot read: the last picture stays
     image_ = std::move(image);

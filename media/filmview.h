@@ -16,8 +16,11 @@ class FilmView : public QWidget {
 public:
     explicit FilmView(QWidget* parent);
 
-    // The sink a media player delivers its frames to.
-    QVideoSink* videoSink() const { return sink_; }
+    // The sink a media player delivers its frames to, made when first asked
+    // for (the films the course decodes itself need none).
+    QVideoSink* videoSink();
+    // Shows a picture decoded elsewhere; a null one leaves the last picture.
+    void showImage(QImage image);
     // Forgets the last frame: the rectangle is black until the next one.
     void clear();
     const QImage& currentImage() const { return image_; }
@@ -28,6 +31,6 @@ protected:
 private:
     void showFrame(const QVideoFrame& frame);
 
-    QVideoSink* sink_;
+    QVideoSink* sink_ = nullptr;
     QImage image_;
 };

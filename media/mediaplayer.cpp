@@ -2,6 +2,7 @@
 
 #include "common/programfolder.h"
 #include "media/filmview.h"
+#include "media/soundoutput.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -10,10 +11,10 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QSoundEffect>
+#include <QApplication>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
-#include <QtEndian>
 
 namespace {
 
@@ -27,27 +28,11 @@ bool isSound(const QString& path)
     return path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive);
 }
 
-// The playing time of a PCM WAV file in milliseconds, from its header; 0 when
-// the header cannot be read.
-int wavDurationMs(const QString& path)
+// Decoded sounds, shared by every player (user-interface thread only).
+SoundMix::ClipCache& clips()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray head = file.read(4096);
-    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-        return 0;
-    quint32 byteRate = 0;
-    for (int at = 12; at + 8 <= head.size();) {
-        const QByteArray id = head.mid(at, 4);
-        const quint32 size = qFromLittleEndian<quint32>(head.constData() + at + 4);
-        if (id == "fmt " && at + 20 <= head.size())
-            byteRate = qFromLittleEndian<quint32>(head.constData() + at + 16);
-        if (id == "data")
-            return byteRate ? static_cast<int>(qint64(size) * 1000 / byteRate) : 0;
-        at += 8 + static_cast<int>(size) + (size & 1);
-    }
-    return 0;
+    static SoundMix::ClipCache cache;
+    return cache;
 }
 
 } // namespace
@@ -80,50 +65,42 @@ bool MediaPlayer::open()
 
 void MediaPlayer::startSound()
 {
-    if (!haveSoundDevice()) {
-        // Played in silence: the notice comes after the sound's length.
-        if (!silentEnd_) {
-            silentEnd_ = new QTimer(this);
-            silentEnd_->setSingleShot(true);
-            connect(silentEnd_, &QTimer::timeout, this, &MediaPlayer::finished);
-        }
-        const int length = wavDurationMs(fileName_);
-        if (length > 0)
-            silentEnd_->start(length);
-        else
-            playing_ = false; // not a sound we can play: silence, no notice
+    const std::shared_ptr<const SoundMix::Clip> clip = clips().load(fileName_);
+    if (!clip) {
+        playing_ = false; // not a sound we can play: silence, no notice
         return;
     }
-    auto* effect = new QSoundEffect(this);
-    sound_ = effect;
-    connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
-        if (effect != sound_ || !playing_)
+    SoundOutput& output = SoundOutput::instance();
+    if (output.available()) {
+        if (!listening_) {
+            listening_ = true;
+            connect(&output, &SoundOutput::ended, this, [this](SoundMix::Mixer::Voice voice) {
+                if (voice != voice_)
+                    return;
+                voice_ = 0;
+                finished();
+            });
+        }
+        voice_ = output.play(clip);
+        if (voice_)
             return;
-        if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
-            effect->play();
-        else if (effect->status() == QSoundEffect::Error)
-            playing_ = false; // not a sound we can play: silence, no notice
-    });
-    connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
-        if (effect == sound_ && !effect->isPlaying())
-            finished();
-    });
-    // Decoded samples are shared between effects of one file, so the source
-    // is usually ready at once.
-    effect->setSource(QUrl::fromLocalFile(fileName_));
-    if (effect->status() == QSoundEffect::Ready)
-        effect->play();
+    }
+    // Played in silence: the notice comes after the sound's length.
+    if (!silentEnd_) {
+        silentEnd_ = new QTimer(this);
+        silentEnd_->setSingleShot(true);
+        connect(silentEnd_, &QTimer::timeout, this, &MediaPlayer::finished);
+    }
+    silentEnd_->start(std::max(1, clip->durationMs()));
 }
 
 void MediaPlayer::retireSound()
 {
-    if (!sound_)
+    if (!voice_)
         return;
-    QSoundEffect* effect = sound_;
-    sound_ = nullptr;
-    effect->disconnect(this);
-    effect->stop();
-    effect->deleteLater();
+    if (SoundOutput* output = SoundOutput::existing())
+        output->stop(voice_);
+    voice_ = 0;
 }
 
 void MediaPlayer::ensureFilmPlayer()
@@ -156,7 +133,28 @@ void MediaPlayer::filmFailed()
 
 void MediaPlayer::startFilm()
 {
+    frames_ = MjpegAvi::read(fileName_);
+    if (frames_) {
+        framesFile_.close();
+        framesFile_.setFileName(fileName_);
+        if (framesFile_.open(QIODevice::ReadOnly)) {
+            if (video_)
+                video_->clear(); // no last frame of the previous film
+            if (!frameTimer_) {
+                frameTimer_ = new QTimer(this);
+                frameTimer_->setTimerType(Qt::PreciseTimer);
+                connect(frameTimer_, &QTimer::timeout, this, &MediaPlayer::showNextFrame);
+            }
+            nextFrame_ = 0;
+            frameTimer_->start(frames_->frameMs);
+            showNextFrame();
+            return;
+        }
+        frames_.reset();
+    }
     ensureFilmPlayer();
+    if (video_)
+        film_->setVideoSink(video_->videoSink());
     // Replaying a finished source is unreliable on this backend; setting the
     // source afresh and starting on LoadedMedia plays every time.
     film_->setSource(QUrl());
@@ -165,11 +163,27 @@ void MediaPlayer::startFilm()
     film_->setSource(QUrl::fromLocalFile(fileName_));
 }
 
+void MediaPlayer::showNextFrame()
+{
+    if (!frames_ || nextFrame_ >= frames_->frames.size()) {
+        frameTimer_->stop();
+        framesFile_.close();
+        frames_.reset();
+        finished(); // the last picture stays on show
+        return;
+    }
+    const MjpegAvi::Frame frame = frames_->frames[nextFrame_++];
+    if (!video_ || !framesFile_.seek(frame.offset))
+        return;
+    QImage picture;
+    if (picture.loadFromData(framesFile_.read(frame.size), "JPEG"))
+        video_->showImage(std::move(picture).convertToFormat(QImage::Format_RGB32));
+}
+
 void MediaPlayer::setDisplay(QWidget* window, const QRect& rect)
 {
     if (!open_ || kind_ != Kind::Film || !window)
         return;
-    ensureFilmPlayer();
     if (!video_ || video_->parentWidget() != window) {
         delete video_;
         video_ = new FilmView(window);
@@ -179,7 +193,8 @@ void MediaPlayer::setDisplay(QWidget* window, const QRect& rect)
     video_->setGeometry(rect);
     video_->raise();
     video_->show();
-    film_->setVideoSink(video_->videoSink());
+    if (film_)
+        film_->setVideoSink(video_->videoSink());
 }
 
 bool MediaPlayer::play()
@@ -202,6 +217,8 @@ void MediaPlayer::stop()
     if (silentEnd_)
         silentEnd_->stop();
     retireSound();
+    if (frameTimer_)
+        frameTimer_->stop();
     if (film_)
         film_->pause();
 }
@@ -210,6 +227,8 @@ void MediaPlayer::close()
 {
     stop();
     open_ = false;
+    frames_.reset();
+    framesFile_.close();
     if (film_) {
         film_->stop();
         film_->setVideoSink(nullptr);
@@ -239,15 +258,31 @@ void playFile(MediaPlayer& player, const QString& relativeFile)
         player.play();
 }
 
+QString desktopDefaultSound()
+{
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  QStringLiteral("sounds/freedesktop/stereo/bell.oga"));
+}
+
 void PlaySoundAsync(const QString& relativeFile)
 {
     static QPointer<MediaPlayer> player;
     if (!player)
         player = new MediaPlayer(QCoreApplication::instance(), QStringLiteral("SoundAsync"));
-    QString file = relativeFile;
-    if (!QFileInfo(ProgramFolder::file(file)).isFile())
-        file = QStringLiteral("fx_snd/default.wav");
-    playFile(*player, file);
+    const QString file = ProgramFolder::file(relativeFile);
+    if (QFileInfo(file).isFile()) {
+        player->setFileName(file);
+    } else {
+        // As a missing file does on the desktop: its own default sound.
+        player->setFileName(desktopDefaultSound());
+        if (player->fileName().isEmpty()) {
+            player->close();
+            QApplication::beep();
+            return;
+        }
+    }
+    if (player->open())
+        player->play();
 }
 
 void PlayFilm(MediaPlayer& player, const QString& relativeFile, QWidget* window, int left, int top, int width,

@@ -3,11 +3,12 @@
 // from the start asynchronously and reports the end with notify(). Every
 // failure is swallowed: the player then stays silent and the caller goes on.
 //
-// The kind of file chooses the device. WAV sounds play on a low-latency sound
-// effect, a fresh one for every playback (a key sound is heard within a few
-// tens of milliseconds of the key; a finished effect played again often stays
-// silent here); films and anything else on a media player drawing into a
-// film view.
+// The kind of file chooses the device. WAV sounds are decoded once and mixed
+// into the program's one sound stream (SoundOutput), so a key sound costs
+// neither a new stream nor a new decoder. Films of JPEG pictures (the course's
+// own) are decoded here into a film view; other films and anything else play
+// on a media player drawing into the film view, created when first needed, so
+// the media framework is loaded only for them.
 //
 // With no sound device at all a sound plays in silence: the completion notice
 // still arrives after the sound's length, so screens that wait for the end of
@@ -18,8 +19,14 @@
 #include <QRect>
 #include <QString>
 
+#include "media/mjpegavi.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <optional>
+
 class QMediaPlayer;
-class QSoundEffect;
 class QTimer;
 class FilmView;
 class QWidget;
@@ -57,6 +64,7 @@ private:
     void startSound();
     void retireSound();
     void startFilm();
+    void showNextFrame();
     void ensureFilmPlayer();
     void filmFailed();
     void finished();
@@ -65,10 +73,17 @@ private:
     Kind kind_ = Kind::Sound;
     bool open_ = false;
     bool playing_ = false;
-    // Sounds.
-    QSoundEffect* sound_ = nullptr;
+    // Sounds: the voice on the sound stream, or the timer standing in for it
+    // when there is no sound server.
+    std::uint64_t voice_ = 0;
+    bool listening_ = false;
     QTimer* silentEnd_ = nullptr;
-    // Films.
+    // Films: the course's own (JPEG pictures in an AVI file) decoded here,
+    // frame by frame on a timer; any other on a media player.
+    std::optional<MjpegAvi::Index> frames_;
+    QFile framesFile_;
+    std::size_t nextFrame_ = 0;
+    QTimer* frameTimer_ = nullptr;
     QMediaPlayer* film_ = nullptr;
     QPointer<FilmView> video_;
 };
@@ -78,8 +93,13 @@ private:
 void playFile(MediaPlayer& player, const QString& relativeFile);
 
 // Fire-and-forget sound of the message window: a later call replaces a sound
-// still playing; a missing file plays the course's default sound instead.
+// still playing; a missing file plays the desktop's own default sound
+// instead (the freedesktop sound theme's bell, or the system bell).
 void PlaySoundAsync(const QString& relativeFile);
+
+// The desktop's default sound file, or an empty string when no sound theme is
+// installed.
+QString desktopDefaultSound();
 
 // Plays a film on `player` into `window` at the given rectangle.
 void PlayFilm(MediaPlayer& player, const QString& relativeFile, QWidget* window, int left, int top, int width,

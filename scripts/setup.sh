@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build ccache
-  qt6-base-dev qt6-multimedia-dev libx11-dev
+  qt6-base-dev qt6-multimedia-dev libx11-dev libpulse-dev libqt6sql6-sqlite
+  # the desktop's default sound, played in place of a missing message sound
+  sound-theme-freedesktop
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-liberation2 ffmpeg
   # tests: a real X server, input, a null audio sink, screenshots, fuzzing, a slowed rename (strace)

@@ -143,6 +143,22 @@ QProcessEnvironment AudioSink::environment(QProcessEnvironment base) const
     return base;
 }
 
+QStringList AudioSink::streamStates(const QString& application) const
+{
+    QProcess list;
+    list.setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
+    list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    list.waitForFinished(5000);
+    QStringList states;
+    const QString out = QString::fromUtf8(list.readAllStandardOutput());
+    for (const QString& input : out.split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
+        if (!input.contains(QStringLiteral("application.name = \"%1\"").arg(application)))
+            continue;
+        states << (input.contains(QStringLiteral("Corked: yes")) ? QStringLiteral("corked") : QStringLiteral("running"));
+    }
+    return states;
+}
+
 bool AudioSink::startCapture()
 {
     captureFile_ = runtime_.path() + QStringLiteral("/capture.raw");

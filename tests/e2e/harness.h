@@ -60,6 +60,9 @@ public:
     bool startCapture();
     // Stops the capture and returns the peak absolute sample seen after `skipMs`.
     int stopCapture(int skipMs = 0);
+    // The playback streams of `application` on the server, each "corked" or
+    // "running" (pactl list sink-inputs).
+    QStringList streamStates(const QString& application) const;
 
 private:
     QTemporaryDir runtime_;

@@ -39,6 +39,9 @@ constexpr QRect kOk{182, 145, 154, 29};
 
 // Results file: entry n and the summary.
 constexpr int kUserRecord = 4524;
+// How long the course keeps its sound stream running after the last sound
+// (ORBIKA_SOUND_IDLE_MS; the program's own default is a few seconds).
+constexpr int kSoundIdleMs = 500;
 constexpr int kEntry = 180;
 int entryOffset(int n) { return (n - 1) * kEntry; }
 
@@ -120,6 +123,7 @@ private slots:
     void sentencesTypedExactlyScoreFullPrecision();
     void escapeRecordsAnInterruptedRun();
     void keySoundsReachTheSinkUntilSwitchedOff();
+    void theSoundStreamRestsAtTheMenu();
     void capsLockIsSwitchedOffOnOpening();
     void everyWindowOpensFromTheMenu();
     void keysTypingNoCharacterAreNeitherCountedNorSounded();
@@ -147,6 +151,7 @@ void Journeys::initTestCase()
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     QVERIFY2(x_.start(), "Xvfb did not start");
+    qputenv("ORBIKA_SOUND_IDLE_MS", QByteArray::number(kSoundIdleMs));
     haveAudio_ = !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() && audio_.start();
 }
 
@@ -371,6 +376,29 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(silent < 200, qPrintable(QStringLiteral("a key sound after switching it off (peak %1)").arg(silent)));
+}
+
+void Journeys::theSoundStreamRestsAtTheMenu()
+{
+    if (!haveAudio_)
+        QSKIP("no PulseAudio null sink here");
+    Course course(x_, &audio_);
+    const Window menu = toMenu(course, QStringLiteral("5-rest"));
+    if (QTest::currentTestFailed())
+        return;
+    // A click on a lesson item sounds "klik1": the course's one stream runs.
+    course.clickCentre(menu, kLessonItem[0]);
+    QVERIFY(waitFor([&] { return audio_.streamStates(QStringLiteral("Orbika")).contains(QStringLiteral("running")); },
+                    3000));
+    // Nothing sounds any more: after the idle time (0.5 s here) the server
+    // has no running stream of the course left (it is closed).
+    QTest::qWait(kSoundIdleMs + 1000);
+    const QStringList states = audio_.streamStates(QStringLiteral("Orbika"));
+    QVERIFY2(!states.contains(QStringLiteral("running")), qPrintable(states.join(QLatin1Char(' '))));
+    // The next click wakes it again.
+    course.clickCentre(menu, kLessonItem[1]);
+    QVERIFY(waitFor([&] { return audio_.streamStates(QStringLiteral("Orbika")) == QStringList{QStringLiteral("running")}; },
+                    3000));
 }
 
 void Journeys::capsLockIsSwitchedOffOnOpening()

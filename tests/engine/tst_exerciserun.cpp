@@ -2,6 +2,7 @@
 // clock ticks in, answers out, with scripted draws.
 
 #include "engine/exerciserun.h"
+#include "common/cp1250.h"
 #include "engine/keyboardgeometry.h"
 #include "engine/textdrill.h"
 #include "support/scriptedrandom.h"
@@ -80,6 +81,8 @@ private slots:
     void textRunFinishesAfterItsLastEnter();
     void textRunWithoutItsTextCountsKeysUnjudged();
     void textSetIsDrawnOnlyWhileIdle();
+    void missesAreKeptUntilTheNextStart_data();
+    void missesAreKeptUntilTheNextStart();
 };
 
 void ExerciseRunTest::idleRunIgnoresKeys()
@@ -265,6 +268,31 @@ void ExerciseRunTest::runEndsEarly()
     QVERIFY(f.run.running());
     QVERIFY(f.run.state().WaitingForFirstKey);
     QCOMPARE(f.run.keyPress(f.run.state().TargetKey).typedCount, 1);
+}
+
+void ExerciseRunTest::missesAreKeptUntilTheNextStart_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("run completed") << false;
+    QTest::newRow("run abandoned by Escape") << true;
+}
+
+void ExerciseRunTest::missesAreKeptUntilTheNextStart()
+{
+    QFETCH(bool, escape);
+    Fixture f(1, {0, 1, 2, 3});
+    f.run.startStop();
+    QMap<QString, int> expected;
+    for (int i = 0; i < 3; ++i) {
+        ++expected[KeyErrors::keyName(QString(Cp1250::decodeByte(f.run.state().TargetKey)))];
+        QVERIFY(!f.run.keyPress('~').correct);
+    }
+    const End end = escape ? f.run.keyPress(KeyCode::Escape).end : f.typeKeys(147, true).end;
+    QCOMPARE(end, escape ? End::Abandoned : End::Finished);
+    QCOMPARE(f.run.state().MissedKeys.counts(), expected);
+
+    f.run.startStop();
+    QVERIFY(f.run.state().MissedKeys.isEmpty());
 }
 
 void ExerciseRunTest::textRunPointsAtTheExpectedCharacter()

@@ -12,6 +12,8 @@ private slots:
     void verdict();
     void oneDecimal_data();
     void oneDecimal();
+    void gradeThresholds_data();
+    void gradeThresholds();
 };
 
 namespace {
@@ -155,6 +157,46 @@ void ScoringTest::oneDecimal()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(Scoring::oneDecimal(value), text);
+}
+
+// The thresholds the progress chart draws must agree with score(): a run at
+// a grade's lowest speed earns that grade, one zn/min slower does not.
+void ScoringTest::gradeThresholds_data()
+{
+    QTest::addColumn<int>("errors"); // of 200 positions: 0.5% each
+    QTest::addColumn<QStringList>("grades");
+    QTest::newRow("flawless") << 0 << QStringList{"celujący", "bardzo dobry", "dobry", "dostateczny", "mierny"};
+    QTest::newRow("99%") << 2 << QStringList{"celujący", "bardzo dobry", "dobry", "dostateczny", "mierny"};
+    QTest::newRow("95%") << 10 << QStringList{"celujący", "bardzo dobry", "dobry", "dostateczny", "mierny"};
+    QTest::newRow("89%: two points fewer") << 22 << QStringList{"celujący", "bardzo dobry", "dobry", "dostateczny", "mierny"};
+    QTest::newRow("75%") << 50 << QStringList{"celujący", "bardzo dobry", "dobry", "dostateczny", "mierny"};
+    QTest::newRow("70%: no grade at any speed") << 60 << QStringList{};
+}
+
+void ScoringTest::gradeThresholds()
+{
+    QFETCH(int, errors);
+    QFETCH(QStringList, grades);
+    constexpr int kPositions = 200;
+    const double precision = Scoring::score({0, 60, kPositions, errors}).PrecisionValue;
+    const QList<Scoring::GradeThreshold> thresholds = Scoring::gradeThresholds(precision, kPositions);
+    QStringList names;
+    for (const Scoring::GradeThreshold& threshold : thresholds)
+        names << threshold.grade;
+    QCOMPARE(names, grades);
+    for (int i = 0; i < thresholds.size(); ++i) {
+        // One minute of typing: the speed equals the key presses.
+        const int s = thresholds[i].lowestSpeed;
+        const QString earned = Scoring::score({s, 60, kPositions, errors}).GradeText;
+        if (s == 0) {
+            // Earned at any speed: a standing start gets this grade or a better one.
+            QVERIFY2(names.indexOf(earned) >= 0 && names.indexOf(earned) <= i, qPrintable(earned));
+            continue;
+        }
+        QCOMPARE(earned, thresholds[i].grade);
+        const QString slower = Scoring::score({s - 1, 60, kPositions, errors}).GradeText;
+        QVERIFY2(names.indexOf(slower) > i || names.indexOf(slower) < 0, qPrintable(slower));
+    }
 }
 
 QTEST_APPLESS_MAIN(ScoringTest)

@@ -1,4 +1,4 @@
-// The media layer on a machine without any sound device: sounds play in
+// The media layer on a machine without any sound server: sounds play in
 // silence and still report their end, a later request cuts an earlier one off,
 // missing and unplayable files are swallowed without a message, the cue name
 // sets of every screen, the exercise screen's key sounds and cues, the
@@ -8,13 +8,12 @@
 #include "media/cues.h"
 #include "media/filmview.h"
 #include "media/mediaplayer.h"
+#include "media/soundoutput.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 #include "testfilm.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -63,14 +62,16 @@ private slots:
     void keySoundsFollowTheSettings_data();
     void keySoundsFollowTheSettings();
     void cuesAndKeySoundsHaveTheirOwnPlayers();
+    void soundAsyncFallsBackToTheDefaultSound_data();
     void soundAsyncFallsBackToTheDefaultSound();
     void filmPlaysIntoItsRectangleAndEnds();
 };
 
 void MediaPlayerTest::initTestCase()
 {
-    if (!QMediaDevices::audioOutputs().isEmpty())
-        QSKIP("a sound device answered: these cases are about a machine without one");
+    // main() points the sound server address nowhere, on any machine: the
+    // sound stream must see no server, whatever devices the machine has.
+    QVERIFY2(!SoundOutput::instance().available(), "a sound server answered the course's sound stream");
 }
 
 void MediaPlayerTest::soundPlaysInSilenceAndReportsItsEnd()
@@ -255,23 +256,39 @@ void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
     QVERIFY(form.MediaPlayer2->isPlaying());
     QCOMPARE(form.MediaPlayer2->fileName(), folder.file(kClick));
 
+    QVERIFY(form.MediaPlayer2->isOpen());
     QTRY_COMPARE(cueEnded.count(), 1);
     QTRY_COMPARE(keyEnded.count(), 1);
-    // The cue player is closed when its cue has finished; the key player stays open.
-    form.MediaPlayer2Notify();
+    // The screen closed the cue player itself when its cue finished; the key
+    // player stays open.
     QVERIFY(!form.MediaPlayer2->isOpen());
     QVERIFY(form.MediaPlayer1->isOpen());
 }
 
+void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound_data()
+{
+    QTest::addColumn<QStringList>("assets");
+    QTest::newRow("the file missing") << QStringList{QStringLiteral("fx_snd")};
+    QTest::newRow("the folder fx_snd missing") << QStringList{};
+}
+
 void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound()
 {
-    TestFolder folder({QStringLiteral("fx_snd")});
+    QFETCH(QStringList, assets);
+    TestFolder folder(assets);
     PlaySoundAsync(QStringLiteral("fx_snd/brak_takiego.wav"));
     auto* player = qApp->findChild<MediaPlayer*>(QStringLiteral("SoundAsync"));
     QVERIFY(player);
-    QCOMPARE(player->fileName(), folder.file(QStringLiteral("fx_snd/default.wav")));
-    QVERIFY(player->isPlaying());
+    // The desktop's own sound, never a file of the course's folder; the
+    // system bell when no sound theme is installed.
+    const QString desktop = desktopDefaultSound();
+    QCOMPARE(player->fileName(), desktop);
+    QCOMPARE(player->isPlaying(), !desktop.isEmpty());
+    if (!desktop.isEmpty())
+        QVERIFY(desktop.endsWith(QLatin1String("/sounds/freedesktop/stereo/bell.oga")));
 
+    if (assets.isEmpty())
+        return;
     QSignalSpy ended(player, &MediaPlayer::notify);
     PlaySoundAsync(QStringLiteral("fx_snd/win_end.wav"));
     QCOMPARE(player->fileName(), folder.file(QStringLiteral("fx_snd/win_end.wav")));
@@ -325,10 +342,17 @@ void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()
     player.close();
     QVERIFY(!video->isVisible());
 
-    // Played again, the rectangle starts black, not on the last frame shown.
+    // Played again, the rectangle shows the film's first frame, never the
+    // last frame of the playback before.
     PlayFilm(player, QStringLiteral("fx_mov/test.avi"), &window, 200, 246, 368, 288);
-    QVERIFY(video->currentImage().isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!video->currentImage().isNull(), 10000);
+    const QImage first = video->currentImage();
+    const QColor seen = first.pixelColor(first.rect().center());
+    const QColor expected = TestFilm::colourOf(0);
+    QVERIFY2(std::abs(seen.red() - expected.red()) + std::abs(seen.green() - expected.green()) +
+                     std::abs(seen.blue() - expected.blue()) <
+                 60,
+             qPrintable(seen.name()));
     player.close();
 }
 

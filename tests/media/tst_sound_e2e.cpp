@@ -1,12 +1,15 @@
 // Sound really reaches a sound card: a PulseAudio server of the test's own
 // plays into a null sink whose monitor is recorded. A correct key typed in a
 // running exercise is heard; KeyClickSound = 0 silences it (while the wrong-key sound
-// still sounds); a missing sound file is silent and shows no message; the
-// message window's sound falls back to the default sound.
+// still sounds); every key of a fast burst is heard from its first samples, a
+// sound cut off by the next key fades instead of clicking; a missing sound
+// file is silent and shows no message; the message window's sound falls back
+// to the desktop's default sound.
 
 #include "common/controls.h"
 #include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
+#include "media/soundmix.h"
 #include "settings/settingsrecord.h"
 #include "support/headless.h"
 #include "support/testfolder.h"
@@ -47,6 +50,40 @@ int loudestWithin(qint64 from, int ms)
     return sink().peak(from, to);
 }
 
+// The probe of a key sound looked for in the recording: its frames from
+// 12 ms to 26 ms, after a previous sound's fade (and after the first block
+// of the server, which a machine under load may have taken before the sound
+// was written) and before the next key of a 30 ms burst.
+constexpr int kSkip = NullAudioSink::kRate * 12 / 1000;
+constexpr int kProbe = NullAudioSink::kRate * 14 / 1000;
+
+// Where the recording holds the clip's probe sample for sample (within 4 of
+// 32767), as the clip's start frames.
+QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
+{
+    QList<qint64> starts;
+    const std::vector<qint16> heard = sink().samples(from, to);
+    const auto* probe = clip.samples.data() + kSkip;
+    for (std::size_t at = 0; at + kProbe <= heard.size(); ++at) {
+        int i = 0;
+        while (i < kProbe && std::abs(int(heard[at + std::size_t(i)]) - int(probe[i])) <= 4)
+            ++i;
+        if (i == kProbe) {
+            starts << from + qint64(at) - kSkip;
+            at += kProbe;
+        }
+    }
+    return starts;
+}
+
+int largestStep(const std::vector<qint16>& samples)
+{
+    int step = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        step = std::max(step, std::abs(int(samples[i]) - int(samples[i - 1])));
+    return step;
+}
+
 bool messageShown()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -63,6 +100,8 @@ private slots:
     void initTestCase();
     void keySoundsAreHeardUnlessSwitchedOff_data();
     void keySoundsAreHeardUnlessSwitchedOff();
+    void everyKeyOfAFastBurstIsHeard_data();
+    void everyKeyOfAFastBurstIsHeard();
     void cueEndsWithANoticeAndALaterCueCutsItOff();
     void missingSoundIsSilentAndShowsNoMessage();
     void messageWindowSoundFallsBackToTheDefault();
@@ -115,6 +154,71 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
         QVERIFY2(loudest >= kAudible, qPrintable(QString::number(loudest)));
     else
         QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
+}
+
+void SoundTest::everyKeyOfAFastBurstIsHeard_data()
+{
+    QTest::addColumn<int>("keyClick");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("correctKeys");
+    QTest::addColumn<QString>("sound");
+    QTest::newRow("correct keys") << 1 << 1 << true << QStringLiteral("fx_snd/key_ok.wav");
+    // The wrong-key buzz is loud for its whole length: a cut without a fade
+    // would jump by up to its full level.
+    QTest::newRow("wrong keys") << 1 << 1 << false << QStringLiteral("fx_snd/key_wr.wav");
+    QTest::newRow("correct keys, KeyClickSound 0") << 0 << 1 << true << QString();
+    QTest::newRow("wrong keys, ErrorSound 0") << 1 << 0 << false << QString();
+}
+
+void SoundTest::everyKeyOfAFastBurstIsHeard()
+{
+    QFETCH(int, keyClick);
+    QFETCH(int, error);
+    QFETCH(bool, correctKeys);
+    QFETCH(QString, sound);
+    constexpr int kKeys = 20;
+    constexpr int kGapMs = 30;
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
+    writeSettings(folder, keyClick, error);
+    ExerciseWindow form;
+    form.cwiczenie(1);
+    form.Ruszaj1();
+    form.Start_U();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+    QTest::qWait(500); // the click cue has died away
+
+    const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
+    for (int i = 0; i < kKeys; ++i) {
+        QTest::keyClick(&form, correctKeys ? static_cast<char>(form.state().TargetKey) : 'q');
+        QTest::qWait(kGapMs);
+    }
+    QCOMPARE(form.state().ErrorCount, correctKeys ? 0 : kKeys);
+    // Up to 60 ms after the last key: its sound has started, and the wrong-key
+    // sound's second buzz (at 120 ms, the same samples as its first) has not.
+    const qint64 to = sink().frameAt(NullAudioSink::Clock::now()) + NullAudioSink::kRate * 60 / 1000;
+    const int loudest = loudestWithin(from, kKeys * kGapMs + 1000);
+    if (sound.isEmpty()) {
+        QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
+        return;
+    }
+    const auto clip = SoundMix::decodeWav(folder.read(sound));
+    QVERIFY(clip);
+    const QList<qint64> starts = clipStarts(*clip, from, to + kSkip + kProbe);
+    QString gaps;
+    for (int i = 1; i < starts.size(); ++i)
+        gaps += QString::number((starts[i] - starts[i - 1]) * 1000 / NullAudioSink::kRate) + QLatin1Char(' ');
+    QVERIFY2(starts.size() == kKeys, qPrintable(QStringLiteral("%1 sounds heard whole, ms apart: %2").arg(starts.size()).arg(gaps)));
+    // One sound per key, about a key's gap apart.
+    for (int i = 1; i < starts.size(); ++i)
+        QVERIFY2(starts[i] - starts[i - 1] > NullAudioSink::kRate * kGapMs / 2000,
+                 qPrintable(QStringLiteral("sounds %1 and %2 are %3 frames apart").arg(i - 1).arg(i).arg(starts[i] - starts[i - 1])));
+    // Each cut is a fade overlapping the next sound's start: the recording
+    // never jumps by more than twice the sound's own steepest step.
+    const int ownStep = largestStep(clip->samples);
+    const int heardStep = largestStep(sink().samples(from, to));
+    QVERIFY2(heardStep <= 2 * ownStep, qPrintable(QStringLiteral("a jump of %1 in the recording, %2 in the sound").arg(heardStep).arg(ownStep)));
 }
 
 void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()

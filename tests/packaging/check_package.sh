@@ -65,7 +65,7 @@ echo "== Depends"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends"
 for p in libc6 libqt6core6 libqt6widgets6 libqt6multimedia6 libx11-6 \
-         gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav fonts-liberation2; do
+         gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav libqt6sql6-sqlite fonts-liberation2; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
 done
 

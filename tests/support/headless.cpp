@@ -71,6 +71,11 @@ XvfbServer::~XvfbServer()
     }
 }
 
+qint64 XvfbServer::pid() const
+{
+    return process_ ? process_->processId() : 0;
+}
+
 NullAudioSink::NullAudioSink()
 {
     const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
@@ -231,6 +236,16 @@ int NullAudioSink::peak(qint64 from, qint64 to) const
     for (qint64 i = std::max<qint64>(from, 0); i < to; ++i)
         best = std::max(best, std::abs(int(samples_[static_cast<std::size_t>(i)])));
     return best;
+}
+
+std::vector<qint16> NullAudioSink::samples(qint64 from, qint64 to) const
+{
+    std::lock_guard lock(mutex_);
+    from = std::max<qint64>(from, 0);
+    to = std::min<qint64>(to, static_cast<qint64>(samples_.size()));
+    if (to <= from)
+        return {};
+    return {samples_.begin() + from, samples_.begin() + to};
 }
 
 HeadlessEnvironment::HeadlessEnvironment(bool display, bool audio)

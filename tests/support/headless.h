@@ -26,6 +26,7 @@ public:
 
     bool isRunning() const { return !display_.isEmpty(); }
     const QString& display() const { return display_; } // ":N"
+    qint64 pid() const;
     const QString& failure() const { return failure_; }
 
 private:
@@ -48,6 +49,7 @@ public:
     NullAudioSink& operator=(const NullAudioSink&) = delete;
 
     bool isRunning() const { return pid_ > 0; }
+    qint64 pid() const { return pid_; }
     const QString& failure() const { return failure_; }
     // The environment a client process needs to play into this server.
     QString runtimeDir() const;
@@ -65,6 +67,8 @@ public:
     qint64 firstLoudFrame(qint64 from, qint64 to, int threshold) const;
     // The largest magnitude in [from, to).
     int peak(qint64 from, qint64 to) const;
+    // The recorded samples [from, to), as far as recorded.
+    std::vector<qint16> samples(qint64 from, qint64 to) const;
 
 private:
     void readLoop(int fd);

@@ -1,0 +1,327 @@
+#include "media/soundoutput.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <chrono>
+
+namespace {
+
+using SoundMix::kRate;
+
+// The stream's latency as asked of the server, which takes its frames in
+// blocks of about a quarter of it. Every block wakes the server, so a shorter
+// one costs the server CPU while anything sounds (measured on a null sink at
+// ten keys a second: 0.58 ms a key at 30 ms, 0.23 ms at 60 ms), and a longer
+// one makes a new sound wait longer: it must start beyond the block being
+// taken (the margin below).
+constexpr int kTargetMs = 30;
+// A new sound starts this far after the frame the server is estimated to be
+// reading: beyond the block it has taken already, unless the server's request
+// reached us more than a couple of milliseconds late.
+constexpr int kMarginMs = 10;
+constexpr int kDefaultIdleMs = 2000;
+// A sound server that did not answer is looked for again after this long.
+constexpr qint64 kRetryMs = 5000;
+constexpr int kConnectTimeoutMs = 2000;
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+} // namespace
+
+namespace {
+SoundOutput* theOutput = nullptr;
+} // namespace
+
+SoundOutput& SoundOutput::instance()
+{
+    if (!theOutput)
+        theOutput = new SoundOutput;
+    return *theOutput;
+}
+
+SoundOutput* SoundOutput::existing()
+{
+    return theOutput;
+}
+
+SoundOutput::SoundOutput() : QObject(QCoreApplication::instance())
+{
+}
+
+SoundOutput::~SoundOutput()
+{
+    disconnectContext();
+    theOutput = nullptr;
+}
+
+int SoundOutput::idleMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ORBIKA_SOUND_IDLE_MS", &ok);
+    return ok && ms >= 0 ? ms : kDefaultIdleMs;
+}
+
+bool SoundOutput::available()
+{
+    if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
+        return true;
+    if (lastFailure_ && QDateTime::currentMSecsSinceEpoch() - lastFailure_ < kRetryMs)
+        return false;
+    if (connectContext())
+        return true;
+    lastFailure_ = QDateTime::currentMSecsSinceEpoch();
+    return false;
+}
+
+bool SoundOutput::connectContext()
+{
+    disconnectContext();
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_)
+        return false;
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Orbika");
+    if (!context_) {
+        disconnectContext();
+        return false;
+    }
+    pa_context_set_state_callback(context_, &SoundOutput::contextChanged, this);
+    // A course never starts a sound server of its own.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop_) < 0) {
+        disconnectContext();
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    pa_context_state_t state = PA_CONTEXT_CONNECTING;
+    while (waited.elapsed() < kConnectTimeoutMs) {
+        {
+            LoopLock lock(loop_);
+            state = pa_context_get_state(context_);
+        }
+        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state))
+            break;
+        QThread::usleep(200);
+    }
+    if (state != PA_CONTEXT_READY) {
+        disconnectContext();
+        return false;
+    }
+    return true;
+}
+
+void SoundOutput::disconnectContext()
+{
+    if (!loop_)
+        return;
+    pa_threaded_mainloop_stop(loop_);
+    if (stream_) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+    report(mixer_.clear());
+}
+
+void SoundOutput::openStream()
+{
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+    stream_ = pa_stream_new(context_, "Orbika", &spec, nullptr);
+    if (!stream_)
+        return;
+    pa_stream_set_state_callback(stream_, &SoundOutput::streamChanged, this);
+    pa_stream_set_write_callback(stream_, &SoundOutput::streamWants, this);
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetMs * 1000, &spec));
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    targetFrames_ = kRate * kTargetMs / 1000;
+    closing_ = false;
+    clockKnown_ = false;
+    restartClock(written_);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+}
+
+std::int64_t SoundOutput::playFrame() const
+{
+    return std::min<std::int64_t>(written_, (steadyNs() - originNs_) * kRate / 1000000000);
+}
+
+void SoundOutput::restartClock(std::int64_t frame)
+{
+    originNs_ = steadyNs() - frame * 1000000000 / kRate;
+}
+
+SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> clip)
+{
+    if (!clip || !available())
+        return 0;
+    LoopLock lock(loop_);
+    if (stream_ && (closing_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
+            pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    if (!stream_) {
+        openStream();
+        if (!stream_)
+            return 0;
+    }
+    const std::int64_t from = nowFrame();
+    const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), from);
+    lastSounding_ = std::max(lastSounding_, mixer_.endFrame());
+    // A stream still opening asks for its first fill once it is ready.
+    if (pa_stream_get_state(stream_) == PA_STREAM_READY)
+        writeFrom(from);
+    return voice;
+}
+
+std::int64_t SoundOutput::nowFrame() const
+{
+    // The stream runs: a sound is written over the queued frames from just
+    // after the block being taken, so it is heard without waiting for the queue.
+    if (pa_stream_get_state(stream_) == PA_STREAM_READY && clockKnown_)
+        return std::min(written_, playFrame() + kRate * kMarginMs / 1000);
+    // Opening: nothing is taken yet; sounds keep the spacing they were asked with.
+    return std::max(written_, playFrame());
+}
+
+void SoundOutput::stop(SoundMix::Mixer::Voice voice)
+{
+    if (!voice || !loop_)
+        return;
+    LoopLock lock(loop_);
+    if (!stream_ || closing_) {
+        mixer_.stop(voice, written_);
+        return;
+    }
+    const std::int64_t from = nowFrame();
+    mixer_.stop(voice, from);
+    if (pa_stream_get_state(stream_) == PA_STREAM_READY)
+        writeFrom(from);
+}
+
+void SoundOutput::writeFrom(std::int64_t from)
+{
+    const std::int64_t frames = written_ - from;
+    if (frames <= 0)
+        return;
+    std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
+    mixer_.render(block.data(), static_cast<int>(frames), from);
+    pa_stream_write(stream_, block.data(), block.size() * 2, nullptr, -frames * 2, PA_SEEK_RELATIVE);
+}
+
+void SoundOutput::feed(std::size_t bytes)
+{
+    const auto frames = static_cast<std::int64_t>(bytes / 2);
+    if (frames <= 0 || closing_)
+        return;
+    // Once this request is filled the queue holds the target again, so the
+    // server has taken the frames up to a target's length before the end. The
+    // server takes its blocks on a steady clock while the stream runs; a
+    // request that reaches us late only seems to put that clock behind, so
+    // the earliest clock seen is the true one.
+    const std::int64_t taken = written_ + frames - targetFrames_;
+    if (!clockKnown_) {
+        restartClock(taken);
+        clockKnown_ = true;
+    } else {
+        originNs_ = std::min(originNs_, steadyNs() - taken * 1000000000 / kRate);
+    }
+    std::vector<SoundMix::Mixer::Voice> ended;
+    mixer_.retire(std::min(taken, playFrame()), ended);
+    report(std::move(ended));
+    if (mixer_.isIdle() && written_ - lastSounding_ >= std::int64_t(idleMs()) * kRate / 1000) {
+        // Closed rather than corked: a corked stream still keeps a null or
+        // never-suspended sink waking at the stream's short latency. The next
+        // sound opens a new one.
+        closing_ = true;
+        pa_stream_disconnect(stream_);
+        return;
+    }
+    std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
+    mixer_.render(block.data(), static_cast<int>(frames), written_);
+    pa_stream_write(stream_, block.data(), bytes & ~std::size_t(1), nullptr, 0, PA_SEEK_RELATIVE);
+    written_ += frames;
+}
+
+void SoundOutput::report(std::vector<SoundMix::Mixer::Voice> voices)
+{
+    if (voices.empty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, voices = std::move(voices)] {
+            for (SoundMix::Mixer::Voice v : voices)
+                emit ended(v);
+        },
+        Qt::QueuedConnection);
+}
+
+void SoundOutput::contextChanged(pa_context* context, void* self)
+{
+    auto* output = static_cast<SoundOutput*>(self);
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        // The server went away: whatever was playing is over.
+        output->report(output->mixer_.clear());
+}
+
+void SoundOutput::streamChanged(pa_stream* stream, void* self)
+{
+    auto* output = static_cast<SoundOutput*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+        // The server may grant another fill than the one asked for.
+        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream))
+            output->targetFrames_ = granted->tlength / 2;
+    } else if (!PA_STREAM_IS_GOOD(state) && !output->closing_) {
+        output->report(output->mixer_.clear());
+    }
+}
+
+void SoundOutput::streamWants(pa_stream*, std::size_t bytes, void* self)
+{
+    static_cast<SoundOutput*>(self)->feed(bytes);
+}

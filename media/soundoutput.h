@@ -1,0 +1,77 @@
+#pragma once
+// The one sound stream of the program: every short sound (key sounds, cues,
+// the message window's sounds) is mixed into a single PulseAudio playback
+// stream, opened on the first sound. When nothing has sounded for a while the
+// stream is closed, so neither the program nor the sound server does any work
+// at rest; the next sound opens it again. The sound server is reached on the first sound, not
+// at start-up.
+//
+// The stream is fed from PulseAudio's own thread; the voices are started and
+// stopped from the user-interface thread, and their ends are reported there.
+
+#include "media/soundmix.h"
+
+#include <QObject>
+
+#include <memory>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+class SoundOutput : public QObject {
+    Q_OBJECT
+public:
+    static SoundOutput& instance();
+    // The output if a sound has been played, else null.
+    static SoundOutput* existing();
+    ~SoundOutput() override;
+
+    // False when no sound server answers: the caller then plays in silence.
+    // A server that was not there is looked for again a few seconds later.
+    bool available();
+    // Starts `clip` now, mixed with whatever else sounds; 0 when nothing can play.
+    SoundMix::Mixer::Voice play(std::shared_ptr<const SoundMix::Clip> clip);
+    // Fades the voice out at once; no end is reported for it.
+    void stop(SoundMix::Mixer::Voice voice);
+
+    // How long the stream keeps running after the last sound before it is
+    // closed: ORBIKA_SOUND_IDLE_MS, or 2 s.
+    static int idleMs();
+
+signals:
+    // The voice has played to its end (or the sound server went away).
+    void ended(SoundMix::Mixer::Voice voice);
+
+private:
+    SoundOutput();
+    bool connectContext();
+    void disconnectContext();
+    void openStream();
+    void feed(std::size_t bytes);
+    void writeFrom(std::int64_t from);
+    void report(std::vector<SoundMix::Mixer::Voice> voices);
+    // The frame the server is taking now, from the clock of its requests.
+    std::int64_t playFrame() const;
+    void restartClock(std::int64_t frame);
+    // The frame a sound asked for now starts at.
+    std::int64_t nowFrame() const;
+
+    static void contextChanged(pa_context* context, void* self);
+    static void streamChanged(pa_stream* stream, void* self);
+    static void streamWants(pa_stream* stream, std::size_t bytes, void* self);
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    qint64 lastFailure_ = 0; // ms since the epoch of the last failed connection
+
+    // Guarded by the main loop's lock.
+    SoundMix::Mixer mixer_;
+    std::int64_t written_ = 0;      // frames handed to the stream
+    std::int64_t lastSounding_ = 0; // the frame after the last voice's end
+    qint64 originNs_ = 0;           // steady clock of the stream's frame 0
+    bool clockKnown_ = false;
+    std::int64_t targetFrames_ = 0; // the stream's target fill
+    bool closing_ = false; // disconnected after the idle time, or about to be
+};

@@ -1,0 +1,465 @@
+#include "results/history.h"
+
+#include "common/datafolder.h"
+#include "common/ioerror.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <optional>
+
+#include <sys/vfs.h>
+
+namespace History {
+
+namespace {
+
+// One step brings a database from version (index) to (index + 1). Steps are
+// never changed once released; a later column is a new step at the end.
+const char* const kSteps[][2] = {
+    // 0 -> 1: the runs.
+    {"CREATE TABLE IF NOT EXISTS runs ("
+     " id INTEGER PRIMARY KEY,"
+     " user_name TEXT NOT NULL,"
+     " exercise INTEGER NOT NULL,"
+     " done_at TEXT NOT NULL,"
+     " speed REAL NOT NULL,"
+     " precision REAL NOT NULL,"
+     " grade TEXT NOT NULL,"
+     " errors INTEGER NOT NULL,"
+     " seconds INTEGER NOT NULL,"
+     " outcome TEXT NOT NULL)",
+     "CREATE INDEX IF NOT EXISTS runs_by_user ON runs (user_name, exercise)"},
+    // 1 -> 2: the per-key error counts of each run.
+    {"ALTER TABLE runs ADD COLUMN key_errors TEXT NOT NULL DEFAULT '{}'", nullptr},
+};
+constexpr int kVersion = static_cast<int>(std::size(kSteps));
+
+// SQLite's primary result codes that mean the file is not a sound database.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// statfs(2) f_type of the shares on which write-ahead logging cannot work.
+constexpr long kSharedFileSystems[] = {
+    0x6969,             // NFS
+    0x517B,             // SMB
+    0xFF534D42,         // CIFS
+    0xFE534D42,         // SMB2
+    0x65735546,         // FUSE (sshfs, user-space mounts of shares)
+    0x01021997,         // 9P
+    0x00C36400,         // Ceph
+    0x5346414F,         // AFS
+    0x73757245,         // Coda
+};
+
+struct State {
+    QMutex mutex;
+    Clock clock;
+    int busyTimeoutMs = 5000;
+    QSet<QString> checked;      // files given their integrity check in this run
+    bool failureReported = false;
+    QStringList messages;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QAtomicInteger<quint64> connectionSerial;
+
+QString outcomeText(MessageMode outcome)
+{
+    switch (outcome) {
+    case MessageMode::ExerciseAbandoned:
+        return QStringLiteral("interrupted");
+    case MessageMode::ExerciseFinished:
+        return QStringLiteral("completed");
+    case MessageMode::ExerciseOverTimeLimit:
+        return QStringLiteral("time-limit");
+    }
+    return QStringLiteral("completed");
+}
+
+MessageMode outcomeFrom(const QString& text)
+{
+    if (text == QLatin1String("interrupted"))
+        return MessageMode::ExerciseAbandoned;
+    if (text == QLatin1String("time-limit"))
+        return MessageMode::ExerciseOverTimeLimit;
+    return MessageMode::ExerciseFinished;
+}
+
+enum class Result { Ok, Failed, Damaged };
+
+struct Attempt {
+    Result result = Result::Ok;
+    QString error;
+};
+
+bool isDamage(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+// Runs `sql`; on failure fills `attempt` and returns false.
+bool exec(QSqlQuery& query, const QString& sql, Attempt& attempt)
+{
+    if (query.exec(sql))
+        return true;
+    attempt.result = isDamage(query.lastError()) ? Result::Damaged : Result::Failed;
+    attempt.error = query.lastError().text();
+    return false;
+}
+
+bool fail(QSqlQuery& query, Attempt& attempt)
+{
+    attempt.result = isDamage(query.lastError()) ? Result::Damaged : Result::Failed;
+    attempt.error = query.lastError().text();
+    return false;
+}
+
+bool migrate(QSqlDatabase& db, Attempt& attempt)
+{
+    QSqlQuery query(db);
+    if (!exec(query, QStringLiteral("PRAGMA user_version"), attempt) || !query.next())
+        return attempt.result == Result::Ok ? fail(query, attempt) : false;
+    if (query.value(0).toInt() >= kVersion)
+        return true;
+    // Another copy may be migrating the same file: decide under the write lock.
+    if (!exec(query, QStringLiteral("BEGIN IMMEDIATE"), attempt))
+        return false;
+    bool ok = exec(query, QStringLiteral("PRAGMA user_version"), attempt) && query.next();
+    int version = ok ? query.value(0).toInt() : 0;
+    for (; ok && version < kVersion; ++version)
+        for (const char* statement : kSteps[version])
+            if (statement && !exec(query, QString::fromLatin1(statement), attempt)) {
+                ok = false;
+                break;
+            }
+    if (ok)
+        ok = exec(query, QStringLiteral("PRAGMA user_version = %1").arg(kVersion), attempt) &&
+             exec(query, QStringLiteral("COMMIT"), attempt);
+    if (!ok)
+        db.rollback();
+    return ok;
+}
+
+using Work = std::function<bool(QSqlDatabase&, Attempt&)>;
+
+Attempt runOnce(const QString& file, const Work& work)
+{
+    Attempt attempt;
+    int timeout;
+    bool check;
+    {
+        QMutexLocker lock(&state().mutex);
+        timeout = state().busyTimeoutMs;
+        check = !state().checked.contains(file);
+    }
+    const QString name = QStringLiteral("orbika-history-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout));
+        if (!db.open()) {
+            attempt = {isDamage(db.lastError()) ? Result::Damaged : Result::Failed, db.lastError().text()};
+        } else {
+            QSqlQuery query(db);
+            bool ok = exec(query, QStringLiteral("PRAGMA journal_mode = %1").arg(journalModeFor(file)), attempt);
+            if (ok && check) {
+                ok = exec(query, QStringLiteral("PRAGMA quick_check"), attempt);
+                if (ok && (!query.next() || query.value(0).toString() != QLatin1String("ok"))) {
+                    attempt = {Result::Damaged, QStringLiteral("integrity check failed")};
+                    ok = false;
+                }
+            }
+            query.finish();
+            if (ok && migrate(db, attempt) && check) {
+                QMutexLocker lock(&state().mutex);
+                state().checked.insert(file);
+            }
+            if (attempt.result == Result::Ok)
+                work(db, attempt);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return attempt;
+}
+
+QDateTime now()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().clock ? state().clock() : QDateTime::currentDateTime();
+}
+
+// Moves the damaged file (and its write-ahead log) aside under a free name.
+QString setAside(const QString& file)
+{
+    const QString stem = file + QStringLiteral(".damaged-") + now().date().toString(Qt::ISODate);
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stem + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(file, aside))
+        return {};
+    QFile::rename(file + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+    return aside;
+}
+
+void reportFailure(const QString& file, const QString& reason)
+{
+    QMutexLocker lock(&state().mutex);
+    if (state().failureReported)
+        return;
+    state().failureReported = true;
+    state().messages << IoError(DataFolder::shownName(file),
+                                QStringLiteral("Historia ćwiczeń nie została odczytana ani zapisana (%1).").arg(reason))
+                            .message();
+}
+
+void reportSetAside(const QString& file, const QString& aside)
+{
+    QMutexLocker lock(&state().mutex);
+    state().messages << QStringLiteral("Plik historii ćwiczeń był uszkodzony.\nPlik: %1\n"
+                                       "Odłożono go jako %2 i rozpoczęto nową historię.")
+                            .arg(DataFolder::shownName(file), QFileInfo(aside).fileName());
+}
+
+// The database's path, or an empty one when the data folder cannot be made
+// (then `error` says why, naming the file).
+QString resolvedPath(std::optional<IoError>& error)
+{
+    try {
+        return DataFolder::file(QString::fromLatin1(kFileName));
+    } catch (const IoError& e) {
+        error = e;
+        return {};
+    }
+}
+
+bool withDatabase(const Work& work)
+{
+    std::optional<IoError> folderError;
+    const QString file = resolvedPath(folderError);
+    if (file.isEmpty()) {
+        QMutexLocker lock(&state().mutex);
+        if (!state().failureReported) {
+            state().failureReported = true;
+            state().messages << folderError->message();
+        }
+        return false;
+    }
+    Attempt attempt = runOnce(file, work);
+    if (attempt.result == Result::Damaged) {
+        const QString aside = setAside(file);
+        if (aside.isEmpty()) {
+            reportFailure(file, attempt.error);
+            return false;
+        }
+        reportSetAside(file, aside);
+        attempt = runOnce(file, work);
+    }
+    if (attempt.result != Result::Ok) {
+        reportFailure(file, attempt.error);
+        return false;
+    }
+    return true;
+}
+
+// A write: one immediate transaction, so concurrent writers queue on the
+// busy timeout instead of failing on a lock upgrade.
+bool inTransaction(QSqlDatabase& db, Attempt& attempt, const std::function<bool(QSqlQuery&)>& body)
+{
+    QSqlQuery query(db);
+    if (!exec(query, QStringLiteral("BEGIN IMMEDIATE"), attempt))
+        return false;
+    if (!body(query) || !exec(query, QStringLiteral("COMMIT"), attempt)) {
+        if (attempt.result == Result::Ok)
+            fail(query, attempt);
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool readRuns(const QString& userName, int exercise, QList<HistoryRun>& out)
+{
+    return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
+        QSqlQuery query(db);
+        QString sql = QStringLiteral("SELECT user_name, exercise, done_at, speed, precision, grade, errors, seconds,"
+                                     " outcome, key_errors FROM runs WHERE 1");
+        if (!userName.isEmpty())
+            sql += QStringLiteral(" AND user_name = :user");
+        if (exercise != 0)
+            sql += QStringLiteral(" AND exercise = :exercise");
+        sql += QStringLiteral(" ORDER BY id");
+        query.prepare(sql);
+        if (!userName.isEmpty())
+            query.bindValue(QStringLiteral(":user"), userName);
+        if (exercise != 0)
+            query.bindValue(QStringLiteral(":exercise"), exercise);
+        if (!query.exec())
+            return fail(query, attempt);
+        out.clear();
+        while (query.next()) {
+            HistoryRun run;
+            run.userName = query.value(0).toString();
+            run.exercise = query.value(1).toInt();
+            run.when = QDateTime::fromString(query.value(2).toString(), Qt::ISODate).toLocalTime();
+            run.speed = query.value(3).toDouble();
+            run.precision = query.value(4).toDouble();
+            run.grade = query.value(5).toString();
+            run.errors = query.value(6).toInt();
+            run.seconds = query.value(7).toInt();
+            run.outcome = outcomeFrom(query.value(8).toString());
+            run.keyErrors = KeyErrors::decode(query.value(9).toString());
+            out << run;
+        }
+        return true;
+    });
+}
+
+bool removeRuns(const QString& userName)
+{
+    return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
+        return inTransaction(db, attempt, [&](QSqlQuery& query) {
+            if (userName.isEmpty())
+                return query.exec(QStringLiteral("DELETE FROM runs"));
+            query.prepare(QStringLiteral("DELETE FROM runs WHERE user_name = ?"));
+            query.addBindValue(userName);
+            return query.exec();
+        });
+    });
+}
+
+} // namespace
+
+int schemaVersion()
+{
+    return kVersion;
+}
+
+QString path()
+{
+    std::optional<IoError> error;
+    return resolvedPath(error);
+}
+
+void setClock(Clock clock)
+{
+    QMutexLocker lock(&state().mutex);
+    state().clock = std::move(clock);
+}
+
+int busyTimeoutMs()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().busyTimeoutMs;
+}
+
+void setBusyTimeoutMs(int milliseconds)
+{
+    QMutexLocker lock(&state().mutex);
+    state().busyTimeoutMs = milliseconds;
+}
+
+bool isSharedFileSystem(long fileSystemType)
+{
+    // f_type is a signed word on some ABIs: compare the low 32 bits.
+    const auto type = static_cast<quint32>(fileSystemType);
+    for (long shared : kSharedFileSystems)
+        if (type == static_cast<quint32>(shared))
+            return true;
+    return false;
+}
+
+QString journalModeFor(const QString& file)
+{
+    struct statfs info {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    if (statfs(folder.constData(), &info) == 0 && isSharedFileSystem(static_cast<long>(info.f_type)))
+        return QStringLiteral("delete");
+    return QStringLiteral("wal");
+}
+
+bool record(const HistoryRun& run)
+{
+    return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
+        return inTransaction(db, attempt, [&](QSqlQuery& query) {
+            query.prepare(QStringLiteral(
+                "INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade, errors, seconds, outcome,"
+                " key_errors) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant& value :
+                 {QVariant(run.userName), QVariant(run.exercise), QVariant(isoDateTime(run.when)),
+                  QVariant(run.speed), QVariant(run.precision), QVariant(run.grade), QVariant(run.errors),
+                  QVariant(run.seconds), QVariant(outcomeText(run.outcome)), QVariant(run.keyErrors.encode())})
+                query.addBindValue(value);
+            return query.exec();
+        });
+    });
+}
+
+QList<HistoryRun> runs(const QString& userName, int exercise)
+{
+    QList<HistoryRun> found;
+    if (!readRuns(userName, exercise, found))
+        return {};
+    return found;
+}
+
+bool deleteUser(const QString& userName)
+{
+    if (userName.isEmpty())
+        return true;
+    return removeRuns(userName);
+}
+
+bool clear(const QString& userName)
+{
+    return removeRuns(userName);
+}
+
+bool exportCsv(const QString& file, const QString& userName)
+{
+    QList<HistoryRun> found;
+    if (!readRuns(userName, 0, found))
+        return false;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(HistoryCsv::write(found)) < 0 || !out.commit()) {
+        QMutexLocker lock(&state().mutex);
+        // The learner chose this file in a dialog: the whole path says which.
+        state().messages << IoError(QDir::toNativeSeparators(file), out.errorString()).message();
+        return false;
+    }
+    return true;
+}
+
+QString takeMessage()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().messages.isEmpty() ? QString() : state().messages.takeFirst();
+}
+
+void resetForTesting()
+{
+    QMutexLocker lock(&state().mutex);
+    state().checked.clear();
+    state().failureReported = false;
+    state().messages.clear();
+}
+
+} // namespace History

@@ -1,0 +1,427 @@
+#include "results/history.h"
+
+#include "common/datafolder.h"
+#include "engine/exercisestate.h"
+#include "support/testfolder.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(10, 30, 0));
+
+HistoryRun makeRun(const QString& user, int exercise, MessageMode outcome, double speed, double precision,
+                   int minutesLater = 0)
+{
+    HistoryRun run;
+    run.userName = user;
+    run.exercise = exercise;
+    run.when = kNow.addSecs(60 * minutesLater);
+    run.speed = speed;
+    run.precision = precision;
+    run.grade = QStringLiteral("dobry");
+    run.errors = 3;
+    run.seconds = 95;
+    run.outcome = outcome;
+    return run;
+}
+
+// Runs SQL on the file directly, as an older release or a damaged disk left it.
+void rawSql(const QString& file, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString& sql : statements)
+            QVERIFY2(query.exec(sql), qPrintable(sql + QLatin1String(": ") + query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+QVariant rawValue(const QString& file, const QString& sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return value;
+}
+
+} // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void runsKeptWithTheirValues();
+    void deleteUserAndClear();
+    void unwritableReportedOnce_data();
+    void unwritableReportedOnce();
+    void damagedSetAside_data();
+    void damagedSetAside();
+    void fourCopiesWritingAtOnce();
+    void versionOneBroughtForward();
+    void journalMode_data();
+    void journalMode();
+    void csvReadBack();
+    void csvUnwritableTarget();
+    void runOfTheExerciseScreen_data();
+    void runOfTheExerciseScreen();
+
+private:
+    std::unique_ptr<TestFolder> folder_;
+    QString database_;
+};
+
+void HistoryTest::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    // The data folder given with --data-dir: messages name whole paths.
+    DataFolder::choose(folder_->path());
+    database_ = folder_->file(QString::fromLatin1(History::kFileName));
+    QCOMPARE(History::path(), database_);
+    History::setClock([] { return kNow; });
+    History::resetForTesting();
+}
+
+void HistoryTest::cleanup()
+{
+    QCOMPARE(History::takeMessage(), QString());
+    DataFolder::choose({});
+    History::setClock({});
+    folder_.reset();
+}
+
+void HistoryTest::runsKeptWithTheirValues()
+{
+    HistoryRun completed = makeRun(QStringLiteral("Łucja"), 5, MessageMode::ExerciseFinished, 182, 97.5);
+    completed.keyErrors.add(QStringLiteral("ś"), 2);
+    completed.keyErrors.add(QStringLiteral("\""));
+    completed.keyErrors.add(QStringLiteral(" "), 3);
+    HistoryRun interrupted = makeRun(QStringLiteral("Łucja"), 7, MessageMode::ExerciseAbandoned, 40, 71.25, 3);
+    interrupted.grade = QStringLiteral("niedostateczny");
+    HistoryRun overTime = makeRun(QStringLiteral("Łucja"), 5, MessageMode::ExerciseOverTimeLimit, 95, 88.0, 9);
+    overTime.when = QDateTime(QDate(2026, 7, 1), QTime(23, 59, 59), Qt::OffsetFromUTC, 2 * 3600);
+    const HistoryRun someoneElse = makeRun(QStringLiteral("Anonim"), 5, MessageMode::ExerciseFinished, 120, 99);
+
+    for (const HistoryRun& run : {completed, interrupted, someoneElse, overTime})
+        QVERIFY(History::record(run));
+
+    QCOMPARE(History::runs(QStringLiteral("Łucja")), (QList<HistoryRun>{completed, interrupted, overTime}));
+    QCOMPARE(History::runs(QStringLiteral("Łucja"), 5), (QList<HistoryRun>{completed, overTime}));
+    QCOMPARE(History::runs(QStringLiteral("Łucja"), 6), QList<HistoryRun>{});
+    QCOMPARE(History::runs(QString()).size(), 4);
+    QCOMPARE(History::runs(QStringLiteral("łucja")), QList<HistoryRun>{}); // names are exact, as in wyniki.dat
+
+    // The stored date is ISO 8601 with its offset, so a spreadsheet and a
+    // later time zone read the same moment.
+    QCOMPARE(rawValue(database_, QStringLiteral("SELECT done_at FROM runs WHERE outcome = 'time-limit'")).toString(),
+             QStringLiteral("2026-07-01T23:59:59+02:00"));
+    QCOMPARE(rawValue(database_, QStringLiteral("PRAGMA journal_mode")).toString(), History::journalModeFor(database_));
+}
+
+void HistoryTest::deleteUserAndClear()
+{
+    for (const QString& user : {QStringLiteral("Ala"), QStringLiteral("Ola"), QStringLiteral("Ala ")})
+        for (int exercise : {1, 2})
+            QVERIFY(History::record(makeRun(user, exercise, MessageMode::ExerciseFinished, 100, 95)));
+
+    QVERIFY(History::deleteUser(QStringLiteral("Ala")));
+    QCOMPARE(History::runs(QStringLiteral("Ala")).size(), 0);
+    QCOMPARE(History::runs(QStringLiteral("Ala ")).size(), 2);
+    QCOMPARE(History::runs(QStringLiteral("Ola")).size(), 2);
+
+    QVERIFY(History::deleteUser(QString())); // no name: nothing goes
+    QCOMPARE(History::runs(QString()).size(), 4);
+
+    QVERIFY(History::clear(QStringLiteral("Ola")));
+    QCOMPARE(History::runs(QStringLiteral("Ola")).size(), 0);
+    QCOMPARE(History::runs(QString()).size(), 2);
+
+    QVERIFY(History::clear(QString()));
+    QCOMPARE(History::runs(QString()).size(), 0);
+}
+
+void HistoryTest::unwritableReportedOnce_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a folder in the database's place") << "folder";
+    QTest::newRow("the data folder cannot be made") << "data folder";
+}
+
+void HistoryTest::unwritableReportedOnce()
+{
+    QFETCH(QString, obstacle);
+    // Obstacles that stop root too.
+    QString blocked = database_;
+    if (obstacle == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(database_ + QStringLiteral("/x")));
+    } else {
+        folder_->write(QStringLiteral("plik"), "x");
+        DataFolder::choose(folder_->file(QStringLiteral("plik/dane")));
+        blocked = folder_->file(QStringLiteral("plik/dane/historia.sqlite"));
+    }
+
+    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    const QString message = History::takeMessage();
+    QVERIFY2(message.contains(blocked), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("Błąd wejścia/wyjścia.")), qPrintable(message));
+
+    // Later failures in this run of the program stay quiet.
+    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 100, 95)));
+    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{});
+    QVERIFY(!History::clear(QString()));
+    QCOMPARE(History::takeMessage(), QString());
+}
+
+void HistoryTest::damagedSetAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not a database") << "text";
+    QTest::newRow("pages overwritten") << "pages";
+    QTest::newRow("empty header page") << "zeros";
+}
+
+void HistoryTest::damagedSetAside()
+{
+    QFETCH(QString, damage);
+    if (damage == QLatin1String("text")) {
+        folder_->write(QString::fromLatin1(History::kFileName), QByteArray("konfig\n").repeated(200));
+    } else {
+        // A real history, then damage under it as a failing disk leaves it.
+        QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90)));
+        rawSql(database_, {QStringLiteral("INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade,"
+                                          " errors, seconds, outcome) SELECT user_name, exercise, done_at, speed,"
+                                          " precision, grade, errors, seconds, outcome FROM runs, (WITH RECURSIVE"
+                                          " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                                          " SELECT i FROM n)"),
+                           QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
+        QFile file(database_);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("pages")) {
+            QVERIFY(file.size() > 4 * 4096);
+            file.seek(4096 + 8);
+            file.write(QByteArray(3 * 4096, '\x5A'));
+        } else {
+            file.write(QByteArray(100, '\0'));
+        }
+        file.close();
+        History::resetForTesting(); // a later run of the program opens it
+    }
+    const QByteArray damagedBytes = folder_->read(QString::fromLatin1(History::kFileName));
+
+    const HistoryRun run = makeRun(QStringLiteral("Ala"), 3, MessageMode::ExerciseFinished, 150, 96);
+    QVERIFY(History::record(run));
+
+    const QString aside = QStringLiteral("historia.sqlite.damaged-2026-12-14");
+    QCOMPARE(folder_->read(aside), damagedBytes);
+    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
+    const QString message = History::takeMessage();
+    QVERIFY2(message.contains(aside) && message.contains(database_), qPrintable(message));
+    QCOMPARE(History::takeMessage(), QString());
+
+    // Damaged again the same day: the first copy set aside stays.
+    folder_->write(QString::fromLatin1(History::kFileName), QByteArray(8192, 'x'));
+    History::resetForTesting();
+    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{});
+    QCOMPARE(folder_->read(aside), damagedBytes);
+    QVERIFY(folder_->exists(aside + QStringLiteral("-2")));
+    QVERIFY(History::takeMessage().contains(aside + QStringLiteral("-2")));
+}
+
+void HistoryTest::fourCopiesWritingAtOnce()
+{
+    constexpr int kCopies = 4;
+    constexpr int kRuns = 40;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        auto copy = std::make_unique<QProcess>();
+        copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy->start(QStringLiteral(ORBIKA_HISTORY_WRITER),
+                    {folder_->path(), QStringLiteral("Uczeń %1").arg(i), QString::number(kRuns)});
+        copies.push_back(std::move(copy));
+    }
+    for (auto& copy : copies) {
+        QVERIFY(copy->waitForFinished(120000));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy->exitCode(), 0);
+    }
+    QCOMPARE(History::runs(QString()).size(), kCopies * kRuns);
+    for (int i = 0; i < kCopies; ++i) {
+        const QList<HistoryRun> runs = History::runs(QStringLiteral("Uczeń %1").arg(i));
+        QCOMPARE(runs.size(), kRuns);
+        for (int n = 0; n < kRuns; ++n) {
+            QCOMPARE(runs[n].seconds, n + 1); // each copy's runs in its own order
+            QCOMPARE(runs[n].keyErrors.count(QStringLiteral("ś")), n + 1);
+        }
+    }
+}
+
+void HistoryTest::versionOneBroughtForward()
+{
+    // The first released layout: runs without their per-key errors.
+    rawSql(database_,
+           {QStringLiteral("CREATE TABLE runs (id INTEGER PRIMARY KEY, user_name TEXT NOT NULL, exercise INTEGER "
+                           "NOT NULL, done_at TEXT NOT NULL, speed REAL NOT NULL, precision REAL NOT NULL, grade "
+                           "TEXT NOT NULL, errors INTEGER NOT NULL, seconds INTEGER NOT NULL, outcome TEXT NOT NULL)"),
+            QStringLiteral("CREATE INDEX runs_by_user ON runs (user_name, exercise)"),
+            QStringLiteral("INSERT INTO runs VALUES (1, 'Ala', 4, '2026-11-02T08:15:00+01:00', 131, 96.5, 'dobry', 5, "
+                           "140, 'completed')"),
+            QStringLiteral("INSERT INTO runs VALUES (2, 'Ala', 4, '2026-11-03T08:15:00+01:00', 20, 50, "
+                           "'niedostateczny', 75, 40, 'interrupted')"),
+            QStringLiteral("PRAGMA user_version = 1")});
+
+    const QList<HistoryRun> before = History::runs(QStringLiteral("Ala"));
+    QCOMPARE(before.size(), 2);
+    QCOMPARE(before[0].when, QDateTime(QDate(2026, 11, 2), QTime(8, 15), Qt::OffsetFromUTC, 3600));
+    QCOMPARE(before[0].speed, 131.0);
+    QCOMPARE(before[0].precision, 96.5);
+    QCOMPARE(before[0].errors, 5);
+    QCOMPARE(before[0].seconds, 140);
+    QCOMPARE(before[1].outcome, MessageMode::ExerciseAbandoned);
+    QVERIFY(before[1].keyErrors.isEmpty());
+    QCOMPARE(rawValue(database_, QStringLiteral("PRAGMA user_version")).toInt(), History::schemaVersion());
+
+    HistoryRun later = makeRun(QStringLiteral("Ala"), 4, MessageMode::ExerciseFinished, 140, 98);
+    later.keyErrors.add(QStringLiteral("ż"), 2);
+    QVERIFY(History::record(later));
+    const QList<HistoryRun> after = History::runs(QStringLiteral("Ala"), 4);
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(after.mid(0, 2), before);
+    QCOMPARE(after[2], later);
+}
+
+void HistoryTest::journalMode_data()
+{
+    QTest::addColumn<long>("type");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("ext4") << 0xEF53L << false;
+    QTest::newRow("tmpfs") << 0x01021994L << false;
+    QTest::newRow("btrfs") << 0x9123683EL << false;
+    QTest::newRow("NFS") << 0x6969L << true;
+    QTest::newRow("CIFS") << 0xFF534D42L << true;
+    QTest::newRow("SMB2") << 0xFE534D42L << true;
+    QTest::newRow("CIFS as a negative word") << static_cast<long>(static_cast<qint32>(0xFF534D42)) << true;
+    QTest::newRow("FUSE share") << 0x65735546L << true;
+}
+
+void HistoryTest::journalMode()
+{
+    QFETCH(long, type);
+    QFETCH(bool, shared);
+    QCOMPARE(History::isSharedFileSystem(type), shared);
+}
+
+void HistoryTest::csvReadBack()
+{
+    HistoryRun quoted = makeRun(QStringLiteral("Zoë; \"As\""), 12, MessageMode::ExerciseOverTimeLimit, 77, 82.25, 1);
+    quoted.keyErrors.add(QStringLiteral(";"), 2);
+    quoted.keyErrors.add(QStringLiteral("ą"), 1);
+    const HistoryRun plain = makeRun(QStringLiteral("Łukasz"), 1, MessageMode::ExerciseFinished, 210, 100);
+    const HistoryRun interrupted = makeRun(QStringLiteral("Łukasz"), 2, MessageMode::ExerciseAbandoned, 12, 40, 2);
+    for (const HistoryRun& run : {plain, quoted, interrupted})
+        QVERIFY(History::record(run));
+
+    const QString everyone = folder_->file(QStringLiteral("wszyscy.csv"));
+    const QString one = folder_->file(QStringLiteral("łukasz.csv"));
+    QVERIFY(History::exportCsv(everyone, QString()));
+    QVERIFY(History::exportCsv(one, QStringLiteral("Łukasz")));
+    QVERIFY(folder_->read(QStringLiteral("wszyscy.csv")).startsWith("\xEF\xBB\xBF"));
+
+    const QString script = QStringLiteral(
+        "import csv, json, sys\n"
+        "out = {}\n"
+        "for name in sys.argv[1:]:\n"
+        "    with open(name, newline='', encoding='utf-8-sig') as f:\n"
+        "        out[name] = list(csv.reader(f, delimiter=';'))\n"
+        "print(json.dumps(out))\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, everyone, one});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(python.exitCode(), 0);
+    const QJsonObject files = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+
+    const QStringList header = {"Użytkownik", "Ćwiczenie", "Data i czas", "Prędkość (zn/min)", "Precyzja (%)",
+                                "Ocena", "Błędy", "Czas (s)", "Zakończenie", "Błędy na klawiszach"};
+    auto rowsOf = [&](const QString& file) {
+        QList<QStringList> read;
+        for (const QJsonValue& row : files.value(file).toArray())
+            read << row.toVariant().toStringList();
+        return read;
+    };
+    const auto date = [](const HistoryRun& run) { return isoDateTime(run.when); };
+    const QStringList plainRow = {"Łukasz", "1", date(plain), "210,0", "100,0", "dobry", "3", "95",
+                                  "ćwiczenie zakończone", ""};
+    const QStringList quotedRow = {"Zoë; \"As\"", "12", date(quoted), "77,0", "82,3", "dobry", "3", "95",
+                                   "przekroczony limit czasu", ";×2, ą×1"};
+    const QStringList interruptedRow = {"Łukasz", "2", date(interrupted), "12,0", "40,0", "dobry", "3", "95",
+                                        "przerwane przez użytkownika", ""};
+    QCOMPARE(rowsOf(everyone), (QList<QStringList>{header, plainRow, quotedRow, interruptedRow}));
+    QCOMPARE(rowsOf(one), (QList<QStringList>{header, plainRow, interruptedRow}));
+}
+
+void HistoryTest::csvUnwritableTarget()
+{
+    QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    folder_->write(QStringLiteral("plik"), "x");
+    const QString target = folder_->file(QStringLiteral("plik/eksport.csv"));
+    QVERIFY(!History::exportCsv(target, QString()));
+    QVERIFY(History::takeMessage().contains(target));
+}
+
+void HistoryTest::runOfTheExerciseScreen_data()
+{
+    QTest::addColumn<MessageMode>("outcome");
+    QTest::addColumn<QString>("grade");
+    QTest::newRow("completed: graded") << MessageMode::ExerciseFinished << "dobry";
+    QTest::newRow("interrupted: no grade") << MessageMode::ExerciseAbandoned << "";
+    QTest::newRow("over the time limit: no grade") << MessageMode::ExerciseOverTimeLimit << "";
+}
+
+void HistoryTest::runOfTheExerciseScreen()
+{
+    QFETCH(MessageMode, outcome);
+    QFETCH(QString, grade);
+    ExerciseState state;
+    state.ExerciseNumber = 14;
+    state.TypedCount = 300;
+    state.ElapsedSeconds = 100;
+    state.PlannedLength = 300;
+    state.ErrorCount = 3;
+    for (const QString& missed : {QStringLiteral("ł"), QStringLiteral("\r"), QStringLiteral(" "), QStringLiteral("ł")})
+        state.MissedKeys.add(KeyErrors::keyName(missed));
+
+    const HistoryRun run = historyRunOf(state, outcome, QStringLiteral("Ala"), kNow);
+    QCOMPARE(run.userName, QStringLiteral("Ala"));
+    QCOMPARE(run.exercise, 14);
+    QCOMPARE(run.when, kNow);
+    QCOMPARE(run.speed, 180.0);
+    QCOMPARE(run.precision, 99.0);
+    QCOMPARE(run.grade, grade);
+    QCOMPARE(run.errors, 3);
+    QCOMPARE(run.seconds, 100);
+    QCOMPARE(run.outcome, outcome);
+    QCOMPARE(run.keyErrors.counts(),
+             (QMap<QString, int>{{QStringLiteral("ł"), 2}, {QStringLiteral("Enter"), 1}, {QStringLiteral("spacja"), 1}}));
+}
+
+QTEST_GUILESS_MAIN(HistoryTest)
+#include "tst_history.moc"
