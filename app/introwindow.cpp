@@ -40,17 +40,12 @@ IntroWindow::IntroWindow(QWidget* parent) : QWidget(parent)
         setGeometry(s->geometry());
     setWindowState(Qt::WindowMaximized);
 
-    Image1 = new Picture(this, QStringLiteral("Image1"), QRect(QPoint(), L::kTitleSize));
-    Image1->setDesign(QStringLiteral("intro/title.png"));
-    Image1->move(rect().center() - Image1->rect().center());
-    Image1->hide();
     MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(L::kStartDelayMs);
 
     connect(Timer1, &QTimer::timeout, this, &IntroWindow::Timer1Timer);
-    connect(Image1, &Picture::clicked, this, &IntroWindow::EndIntro);
     connect(MediaPlayer1, &MediaPlayer::notify, this, &IntroWindow::EndIntro);
 
     Pointer::hide();
@@ -123,7 +118,6 @@ void IntroWindow::EndIntro()
     introEnded_ = true;
     Timer1->stop();
     MediaPlayer1->close();
-    Image1->hide();
     // Grey before the menu shows: a window created anew comes up on top.
     becomeBackdrop();
     emit ended();

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class MediaPlayer;
-class Picture;
 class QTimer;
 
 class IntroWindow : public QWidget {
@@ -21,7 +20,6 @@ public:
     void EndIntro();
     bool introEnded() const { return introEnded_; }
 
-    Picture* Image1 = nullptr; // still title picture, never shown
     QTimer* Timer1 = nullptr;
     MediaPlayer* MediaPlayer1 = nullptr;
 

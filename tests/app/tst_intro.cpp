@@ -104,7 +104,9 @@ void IntroTest::introIsBlackFullScreenWithThePointerHidden()
     QVERIFY(f.intro->Timer1->isActive());
     QCOMPARE(f.intro->Timer1->interval(), IntroLayout::kStartDelayMs);
     QVERIFY(!Pointer::visible());
-    QVERIFY(!f.intro->Image1->isVisible());
+    // Nothing is drawn over the black before the film starts.
+    for (const QWidget* child : f.intro->findChildren<QWidget*>())
+        QVERIFY2(!child->isVisible(), qPrintable(child->objectName()));
     QVERIFY(!f.menu->isVisible());
 }
 
