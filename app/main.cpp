@@ -1,9 +1,9 @@
-// Program entry: creates the eight windows of the course in their order and
+// Program entry: creates the course with its eight windows and
 // runs the event loop until the main menu ends the application.
 
 #include "app/commandline.h"
-#include "app/forms.h"
-#include "app/tform1.h"
+#include "app/course.h"
+#include "app/introwindow.h"
 #include "common/application.h"
 #include "common/datafolder.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
 
     OrbikaApplication app(argc, argv);
 
-    createForms();
-    forms().Form1->show();
+    Course course;
+    course.intro()->show();
     return app.exec();
 }

@@ -115,7 +115,6 @@ namespace IntroLayout {
 
 constexpr const char* kFilm = "fx_mov/start.avi";
 constexpr QSize kFilmSize{420, 336};
-constexpr QSize kTitleSize{420, 338}; // Image1, the still title picture
 constexpr int kStartDelayMs = 1000;
 
 // The film's rectangle in a window of width w and height h: centred, with the

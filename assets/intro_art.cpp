@@ -135,6 +135,5 @@ ORBIKA_ASSETS(introAndAbout)
     const int frames = static_cast<int>(std::lround(kFilmSeconds * kFilmFps));
     ctx.writeFilm(QString::fromLatin1(IntroLayout::kFilm), frames, kFilmFps,
                   [](int frame) { return title(IntroLayout::kFilmSize, double(frame) / kFilmFps); });
-    ctx.writeDesign(QStringLiteral("intro/title.png"), title(IntroLayout::kTitleSize, kFilmSeconds));
     ctx.writeDesign(QStringLiteral("about/about.png"), about());
 }

@@ -8,7 +8,7 @@
 #include "common/application.h"
 #include "common/cp1250.h"
 #include "common/programfolder.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     ProgramFolder::overrideForTests(QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR));
     const int keys = argc > 1 ? std::max(150, std::atoi(argv[1])) : 6000;
 
-    TForm4 form;
+    ExerciseWindow form;
     PaintCounter counter;
     form.installEventFilter(&counter);
     for (QWidget* child : form.findChildren<QWidget*>())

@@ -16,7 +16,7 @@
 //   bench_media_latency [keys per variant, default 100]
 
 #include "common/controls.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "media/soundoutput.h"
 #include "settings/settingsrecord.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
         QMediaDevices::audioOutputs();
     const double queryMs = timer.nsecsElapsed() / 1e6 / 1000;
     timer.restart();
-    TForm4 form;
+    ExerciseWindow form;
     form.cwiczenie(1);
     form.Ruszaj1();
     form.Start_U();

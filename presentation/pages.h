@@ -1,5 +1,5 @@
 #pragma once
-// The two presentations of the window TForm3: their titles, page folders, the
+// The two presentations of the window PresentationWindow: their titles, page folders, the
 // page pictures and which pages have a film. Read by the window, the
 // generator that draws the pages and the tests.
 

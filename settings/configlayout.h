@@ -1,5 +1,5 @@
 #pragma once
-// Pixel layout of "Konfiguracja" (TForm6): every page, frame, text, option,
+// Pixel layout of "Konfiguracja" (ConfigDialog): every page, frame, text, option,
 // picture and swatch hot spot at its place within its parent, with its caption.
 // The dialog builds its controls from this table, the generator paints the
 // pictures at these sizes and the tests click at the centres read from here.

@@ -1,6 +1,6 @@
 #include "coursewindows.h"
 
-#include "app/forms.h"
+#include "app/course.h"
 #include "common/pointer.h"
 
 #include <QAbstractButton>
@@ -13,12 +13,12 @@
 CourseWindows::CourseWindows()
 {
     Pointer::resetForTests();
-    createForms();
+    course_ = std::make_unique<Course>();
 }
 
 CourseWindows::~CourseWindows()
 {
-    destroyForms();
+    course_.reset();
     Pointer::resetForTests();
 }
 

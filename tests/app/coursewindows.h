@@ -1,13 +1,15 @@
 #pragma once
-// The eight windows of the course for one test, created in the program's
-// order and reachable through forms(), plus the small helpers the window
+// The course with its eight windows for one test, created as the program
+// creates it, plus the small helpers the window
 // tests share: mouse events at a point of a window and answering the next
 // message box.
 
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <memory>
 
+class Course;
 class QWidget;
 
 class CourseWindows {
@@ -16,6 +18,11 @@ public:
     ~CourseWindows();
     CourseWindows(const CourseWindows&) = delete;
     CourseWindows& operator=(const CourseWindows&) = delete;
+
+    Course& course() const { return *course_; }
+
+private:
+    std::unique_ptr<Course> course_;
 };
 
 // A pointer movement / left click at `pos` of `window`, delivered to the

@@ -2,17 +2,17 @@
 // a key, a click or the end of the film, and the login settings applied by the
 // menu's Start.
 
-#include "app/forms.h"
+#include "app/course.h"
 #include "app/menulayout.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/pointer.h"
 #include "coursewindows.h"
 #include "media/filmview.h"
 #include "media/mediaplayer.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
@@ -34,8 +34,8 @@ struct IntroFixture {
         if (prepare)
             prepare(folder);
         windows = std::make_unique<CourseWindows>();
-        intro = forms().Form1;
-        menu = forms().Form2;
+        intro = windows->course().intro();
+        menu = windows->course().mainMenu();
         intro->show();
         if (!QTest::qWaitForWindowExposed(intro))
             qFatal("the intro was not exposed");
@@ -48,8 +48,8 @@ struct IntroFixture {
 
     TestFolder folder;
     std::unique_ptr<CourseWindows> windows;
-    TForm1* intro = nullptr;
-    TForm2* menu = nullptr;
+    IntroWindow* intro = nullptr;
+    MainMenuWindow* menu = nullptr;
 };
 
 void sendCharacter(QWidget* window, Qt::Key key, const QString& text)
@@ -104,7 +104,9 @@ void IntroTest::introIsBlackFullScreenWithThePointerHidden()
     QVERIFY(f.intro->Timer1->isActive());
     QCOMPARE(f.intro->Timer1->interval(), IntroLayout::kStartDelayMs);
     QVERIFY(!Pointer::visible());
-    QVERIFY(!f.intro->Image1->isVisible());
+    // Nothing is drawn over the black before the film starts.
+    for (const QWidget* child : f.intro->findChildren<QWidget*>())
+        QVERIFY2(!child->isVisible(), qPrintable(child->objectName()));
     QVERIFY(!f.menu->isVisible());
 }
 
@@ -234,12 +236,12 @@ void IntroTest::firstStartCreatesTheSettings()
 {
     IntroFixture f;
     QVERIFY(!f.folder.exists(QStringLiteral("konfig.dat")));
-    UserAtShow login(forms().Form8);
+    UserAtShow login(f.windows->course().message());
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), SettingsRecord::defaults().bytes());
     QCOMPARE(f.menu->MainSettings(), SettingsRecord::defaults());
     QVERIFY(!login.shown);
-    QVERIFY(!forms().Form8->isVisible());
+    QVERIFY(!f.windows->course().message()->isVisible());
 }
 
 void IntroTest::loginSettingsAtStart_data()
@@ -267,14 +269,14 @@ void IntroTest::loginSettingsAtStart()
     bytes += "tail"; // and so does anything after the record
 
     IntroFixture f([&](TestFolder& folder) { folder.write(QStringLiteral("konfig.dat"), bytes); });
-    UserAtShow login(forms().Form8);
+    UserAtShow login(f.windows->course().message());
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
 
     SettingsRecord expected = SettingsRecord::fromBytes(bytes);
     expected.setCurrentUser(userAfterStart);
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), expected.bytes() + "tail");
     QCOMPARE(login.shown, showLogin == 1);
-    QCOMPARE(forms().Form8->isVisible(), showLogin == 1);
+    QCOMPARE(f.windows->course().message()->isVisible(), showLogin == 1);
     // The login window holds the menu until a user is chosen.
     QCOMPARE(f.menu->isEnabled(), showLogin != 1);
     if (showLogin == 1)

@@ -2,17 +2,17 @@
 // submenus with their sliding panel, help and About, and leaving the program.
 // Mouse events go to the hot-spot centres of the menu's layout table.
 
-#include "app/forms.h"
+#include "app/course.h"
 #include "app/menulayout.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
-#include "app/tform5.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
+#include "app/aboutwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/helpwindow.h"
 #include "coursewindows.h"
 #include "engine/catalogue.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
@@ -48,9 +48,9 @@ struct MenuFixture {
             prepare(folder);
         windows = std::make_unique<CourseWindows>();
         // The intro would hand over to the menu again when its film ends.
-        forms().Form1->Timer1->stop();
-        menu = forms().Form2;
-        cues = std::make_unique<QSignalSpy>(menu, &TForm2::cueRequested);
+        windows->course().intro()->Timer1->stop();
+        menu = windows->course().mainMenu();
+        cues = std::make_unique<QSignalSpy>(menu, &MainMenuWindow::cueRequested);
         menu->show();
         if (!QTest::qWaitForWindowExposed(menu))
             qFatal("the menu was not exposed");
@@ -85,7 +85,7 @@ struct MenuFixture {
 
     TestFolder folder;
     std::unique_ptr<CourseWindows> windows;
-    TForm2* menu = nullptr;
+    MainMenuWindow* menu = nullptr;
     std::unique_ptr<QSignalSpy> cues;
 };
 
@@ -96,7 +96,7 @@ void writeSettings(TestFolder& folder, const std::function<void(SettingsRecord&)
     folder.write(QStringLiteral("konfig.dat"), record.bytes());
 }
 
-QImage panelContent(const TForm2* menu)
+QImage panelContent(const MainMenuWindow* menu)
 {
     return menu->Image20->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -274,7 +274,7 @@ void MainMenuTest::submenuMarkerFollowsThePointer()
 void MainMenuTest::aboutClickedTwiceClicksOnce()
 {
     MenuFixture f;
-    TForm5* about = forms().Form5;
+    AboutWindow* about = f.windows->course().about();
     moveTo(f.menu, kBackground);
     f.hover(L::OProgramie);
     f.click(L::OProgramie);
@@ -312,7 +312,7 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QFETCH(int, line);
     QFETCH(int, exercise);
     MenuFixture f;
-    TForm4* screen = forms().Form4;
+    ExerciseWindow* screen = f.windows->course().exercise();
     // A run of another exercise left with one error.
     screen->cwiczenie(1);
     screen->Label21Click();
@@ -411,7 +411,7 @@ void MainMenuTest::missingPanelPictureLeavesThePanelEmpty()
     QCOMPARE(panelContent(f.menu).pixelColor(100, 70), QColor(Qt::black));
     // The lines work all the same.
     f.clickLine(0);
-    QCOMPARE(int(forms().Form4->state().ExerciseNumber), 9);
+    QCOMPARE(int(f.windows->course().exercise()->state().ExerciseNumber), 9);
 }
 
 void MainMenuTest::helpIconOpensTheContents_data()
@@ -476,7 +476,7 @@ void MainMenuTest::leavingEndsTheProgram()
 {
     QFETCH(bool, byEscape);
     MenuFixture f;
-    TForm1* intro = forms().Form1;
+    IntroWindow* intro = f.windows->course().intro();
     intro->showMaximized();
     f.menu->raise();
     MessageBoxSeen question;

@@ -11,16 +11,16 @@
 // its sharp copy has edges as narrow as the text's, a picture of the ordinary
 // resolution stretched to twice its size (scale 1 upscaled) has wider ones.
 
-#include "app/forms.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
+#include "app/course.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
 #include "common/controls.h"
 #include "coursewindows.h"
-#include "config/configdialogdriver.h"
-#include "engine/tform4.h"
-#include "game/tform7.h"
-#include "presentation/tform3.h"
-#include "settings/tform6.h"
+#include "settings/configdialogdriver.h"
+#include "engine/exercisewindow.h"
+#include "game/gamewindow.h"
+#include "presentation/presentationwindow.h"
+#include "settings/configdialog.h"
 #include "support/headless.h"
 #include "support/testfolder.h"
 
@@ -126,7 +126,7 @@ void SharpScreensTest::initTestCase()
         QStringList{"fx_snd", "fx_mov", "fx_key", "ed_1", "ed_2", "ed_3", "ciagi.fas", "k_wyrazy.fas", "d_wyrazy.fas",
                     "zdania.fas"});
     course_ = std::make_unique<CourseWindows>();
-    forms().Form1->Timer1->stop();
+    course_->course().intro()->Timer1->stop();
     QDir().mkpath(shotDir());
 }
 
@@ -139,28 +139,28 @@ void SharpScreensTest::cleanupTestCase()
 QImage SharpScreensTest::grabWindow(const QString& name, QList<QRect>& pictures)
 {
     QWidget* window = nullptr;
-    std::unique_ptr<TForm6> dialog;
+    std::unique_ptr<ConfigDialog> dialog;
     if (name == QLatin1String("menu")) {
-        window = forms().Form2;
+        window = course_->course().mainMenu();
         window->show();
-        forms().Form2->Start();
+        course_->course().mainMenu()->Start();
     } else if (name == QLatin1String("exercise")) {
-        auto* exercise = forms().Form4;
+        auto* exercise = course_->course().exercise();
         exercise->cwiczenie(9);
         exercise->Ruszaj1();
         exercise->Start_U();
         window = exercise;
         window->show();
     } else if (name == QLatin1String("presentation")) {
-        forms().Form3->Zacznij_m1();
-        window = forms().Form3;
+        course_->course().presentation()->Zacznij_m1();
+        window = course_->course().presentation();
         window->show();
     } else if (name == QLatin1String("game")) {
-        forms().Form7->Gra();
-        window = forms().Form7;
+        course_->course().game()->Gra();
+        window = course_->course().game();
         window->show();
     } else {
-        dialog = std::make_unique<TForm6>();
+        dialog = std::make_unique<ConfigDialog>();
         ConfigDialogDriver::open(*dialog);
         window = dialog.get();
     }

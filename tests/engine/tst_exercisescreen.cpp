@@ -2,14 +2,12 @@
 // as key events carrying their text) and mouse events at the hot-spot centres
 // of the layout table.
 
-#include "app/forms.h"
-#include "app/tform5.h"
 #include "common/controls.h"
 #include "common/ioerror.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
-#include "engine/tform4.h"
-#include "results/tform8.h"
+#include "engine/exercisewindow.h"
+#include "results/messagewindow.h"
 #include "support/exercisescreen.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
@@ -83,7 +81,7 @@ void ExerciseScreenTest::openingShowsTitleAndBoard()
 void ExerciseScreenTest::missingBoardPictureStopsTheOpening()
 {
     TestFolder empty;
-    TForm4 form;
+    ExerciseWindow form;
     QVERIFY_THROWS_EXCEPTION(IoError, form.cwiczenie(3));
     QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3"));
 }
@@ -438,14 +436,12 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
 void ExerciseScreenTest::aboutAndHelp()
 {
     Screen s(1);
-    TForm5 about;
-    forms().Form5 = &about;
+    QSignalSpy about(&s.form, &ExerciseWindow::aboutRequested);
     QVERIFY(s.exposed());
     s.click(L::Label3);
-    QTRY_VERIFY(about.isVisible());
+    QCOMPARE(about.count(), 1);
     verifyHelpIcon(s.folder, [&] { s.click(L::Label4); });
     QVERIFY(s.form.isVisible());
-    forms().Form5 = nullptr;
 }
 
 QTEST_MAIN(ExerciseScreenTest)

@@ -5,7 +5,7 @@
 #include "common/controls.h"
 #include "engine/exerciselayout.h"
 #include "engine/lessonfile.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -64,7 +64,7 @@ void LessonSourcesTest::everyBuiltFileHoldsTheDrawnSets()
     QVERIFY2(sets >= LessonFile::kSetCount, qPrintable(QString::number(sets)));
 
     // Measured with the font of the screen's own line labels.
-    TForm4 screen;
+    ExerciseWindow screen;
     const QFontMetrics metrics = screen.TextLines[0]->fontMetrics();
     const int labelWidth = screen.TextLines[0]->width();
     QCOMPARE(labelWidth, ExerciseLayout::kTextLineWidth);

@@ -2,12 +2,10 @@
 // and real key events: starting, typing, winning, interrupting, the explosion,
 // levels, icons, hover highlights and the animations.
 
-#include "app/forms.h"
-#include "app/tform5.h"
 #include "game/gamelayout.h"
-#include "game/tform7.h"
+#include "game/gamewindow.h"
 #include "media/mediaplayer.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "scriptedrandom.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
@@ -44,7 +42,7 @@ QByteArray silentWav()
     return wav;
 }
 
-int shownSegments(const TForm7& form)
+int shownSegments(const GameWindow& form)
 {
     int shown = 0;
     for (const Picture* segment : form.Segments)
@@ -90,9 +88,8 @@ private:
     void dismissMessage();
 
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm5> about_;
-    std::unique_ptr<TForm8> message_;
-    std::unique_ptr<TForm7> form_;
+    std::unique_ptr<MessageWindow> message_;
+    std::unique_ptr<GameWindow> form_;
     ScriptedRandom* random_ = nullptr;
 };
 
@@ -106,11 +103,12 @@ void GameWindowTest::init()
     folder_ = std::make_unique<TestFolder>();
     QDir().mkpath(folder_->file(QStringLiteral("fx_snd")));
     folder_->write(QStringLiteral("fx_snd/key_ok.wav"), silentWav());
-    about_ = std::make_unique<TForm5>();
-    message_ = std::make_unique<TForm8>();
-    forms().Form5 = about_.get();
-    forms().Form8 = message_.get();
-    form_ = std::make_unique<TForm7>();
+    message_ = std::make_unique<MessageWindow>();
+    form_ = std::make_unique<GameWindow>();
+    connect(form_.get(), &GameWindow::gameEnded, message_.get(), [this](const Message& message) {
+        message_->Okno(message, form_.get());
+        message_->show();
+    });
     auto random = std::make_unique<ScriptedRandom>();
     random_ = random.get();
     form_->setRandomSource(std::move(random));
@@ -122,10 +120,7 @@ void GameWindowTest::init()
 void GameWindowTest::cleanup()
 {
     form_.reset();
-    forms().Form5 = nullptr;
-    forms().Form8 = nullptr;
     message_.reset();
-    about_.reset();
     folder_.reset();
 }
 
@@ -154,7 +149,7 @@ void GameWindowTest::dismissMessage()
 
 void GameWindowTest::verifyReadyScreen()
 {
-    TForm7& f = *form_;
+    GameWindow& f = *form_;
     QVERIFY(f.Shape1->isVisible());
     QVERIFY(f.Label9->isVisible());
     QVERIFY(!f.Image10->isVisible());
@@ -164,8 +159,9 @@ void GameWindowTest::verifyReadyScreen()
     QCOMPARE(shownSegments(f), 0);
     QVERIFY(f.Image20->isVisible());
     QVERIFY(!f.Image21->isVisible());
-    QVERIFY(f.Label7->isEnabled());
-    QVERIFY(f.Label8->isEnabled());
+    // Enabled as far as the game goes; the message window may hold the whole window.
+    QVERIFY(f.Label7->isEnabledTo(&f));
+    QVERIFY(f.Label8->isEnabledTo(&f));
     QVERIFY(!f.Timer1->isActive());
 }
 
@@ -188,7 +184,7 @@ void GameWindowTest::startClickRunsTheGame()
 {
     random_->script({1});
     click(L::Label5);
-    TForm7& f = *form_;
+    GameWindow& f = *form_;
     QVERIFY(f.Timer1->isActive());
     QCOMPARE(f.Timer1->interval(), 2300);
     QCOMPARE(f.Label6->text(), QStringLiteral("u"));
@@ -270,6 +266,7 @@ void GameWindowTest::winShowsTheMessage()
     QVERIFY(message_->lastCall.precisionText.isEmpty());
     QVERIFY(message_->lastCall.speedText.isEmpty());
     QVERIFY(message_->isVisible());
+    QVERIFY(!form_->isEnabled()); // until OK gives control back
     // The last "ok" is silenced before the message's fanfare.
     QVERIFY(!form_->MediaPlayer1->isOpen());
     verifyReadyScreen();
@@ -298,6 +295,7 @@ void GameWindowTest::interruptShowsTheMessage()
     QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
     QCOMPARE(message_->lastCall.exerciseNumber, 0);
     QVERIFY(message_->isVisible());
+    QVERIFY(!form_->isEnabled());
     verifyReadyScreen();
 }
 
@@ -328,7 +326,7 @@ void GameWindowTest::thermometerClimbsAndExplodes()
     QFETCH(int, level);
     QFETCH(int, interval);
     start(level);
-    TForm7& f = *form_;
+    GameWindow& f = *form_;
     QCOMPARE(f.Timer1->interval(), interval);
     for (int tick = 1; tick <= 9; ++tick) {
         f.Timer1Timer();
@@ -387,8 +385,9 @@ void GameWindowTest::backToTheMenuAbandonsSilently()
 
 void GameWindowTest::iconsOpenAboutAndHelp()
 {
+    QSignalSpy about(form_.get(), &GameWindow::aboutRequested);
     click(L::Label3);
-    QVERIFY(about_->isVisible());
+    QCOMPARE(about.count(), 1);
     QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
     form_->MediaPlayer1->setFileName(QString());
     verifyHelpIcon(*folder_, [&] { click(L::Label2); });

@@ -4,7 +4,7 @@
 // sets of every screen, the exercise screen's key sounds and cues, the
 // fire-and-forget sound and films drawn into a rectangle of a window.
 
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "media/cues.h"
 #include "media/filmview.h"
 #include "media/mediaplayer.h"
@@ -224,7 +224,7 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
     QFETCH(QString, heard);
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
     writeSettings(folder, keyClick, error);
-    TForm4 form;
+    ExerciseWindow form;
     form.Start_U();
     if (correct)
         form.PlayCorrectKeySound();
@@ -243,7 +243,7 @@ void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
 {
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
     writeSettings(folder, 1, 1);
-    TForm4 form;
+    ExerciseWindow form;
     form.Start_U();
     QSignalSpy keyEnded(form.MediaPlayer1, &MediaPlayer::notify);
     QSignalSpy cueEnded(form.MediaPlayer2, &MediaPlayer::notify);

@@ -7,7 +7,7 @@
 // to the desktop's default sound.
 
 #include "common/controls.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "media/soundmix.h"
 #include "settings/settingsrecord.h"
@@ -134,7 +134,7 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     QFETCH(bool, heard);
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
-    TForm4 form;
+    ExerciseWindow form;
     form.cwiczenie(1);
     form.Ruszaj1();
     form.Start_U();
@@ -180,7 +180,7 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     constexpr int kGapMs = 30;
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
-    TForm4 form;
+    ExerciseWindow form;
     form.cwiczenie(1);
     form.Ruszaj1();
     form.Start_U();
@@ -244,7 +244,7 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
 {
     TestFolder folder({QStringLiteral("fx_key")});
     writeSettings(folder, 1, 1);
-    TForm4 form;
+    ExerciseWindow form;
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,15 +1,13 @@
 // The presentation window in presentation mode, driven by real mouse events
 // at the hot-spot centres of its layout table.
 
-#include "app/forms.h"
-#include "app/tform5.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "media/mediaplayer.h"
 #include "presentation/pages.h"
 #include "presentation/presentationlayout.h"
 #include "presentation/stringgrid.h"
-#include "presentation/tform3.h"
+#include "presentation/presentationwindow.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
@@ -53,7 +51,6 @@ private:
 class PresentationWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -86,27 +83,19 @@ private:
     void makeFolder(const QString& missing = {}, bool films = true);
 
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm3> form_;
+    std::unique_ptr<PresentationWindow> form_;
 };
-
-void PresentationWindowTest::initTestCase()
-{
-    forms().Form5 = new TForm5;
-}
 
 void PresentationWindowTest::init()
 {
     makeFolder();
-    form_ = std::make_unique<TForm3>();
-    forms().Form3 = form_.get();
+    form_ = std::make_unique<PresentationWindow>();
 }
 
 void PresentationWindowTest::cleanup()
 {
-    forms().Form3 = nullptr;
     form_.reset();
     folder_.reset();
-    forms().Form5->hide();
 }
 
 void PresentationWindowTest::makeFolder(const QString& missing, bool films)
@@ -394,8 +383,9 @@ void PresentationWindowTest::hoverHighlights()
 void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
 {
     open(Presentations::kKeyboard);
+    QSignalSpy about(form_.get(), &PresentationWindow::aboutRequested);
     clickAt(L::Label5);
-    QVERIFY(forms().Form5->isVisible());
+    QCOMPARE(about.count(), 1);
     QVERIFY(form_->isVisible());
     verifyHelpIcon(*folder_, [&] { clickAt(L::Label6); });
     QVERIFY(form_->isVisible());
@@ -422,7 +412,7 @@ void PresentationWindowTest::missingPagePictureKeepsThePreviousOne()
     QFETCH(QString, text);
     form_.reset();
     makeFolder(missing);
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
     open(Presentations::kKeyboard);
     clickAt(L::Label3);
 
@@ -446,7 +436,7 @@ void PresentationWindowTest::missingFirstPageStopsTheOpening()
 {
     form_.reset();
     makeFolder(QStringLiteral("ed_2/keyb_1.bmp"));
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
     ErrorBoxes boxes;
     // The main menu's call sequence: prepare, then show; an error stops it before the show.
     const bool opened = runGuarded([this] {
@@ -463,7 +453,7 @@ void PresentationWindowTest::missingFilmIsIgnored()
 {
     form_.reset();
     makeFolder({}, false);
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
     ErrorBoxes boxes;
     open(Presentations::kKeyboard);
     clickAt(L::Label7);

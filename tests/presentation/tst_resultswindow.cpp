@@ -6,7 +6,7 @@
 #include "common/controls.h"
 #include "presentation/presentationlayout.h"
 #include "presentation/stringgrid.h"
-#include "presentation/tform3.h"
+#include "presentation/presentationwindow.h"
 #include "results/resultsfile.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
@@ -78,14 +78,14 @@ private:
     void twoUsersJanFinished10();
 
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm3> form_;
+    std::unique_ptr<PresentationWindow> form_;
 };
 
 void ResultsWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>(QStringList{QStringLiteral("ed_1")});
     ResultsFile::setClock([] { return kWhen; });
-    form_ = std::make_unique<TForm3>();
+    form_ = std::make_unique<PresentationWindow>();
 }
 
 void ResultsWindowTest::cleanup()

@@ -3,13 +3,13 @@
 // files left as they were. Driven through the real start (a key on the intro)
 // and a real exercise typed to its end.
 
-#include "app/forms.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
+#include "app/course.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "results/resultsfile.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "robust/faults.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisescreen.h"
@@ -101,8 +101,8 @@ void LearnerSeesTest::damagedFileAtStart()
     const QByteArray settings = folder.read("konfig.dat");
     const QByteArray results = folder.read("wyniki.dat");
     CourseWindows windows;
-    TForm1* intro = forms().Form1;
-    TForm2* menu = forms().Form2;
+    IntroWindow* intro = windows.course().intro();
+    MainMenuWindow* menu = windows.course().mainMenu();
     intro->show();
     QVERIFY(QTest::qWaitForWindowExposed(intro));
 
@@ -122,7 +122,7 @@ void LearnerSeesTest::damagedFileAtStart()
     // on a file it could not read.
     QVERIFY(menu->isVisible());
     QVERIFY(menu->isEnabled());
-    QVERIFY(!forms().Form8->isVisible());
+    QVERIFY(!windows.course().message()->isVisible());
     QCOMPARE(folder.read("konfig.dat"), settings);
     QCOMPARE(folder.read("wyniki.dat"), results);
     QVERIFY(!folder.exists("wyniki.tmp"));

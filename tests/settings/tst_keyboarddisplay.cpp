@@ -7,7 +7,7 @@
 #include "common/cp1250.h"
 #include "common/ioerror.h"
 #include "engine/keyboardgeometry.h"
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
@@ -29,7 +29,7 @@ QColor textColour(const QWidget* label)
     return label->palette().color(QPalette::WindowText);
 }
 
-QList<QWidget*> visibleOutlines(const TForm4& form)
+QList<QWidget*> visibleOutlines(const ExerciseWindow& form)
 {
     QList<QWidget*> shown;
     for (const G::Outline& o : G::kOutlines)
@@ -99,7 +99,7 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
         r.setHandsView(static_cast<std::uint8_t>(hands));
         r.setKeyboardPreview(static_cast<std::uint8_t>(preview));
     });
-    TForm4 form;
+    ExerciseWindow form;
     form.Start_U();
 
     QCOMPARE(form.Image3->loadedFile(), picture);
@@ -119,7 +119,7 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
 void KeyboardDisplayTest::unknownLayoutKeepsPictureAndOutlines()
 {
     TestFolder folder({QStringLiteral("fx_key")});
-    TForm4 form;
+    ExerciseWindow form;
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(3); });
     form.Start_U();
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(7); });
@@ -143,7 +143,7 @@ void KeyboardDisplayTest::missingPictureStopsTheOpening()
         r.setKeyboardPreview(0);
         r.setLetterColour(5);
     });
-    TForm4 form;
+    ExerciseWindow form;
     form.Label2->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
     QVERIFY_THROWS_EXCEPTION(IoError, form.Start_U());
     QVERIFY(form.Image3->loadedFile().isEmpty());
@@ -158,7 +158,7 @@ void KeyboardDisplayTest::previewOffNeverShowsAnOutline()
     // The home row, capitals with Shift, Polish letters with right Alt, and
     // the review of them all: every kind of outline a drill asks for.
     for (const int exercise : {1, 13, 17, 19, 20}) {
-        TForm4 form;
+        ExerciseWindow form;
         form.cwiczenie(exercise);
         form.Ruszaj1();
         form.Start_U();
@@ -220,7 +220,7 @@ void KeyboardDisplayTest::colours()
         r.setLetterColour(letter);
         r.setBoardColour(board);
     });
-    TForm4 form;
+    ExerciseWindow form;
     form.Start_U();
     QCOMPARE(textColour(form.Label17), letterColour);
     for (const QWidget* line : form.TextLines)
@@ -232,7 +232,7 @@ void KeyboardDisplayTest::colours()
 void KeyboardDisplayTest::settingsAreReadAtEveryOpening()
 {
     TestFolder folder({QStringLiteral("fx_key")});
-    TForm4 form;
+    ExerciseWindow form;
     writeSettings(folder, [](SettingsRecord& r) { r.setLightKeyboard(0); });
     form.Start_U();
     QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t1c.bmp"));
@@ -252,7 +252,7 @@ void KeyboardDisplayTest::titleCarriesTheUser()
 {
     TestFolder folder({QStringLiteral("fx_key")});
     writeSettings(folder, [](SettingsRecord&) {});
-    TForm4 form;
+    ExerciseWindow form;
     form.Label2->setText(QStringLiteral("Lekcja 3, ćwiczenie nr 3"));
     form.Start_U();
     QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 3, ćwiczenie nr 3 (Anonim)"));

@@ -4,7 +4,7 @@
 // off afterwards; a lock whose switch is 0 stays as it was; nothing is ever
 // switched on.
 
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/headless.h"
 #include "support/testfolder.h"
@@ -128,7 +128,7 @@ void LockKeysTest::openingSwitchesOffTheChosenLocks()
         switchAllOff();
 
     // Opened the way the main menu opens an exercise.
-    TForm4 form;
+    ExerciseWindow form;
     form.cwiczenie(5);
     form.Ruszaj1();
     form.Start_U();

@@ -6,11 +6,10 @@
 // letters as key events carrying their text) and mouse events at the hot-spot
 // centres of the layout table.
 
-#include "app/forms.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
-#include "engine/tform4.h"
-#include "results/tform8.h"
+#include "engine/exercisewindow.h"
+#include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
@@ -24,8 +23,12 @@ public:
         : folder(assetFolders)
     {
         SettingsFile::create(SettingsRecord::defaults());
-        forms().Form4 = &form;
-        forms().Form8 = &messages;
+        // As the course wires them: the run's end goes to the message window,
+        // which gives control back to the screen.
+        QObject::connect(&form, &ExerciseWindow::runEnded, &messages, [this](const Message& message) {
+            messages.Okno(message, &form);
+            messages.show();
+        });
         messages.setSoundPlayer([](const QString&) {});
         auto source = std::make_unique<ScriptedRandom>(std::move(draws));
         random = source.get();
@@ -35,12 +38,6 @@ public:
         form.Start_U();
         form.show();
     }
-    ~ExerciseScreen()
-    {
-        forms().Form4 = nullptr;
-        forms().Form8 = nullptr;
-    }
-
     bool exposed() { return QTest::qWaitForWindowExposed(&form); }
 
     // A key press as the window system delivers it; Enter as the Return key.
@@ -100,7 +97,7 @@ public:
     const ExerciseState& state() { return form.state(); }
 
     TestFolder folder;
-    TForm8 messages;
-    TForm4 form;
+    MessageWindow messages;
+    ExerciseWindow form;
     ScriptedRandom* random = nullptr;
 };

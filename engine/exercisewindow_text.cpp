@@ -1,6 +1,6 @@
 // Text drills of exercises 21..24 and the text-set draw.
 
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 
 #include "common/controls.h"
 #include "common/programfolder.h"
@@ -25,7 +25,7 @@ void showError(QWidget* parent, const QString& objectName, const QString& text)
 
 } // namespace
 
-void TForm4::prepareTextDrill()
+void ExerciseWindow::prepareTextDrill()
 {
     const QString file = Catalogue::lessonFile(run_.state().ExerciseNumber);
     const LessonFile::ReadResult read = LessonFile::read(ProgramFolder::file(file), run_.state().TextSetNumber);
@@ -46,7 +46,7 @@ void TForm4::prepareTextDrill()
     applyAnswer(run_.beginText(read.lines));
 }
 
-void TForm4::Label22Click()
+void ExerciseWindow::Label22Click()
 {
     if (!run_.drawTextSet())
         return;
@@ -60,14 +60,14 @@ void TForm4::Label22Click()
         MediaPlayer1->play();
 }
 
-void TForm4::Timer2Timer()
+void ExerciseWindow::Timer2Timer()
 {
     Label1->setText(QString::number(run_.state().TextSetNumber));
     // One write after each draw is all the display needs.
     Timer2->stop();
 }
 
-void TForm4::MediaPlayer1Notify()
+void ExerciseWindow::MediaPlayer1Notify()
 {
     if (!run_.isTextDrill())
         return;

@@ -1,12 +1,8 @@
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 
-#include "app/forms.h"
-#include "app/tform2.h"
 #include "art/style.h"
 #include "common/application.h"
 #include "common/controls.h"
-#include "engine/tform4.h"
-#include "game/tform7.h"
 #include "media/mediaplayer.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
@@ -30,25 +26,25 @@ struct ModeLook {
     MessageMode mode;
     const char16_t* title;
     const char16_t* message;
-    Picture* TForm8::*figure;
+    Picture* MessageWindow::*figure;
     const char* sound; // relative to the program folder; none for the login
     bool okEnabled;
 };
 
 const ModeLook kModes[] = {
-    {MessageMode::ExerciseAbandoned, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &TForm8::Image3,
+    {MessageMode::ExerciseAbandoned, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &MessageWindow::Image3,
      "fx_snd/win_err.wav", true},
-    {MessageMode::ExerciseFinished, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &TForm8::Image4,
+    {MessageMode::ExerciseFinished, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &MessageWindow::Image4,
      "fx_snd/win_end.wav", true},
     {MessageMode::ExerciseOverTimeLimit, u"Piszesz zbyt długo!",
      u"Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
      u"Skoncentruj się!!",
-     &TForm8::Image3, "fx_snd/win_err.wav", true},
-    {MessageMode::GameAbandoned, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &TForm8::Image3,
+     &MessageWindow::Image3, "fx_snd/win_err.wav", true},
+    {MessageMode::GameAbandoned, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &MessageWindow::Image3,
      "fx_snd/win_err.wav", true},
-    {MessageMode::GameWon, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &TForm8::Image5,
+    {MessageMode::GameWon, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &MessageWindow::Image5,
      "fx_snd/key_fan.wav", true},
-    {MessageMode::Login, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &TForm8::Image7, nullptr, false},
+    {MessageMode::Login, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &MessageWindow::Image7, nullptr, false},
 };
 
 const ModeLook* lookOf(MessageMode mode)
@@ -71,7 +67,7 @@ const UserList::Look kUserListLook{L::kRowHeight + L::kGridLineWidth, L::kNumber
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent) : QWidget(parent), playSound_(PlaySoundAsync)
+MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent), playSound_(PlaySoundAsync)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -80,11 +76,11 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent), playSound_(PlaySoundAsync)
     createControls();
 }
 
-void TForm8::createControls()
+void MessageWindow::createControls()
 {
     Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
     Image1->setDesign(QStringLiteral("message/background.png"));
-    connect(Image1, &Picture::hovered, this, &TForm8::Image1MouseMove);
+    connect(Image1, &Picture::hovered, this, &MessageWindow::Image1MouseMove);
 
     auto figure = [this](const char* name, const char* picture) {
         auto* image = new Picture(this, QLatin1String(name), L::Figure);
@@ -111,8 +107,8 @@ void TForm8::createControls()
     Image6->setDesign(QStringLiteral("message/ok_grey.png"));
     Image6->hide();
     Label1 = new HotSpot(this, QStringLiteral("Label1"), L::Label1);
-    connect(Label1, &HotSpot::clicked, this, &TForm8::Label1Click);
-    connect(Label1, &HotSpot::hovered, this, &TForm8::Label1MouseMove);
+    connect(Label1, &HotSpot::clicked, this, &MessageWindow::Label1Click);
+    connect(Label1, &HotSpot::hovered, this, &MessageWindow::Label1MouseMove);
     Image2 = new Picture(this, QStringLiteral("Image2"), L::Image2);
     Image2->setDesign(QStringLiteral("message/arrow.png"));
     Image2->hide();
@@ -124,7 +120,7 @@ void TForm8::createControls()
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TForm8::setupGrid()
+void MessageWindow::setupGrid()
 {
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(L::StringGrid1);
@@ -155,27 +151,12 @@ void TForm8::setupGrid()
     });
 }
 
-void TForm8::setSoundPlayer(SoundPlayer player)
+void MessageWindow::setSoundPlayer(SoundPlayer player)
 {
     playSound_ = player ? std::move(player) : SoundPlayer(PlaySoundAsync);
 }
 
-QWidget* TForm8::callerWindow(std::optional<MessageCaller> caller)
-{
-    if (!caller)
-        return nullptr;
-    switch (*caller) {
-    case MessageCaller::ExerciseScreen:
-        return forms().Form4;
-    case MessageCaller::Game:
-        return forms().Form7;
-    case MessageCaller::MainMenu:
-        return forms().Form2;
-    }
-    return nullptr;
-}
-
-void TForm8::Okno(const Message& message)
+void MessageWindow::Okno(const Message& message, QWidget* returnTo)
 {
     lastCall = message;
     ++callCount;
@@ -184,8 +165,9 @@ void TForm8::Okno(const Message& message)
         ResultsFile::RecordResult(recordingUser(), message.exerciseNumber, static_cast<int>(message.mode),
                                   message.gradeText, message.precisionText, message.speedText);
     lastCaller_ = message.caller;
-    if (QWidget* caller = callerWindow(lastCaller_))
-        caller->setEnabled(false);
+    returnTo_ = returnTo;
+    if (returnTo_)
+        returnTo_->setEnabled(false);
     setShown(Image6, false);
     setShown(StringGrid1, false);
 
@@ -211,19 +193,19 @@ void TForm8::Okno(const Message& message)
     } catch (const IoError&) {
         // Without its list the login cannot go on and the window is not shown:
         // the caller must not stay disabled.
-        if (QWidget* caller = callerWindow(lastCaller_))
-            caller->setEnabled(true);
+        if (returnTo_)
+            returnTo_->setEnabled(true);
         throw;
     }
 }
 
-void TForm8::showFigure(Picture* figure)
+void MessageWindow::showFigure(Picture* figure)
 {
     for (Picture* other : {Image3, Image4, Image5, Image7})
         setShown(other, other == figure);
 }
 
-void TForm8::Odswierz_Tabele1()
+void MessageWindow::Odswierz_Tabele1()
 {
     const QStringList users = ResultsFile::ListUsers();
     const bool chosen = !ChosenUser.isEmpty();
@@ -232,7 +214,7 @@ void TForm8::Odswierz_Tabele1()
     UserList::show(*StringGrid1, users, kUserListLook);
 }
 
-void TForm8::StringGrid1Click()
+void MessageWindow::StringGrid1Click()
 {
     const int row = StringGrid1->currentRow();
     if (row < 0)
@@ -244,7 +226,7 @@ void TForm8::StringGrid1Click()
     }
 }
 
-void TForm8::Label1Click()
+void MessageWindow::Label1Click()
 {
     playSound_(QStringLiteral("fx_snd/key_kli1.wav"));
     if (lastCaller_ == MessageCaller::MainMenu) {
@@ -260,12 +242,12 @@ void TForm8::Label1Click()
         SettingsFile::storeCurrentUser(ChosenUser);
         setShown(StringGrid1, false);
     }
-    if (QWidget* caller = callerWindow(lastCaller_))
-        caller->setEnabled(true);
+    if (returnTo_)
+        returnTo_->setEnabled(true);
     resetAfterOk();
 }
 
-void TForm8::resetAfterOk()
+void MessageWindow::resetAfterOk()
 {
     hide();
     Label2->clear();
@@ -274,17 +256,17 @@ void TForm8::resetAfterOk()
         setShown(picture, false);
 }
 
-void TForm8::Label1MouseMove()
+void MessageWindow::Label1MouseMove()
 {
     setShown(Image2, true);
 }
 
-void TForm8::Image1MouseMove()
+void MessageWindow::Image1MouseMove()
 {
     setShown(Image2, false);
 }
 
-void TForm8::showEvent(QShowEvent* event)
+void MessageWindow::showEvent(QShowEvent* event)
 {
     if (const QScreen* screen = this->screen())
         move(screen->geometry().center() - rect().center());

@@ -6,13 +6,12 @@
 #include <QWidget>
 
 class MediaPlayer;
-class Picture;
 class QTimer;
 
-class TForm1 : public QWidget {
+class IntroWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit IntroWindow(QWidget* parent = nullptr);
 
     // Plays the intro film into the middle of the screen.
     void Startujemy();
@@ -21,9 +20,12 @@ public:
     void EndIntro();
     bool introEnded() const { return introEnded_; }
 
-    Picture* Image1 = nullptr; // still title picture, never shown
     QTimer* Timer1 = nullptr;
     MediaPlayer* MediaPlayer1 = nullptr;
+
+signals:
+    // The intro is over and has become the backdrop: the main menu takes over.
+    void ended();
 
 protected:
     bool event(QEvent* event) override;

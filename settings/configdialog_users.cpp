@@ -8,7 +8,7 @@
 #include "results/userpage.h"
 #include "settings/configlayout.h"
 #include "settings/settingsrecord.h"
-#include "settings/tform6.h"
+#include "settings/configdialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ const UserList::Look kUserListLook{L::kGridRowHeight, L::kGridNumberColumnWidth,
 
 } // namespace
 
-void TForm6::prepareUserPage()
+void ConfigDialog::prepareUserPage()
 {
     Edit1->setMaxLength(UserPage::kMaxNameLength);
     Edit1->setValidator(new UserNameValidator(Edit1));
@@ -48,18 +48,18 @@ void TForm6::prepareUserPage()
         if (row >= 0 && row != previousRow)
             StringGrid1Click(row);
     });
-    connect(Button4, &QPushButton::clicked, this, &TForm6::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm6::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm6::Button6Click);
+    connect(Button4, &QPushButton::clicked, this, &ConfigDialog::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &ConfigDialog::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &ConfigDialog::Button6Click);
 }
 
-void TForm6::openUserPage()
+void ConfigDialog::openUserPage()
 {
     ResultsFile::CreateIfMissing();
     Odswierz_Tabele();
 }
 
-void TForm6::Odswierz_Tabele()
+void ConfigDialog::Odswierz_Tabele()
 {
     const QStringList users = ResultsFile::ListUsers();
     const QSignalBlocker quiet(StringGrid1);
@@ -74,14 +74,14 @@ void TForm6::Odswierz_Tabele()
     StringGrid1->viewport()->update();
 }
 
-void TForm6::StringGrid1Click(int row)
+void ConfigDialog::StringGrid1Click(int row)
 {
     const UserRecord record = ResultsFile::ReadUserRecord(row);
     SelectedUserIndex = row;
     Edit1->setText(record.userName());
 }
 
-void TForm6::Button4Click()
+void ConfigDialog::Button4Click()
 {
     const QString name = Edit1->text();
     if (name.isEmpty()) {
@@ -95,10 +95,10 @@ void TForm6::Button4Click()
     DialogSettings = SettingsFile::storeCurrentUser(name);
     Label20->setText(name);
     Edit1->clear();
-    reloadMainMenuSettings();
+    emit settingsChanged();
 }
 
-void TForm6::Button5Click()
+void ConfigDialog::Button5Click()
 {
     const QString name = Edit1->text();
     if (name.isEmpty()) {
@@ -120,7 +120,7 @@ void TForm6::Button5Click()
     Odswierz_Tabele();
 }
 
-void TForm6::Button6Click()
+void ConfigDialog::Button6Click()
 {
     Edit1->clear();
     if (UserPage::isProtected(SelectedUserIndex)) {

@@ -1,21 +1,13 @@
-#include "app/tform2.h"
+#include "app/mainmenuwindow.h"
 
-#include "app/forms.h"
 #include "app/panelanimation.h"
-#include "app/tform1.h"
-#include "app/tform5.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/help.h"
 #include "common/pointer.h"
 #include "engine/catalogue.h"
-#include "engine/tform4.h"
-#include "game/tform7.h"
 #include "media/cues.h"
 #include "media/mediaplayer.h"
-#include "presentation/tform3.h"
-#include "results/tform8.h"
-#include "settings/tform6.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,21 +20,13 @@ namespace L = MenuLayout;
 
 namespace {
 
-// Another screen of the course, shown over the menu without being modal.
-void showOver(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 QString name(const char* latin1)
 {
     return QString::fromLatin1(latin1);
 }
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent)
+MainMenuWindow::MainMenuWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -55,7 +39,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     connectControls();
 }
 
-void TForm2::createControls()
+void MainMenuWindow::createControls()
 {
     Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
     Image1->setDesign(QStringLiteral("menu/background.png"));
@@ -102,9 +86,9 @@ void TForm2::createControls()
     MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
 }
 
-void TForm2::connectControls()
+void MainMenuWindow::connectControls()
 {
-    connect(Image1, &Picture::hovered, this, &TForm2::backgroundHovered);
+    connect(Image1, &Picture::hovered, this, &MainMenuWindow::backgroundHovered);
     for (int i = 0; i < L::kItemCount; ++i) {
         HotSpot* spot = hotSpots[static_cast<std::size_t>(i)];
         connect(spot, &HotSpot::hovered, this, [this, i] { itemHovered(i); });
@@ -115,12 +99,12 @@ void TForm2::connectControls()
         connect(line, &HotSpot::hovered, this, [this, i] { lineHovered(i); });
         connect(line, &HotSpot::clicked, this, [this, i] { lineClicked(i); });
     }
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &MainMenuWindow::Timer1Timer);
     // A cue player is closed as soon as its sound has ended.
     connect(MediaPlayer1, &MediaPlayer::notify, MediaPlayer1, &MediaPlayer::close);
 }
 
-void TForm2::Start()
+void MainMenuWindow::Start()
 {
     SettingsFile::resetUserAtStart();
     menuCuePlayed_ = false;
@@ -128,18 +112,16 @@ void TForm2::Start()
     Czytaj_Ustawienia();
     Wylacz_BMP();
     if (settings_.showLoginAtStart() == 1) {
-        TForm8* login = forms().Form8;
-        login->Okno({MessageCaller::MainMenu, MessageMode::Login});
-        showOver(login);
+        emit loginRequested();
     }
 }
 
-void TForm2::Czytaj_Ustawienia()
+void MainMenuWindow::Czytaj_Ustawienia()
 {
     settings_ = SettingsFile::loadOrCreate(settings_);
 }
 
-void TForm2::Wylacz_BMP()
+void MainMenuWindow::Wylacz_BMP()
 {
     setShown(Image16, false);
     setShown(Image20, false);
@@ -147,14 +129,14 @@ void TForm2::Wylacz_BMP()
         setShown(marker, false);
 }
 
-void TForm2::Dzwiek(const QString& cue)
+void MainMenuWindow::Dzwiek(const QString& cue)
 {
     playCue(*MediaPlayer1, Cues::kMenu, cue);
     emit cueRequested(cue);
     menuCuePlayed_ = true;
 }
 
-void TForm2::itemHovered(int item)
+void MainMenuWindow::itemHovered(int item)
 {
     const L::MenuItem& rule = L::kItems[static_cast<std::size_t>(item)];
     setShown(highlights[static_cast<std::size_t>(item)], true);
@@ -165,7 +147,7 @@ void TForm2::itemHovered(int item)
         Dzwiek(QStringLiteral("pyk"));
 }
 
-void TForm2::backgroundHovered()
+void MainMenuWindow::backgroundHovered()
 {
     for (Picture* highlight : highlights)
         setShown(highlight, false);
@@ -174,13 +156,13 @@ void TForm2::backgroundHovered()
     menuCuePlayed_ = false;
 }
 
-void TForm2::lineHovered(int index)
+void MainMenuWindow::lineHovered(int index)
 {
     for (int i = 0; i < L::kLineCount; ++i)
         setShown(markers[static_cast<std::size_t>(i)], i == index);
 }
 
-void TForm2::leaveForScreen()
+void MainMenuWindow::leaveForScreen()
 {
     Wylacz_BMP();
     menuCuePlayed_ = false;
@@ -189,19 +171,16 @@ void TForm2::leaveForScreen()
         setShown(line, false);
 }
 
-void TForm2::itemClicked(int item)
+void MainMenuWindow::itemClicked(int item)
 {
-    Forms& f = forms();
     switch (item) {
     case L::KlawiaturaPc:
         leaveForScreen();
-        f.Form3->Zacznij_m1();
-        showOver(f.Form3);
+        emit screenRequested(Screen::KeyboardPresentation);
         break;
     case L::StanowiskoPracy:
         leaveForScreen();
-        f.Form3->Zacznij_m2();
-        showOver(f.Form3);
+        emit screenRequested(Screen::WorkstationPresentation);
         break;
     case L::Lekcja1:
     case L::Lekcja2:
@@ -210,19 +189,16 @@ void TForm2::itemClicked(int item)
         break;
     case L::Gra:
         leaveForScreen();
-        f.Form7->Gra();
-        showOver(f.Form7);
+        emit screenRequested(Screen::Game);
         break;
     case L::ZestawienieWynikow:
         leaveForScreen();
-        f.Form3->Zacznij_m3();
-        showOver(f.Form3);
+        emit screenRequested(Screen::Results);
         break;
     case L::Konfiguracja:
         menuCuePlayed_ = false;
         Dzwiek(QStringLiteral("klik1"));
-        f.Form6->Start_Z();
-        showOver(f.Form6);
+        emit screenRequested(Screen::Config);
         break;
     case L::Pomoc:
         if (!menuCuePlayed_)
@@ -232,11 +208,10 @@ void TForm2::itemClicked(int item)
     case L::OProgramie:
         if (!menuCuePlayed_)
             Dzwiek(QStringLiteral("klik1"));
-        showOver(f.Form5);
+        emit screenRequested(Screen::About);
         break;
     case L::Zamknij:
-        if (f.Form1)
-            f.Form1->showNormal();
+        emit ending();
         endApplication();
         break;
     default:
@@ -244,7 +219,7 @@ void TForm2::itemClicked(int item)
     }
 }
 
-void TForm2::openLesson(int lesson)
+void MainMenuWindow::openLesson(int lesson)
 {
     Wylacz_BMP();
     menuCuePlayed_ = false;
@@ -257,16 +232,12 @@ void TForm2::openLesson(int lesson)
     Wyw_Menu(QString::fromLatin1(L::kPanelPictures[static_cast<std::size_t>(lesson - 1)]));
 }
 
-void TForm2::lineClicked(int index)
+void MainMenuWindow::lineClicked(int index)
 {
-    TForm4* exercise = forms().Form4;
-    exercise->cwiczenie(Catalogue::exerciseOf(selectedLesson_, index + 1));
-    exercise->Ruszaj1();
-    exercise->Start_U();
-    showOver(exercise);
+    emit exerciseRequested(Catalogue::exerciseOf(selectedLesson_, index + 1));
 }
 
-void TForm2::Wyw_Menu(const QString& fileName)
+void MainMenuWindow::Wyw_Menu(const QString& fileName)
 {
     // A new lesson replaces the slide under way; if its picture cannot be
     // loaded the panel stays empty and still.
@@ -280,7 +251,7 @@ void TForm2::Wyw_Menu(const QString& fileName)
     drawPanel(false);
 }
 
-void TForm2::Timer1Timer()
+void MainMenuWindow::Timer1Timer()
 {
     const PanelAnimation::Tick tick = PanelAnimation::tick(panelTop_, L::Image20.height(), panelPicture_.height());
     switch (tick.action) {
@@ -297,7 +268,7 @@ void TForm2::Timer1Timer()
     }
 }
 
-void TForm2::drawPanel(bool fill)
+void MainMenuWindow::drawPanel(bool fill)
 {
     {
         QPainter painter(&panelCanvas_);
@@ -308,7 +279,7 @@ void TForm2::drawPanel(bool fill)
     Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
+void MainMenuWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Escape)
         return;
@@ -316,14 +287,14 @@ void TForm2::keyPressEvent(QKeyEvent* event)
         endApplication();
 }
 
-void TForm2::closeEvent(QCloseEvent* event)
+void MainMenuWindow::closeEvent(QCloseEvent* event)
 {
     // The menu lives until the program ends; closing it from outside would
     // leave only the disabled intro screen behind.
     event->ignore();
 }
 
-void TForm2::endApplication()
+void MainMenuWindow::endApplication()
 {
     // exit() ends the event loop without asking the windows, which refuse
     // to be closed one by one.

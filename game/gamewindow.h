@@ -17,11 +17,11 @@ class QTimer;
 class Shape;
 class TextLabel;
 
-class TForm7 : public QWidget {
+class GameWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm7(QWidget* parent = nullptr);
-    ~TForm7() override;
+    explicit GameWindow(QWidget* parent = nullptr);
+    ~GameWindow() override;
 
     // Back to the ready state; the main menu calls it before showing the window.
     void Gra();
@@ -40,6 +40,12 @@ public:
     const BurnerGame& game() const { return game_; }
     // Draws of the code; tests put a scripted source here.
     void setRandomSource(std::unique_ptr<RandomSource> random);
+
+signals:
+    // The About icon was clicked.
+    void aboutRequested();
+    // The game was won or interrupted: the message window tells the player.
+    void gameEnded(const Message& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

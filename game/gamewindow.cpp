@@ -1,7 +1,5 @@
-#include "game/tform7.h"
+#include "game/gamewindow.h"
 
-#include "app/forms.h"
-#include "app/tform5.h"
 #include "common/controls.h"
 #include "common/cp1250.h"
 #include "common/help.h"
@@ -9,7 +7,6 @@
 #include "game/gamelayout.h"
 #include "media/cues.h"
 #include "media/mediaplayer.h"
-#include "results/tform8.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -40,7 +37,7 @@ void showAnimation(Picture* picture, QMovie* movie, bool shown)
 }
 } // namespace
 
-TForm7::TForm7(QWidget* parent) : QWidget(parent)
+GameWindow::GameWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -58,9 +55,9 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent)
     Gra();
 }
 
-TForm7::~TForm7() = default;
+GameWindow::~GameWindow() = default;
 
-void TForm7::createControls()
+void GameWindow::createControls()
 {
     Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
     Image1->setDesign(QStringLiteral("game/background.png"));
@@ -151,30 +148,30 @@ void TForm7::createControls()
     });
 }
 
-void TForm7::connectControls()
+void GameWindow::connectControls()
 {
-    connect(Label5, &HotSpot::clicked, this, &TForm7::Label5Click);
-    connect(Label7, &HotSpot::clicked, this, &TForm7::Label7Click);
-    connect(Label8, &HotSpot::clicked, this, &TForm7::Label8Click);
-    connect(Label2, &HotSpot::clicked, this, &TForm7::Label2Click);
-    connect(Label3, &HotSpot::clicked, this, &TForm7::Label3Click);
-    connect(Label4, &HotSpot::clicked, this, &TForm7::Label4Click);
-    connect(Timer1, &QTimer::timeout, this, &TForm7::Timer1Timer);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &TForm7::MediaPlayer1Notify);
+    connect(Label5, &HotSpot::clicked, this, &GameWindow::Label5Click);
+    connect(Label7, &HotSpot::clicked, this, &GameWindow::Label7Click);
+    connect(Label8, &HotSpot::clicked, this, &GameWindow::Label8Click);
+    connect(Label2, &HotSpot::clicked, this, &GameWindow::Label2Click);
+    connect(Label3, &HotSpot::clicked, this, &GameWindow::Label3Click);
+    connect(Label4, &HotSpot::clicked, this, &GameWindow::Label4Click);
+    connect(Timer1, &QTimer::timeout, this, &GameWindow::Timer1Timer);
+    connect(MediaPlayer1, &MediaPlayer::notify, this, &GameWindow::MediaPlayer1Notify);
 }
 
-void TForm7::setRandomSource(std::unique_ptr<RandomSource> random)
+void GameWindow::setRandomSource(std::unique_ptr<RandomSource> random)
 {
     game_.setRandomSource(std::move(random));
 }
 
-void TForm7::Gra()
+void GameWindow::Gra()
 {
     game_.reset();
     showState();
 }
 
-void TForm7::showState()
+void GameWindow::showState()
 {
     using State = BurnerGame::State;
     const State state = game_.state();
@@ -202,16 +199,12 @@ void TForm7::showState()
         setShown(Segments[static_cast<std::size_t>(i)], i < game_.thermoStep());
 }
 
-void TForm7::openMessage(MessageMode mode)
+void GameWindow::openMessage(MessageMode mode)
 {
-    TForm8* message = forms().Form8;
-    if (!message)
-        return;
-    message->Okno({MessageCaller::Game, mode});
-    message->show();
+    emit gameEnded({MessageCaller::Game, mode});
 }
 
-void TForm7::Label5Click()
+void GameWindow::Label5Click()
 {
     const BurnerGame::Outcome outcome = game_.startStop();
     showState();
@@ -219,7 +212,7 @@ void TForm7::Label5Click()
         openMessage(MessageMode::GameAbandoned);
 }
 
-void TForm7::Timer1Timer()
+void GameWindow::Timer1Timer()
 {
     const BurnerGame::Outcome outcome = game_.tick();
     showState();
@@ -227,7 +220,7 @@ void TForm7::Timer1Timer()
         Dzwiek_Gra(QStringLiteral("wybuch"));
 }
 
-void TForm7::FormKeyPress(unsigned char c)
+void GameWindow::FormKeyPress(unsigned char c)
 {
     using Outcome = BurnerGame::Outcome;
     const Outcome outcome = game_.keyPress(c);
@@ -256,7 +249,7 @@ void TForm7::FormKeyPress(unsigned char c)
     }
 }
 
-void TForm7::keyPressEvent(QKeyEvent* event)
+void GameWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         FormKeyPress(Burner::kEscape);
@@ -272,46 +265,45 @@ void TForm7::keyPressEvent(QKeyEvent* event)
     FormKeyPress(Cp1250::encodeChar(text.front()).value_or('?'));
 }
 
-void TForm7::Label7Click()
+void GameWindow::Label7Click()
 {
     if (game_.chooseLevel(1))
         showState();
 }
 
-void TForm7::Label8Click()
+void GameWindow::Label8Click()
 {
     if (game_.chooseLevel(2))
         showState();
 }
 
-void TForm7::Label2Click()
+void GameWindow::Label2Click()
 {
     Dzwiek_Gra(QStringLiteral("klik1"));
     OpenHelpContents();
 }
 
-void TForm7::Label3Click()
+void GameWindow::Label3Click()
 {
     Dzwiek_Gra(QStringLiteral("klik1"));
-    if (QWidget* about = forms().Form5)
-        about->show();
+    emit aboutRequested();
 }
 
-void TForm7::Label4Click()
+void GameWindow::Label4Click()
 {
     Gra();
     Dzwiek_Gra(QStringLiteral("klik1"));
     close();
 }
 
-void TForm7::closeEvent(QCloseEvent* event)
+void GameWindow::closeEvent(QCloseEvent* event)
 {
     // However the window goes, a running game must not go on ticking unseen.
     Gra();
     QWidget::closeEvent(event);
 }
 
-void TForm7::showEvent(QShowEvent* event)
+void GameWindow::showEvent(QShowEvent* event)
 {
     // The code is typed straight away, without a click into the window first.
     QWidget::showEvent(event);
@@ -319,12 +311,12 @@ void TForm7::showEvent(QShowEvent* event)
     setFocus();
 }
 
-void TForm7::Dzwiek_Gra(const QString& cue)
+void GameWindow::Dzwiek_Gra(const QString& cue)
 {
     playCue(*MediaPlayer1, Cues::kGame, cue);
 }
 
-void TForm7::MediaPlayer1Notify()
+void GameWindow::MediaPlayer1Notify()
 {
     MediaPlayer1->close();
 }

@@ -1,11 +1,11 @@
-#include "app/tform5.h"
+#include "app/aboutwindow.h"
 
 #include "app/menulayout.h"
 #include "common/controls.h"
 
 #include <QScreen>
 
-TForm5::TForm5(QWidget* parent) : QWidget(parent)
+AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("O programie..."));

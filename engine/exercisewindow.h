@@ -20,11 +20,11 @@ class RandomSource;
 class Shape;
 class TextLabel;
 
-class TForm4 : public QWidget {
+class ExerciseWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
-    ~TForm4() override;
+    explicit ExerciseWindow(QWidget* parent = nullptr);
+    ~ExerciseWindow() override;
 
     // Opening sequence used by the main menu: cwiczenie, Ruszaj1, Start_U, show.
     void cwiczenie(int n);
@@ -61,6 +61,13 @@ public:
 
     // The outline control ShapeN (N = 10..61, 66), or nullptr.
     Shape* outline(int shapeNumber) const;
+
+signals:
+    // The About icon was clicked.
+    void aboutRequested();
+    // The run ended (finished, abandoned or over the time limit): the message
+    // window records it and tells the learner.
+    void runEnded(const Message& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,7 +1,5 @@
-#include "settings/tform6.h"
+#include "settings/configdialog.h"
 
-#include "app/forms.h"
-#include "app/tform2.h"
 #include "common/controls.h"
 #include "settings/configlayout.h"
 #include "settings/dialogoptions.h"
@@ -86,7 +84,7 @@ protected:
 
 } // namespace
 
-TForm6::TForm6(QWidget* parent) : QWidget(parent)
+ConfigDialog::ConfigDialog(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -98,7 +96,7 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent)
     connectControls();
 }
 
-void TForm6::createControls()
+void ConfigDialog::createControls()
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -115,7 +113,7 @@ void TForm6::createControls()
 
     for (const L::Control& c : L::kControls) {
         QWidget* parent = parents.value(text(c.parent));
-        Q_ASSERT_X(parent, "TForm6", c.name);
+        Q_ASSERT_X(parent, "ConfigDialog", c.name);
         const QString name = text(c.name);
         QWidget* widget = nullptr;
         switch (c.kind) {
@@ -185,28 +183,28 @@ void TForm6::createControls()
 }
 
 template <typename Control>
-Control* TForm6::control(const char* name) const
+Control* ConfigDialog::control(const char* name) const
 {
     auto* widget = findChild<Control*>(text(name));
-    Q_ASSERT_X(widget, "TForm6", name);
+    Q_ASSERT_X(widget, "ConfigDialog", name);
     return widget;
 }
 
-void TForm6::connectControls()
+void ConfigDialog::connectControls()
 {
-    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &ConfigDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &ConfigDialog::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &ConfigDialog::Button3Click);
 
     for (const DialogOptions::FlagBox& box : DialogOptions::kFlagBoxes) {
         auto* checkBox = control<QCheckBox>(box.checkBox);
         if (checkBox == CheckBox10)
-            connect(checkBox, &QCheckBox::clicked, this, &TForm6::CheckBox10Click);
+            connect(checkBox, &QCheckBox::clicked, this, &ConfigDialog::CheckBox10Click);
         else
-            connect(checkBox, &QCheckBox::clicked, this, &TForm6::OptionClick);
+            connect(checkBox, &QCheckBox::clicked, this, &ConfigDialog::OptionClick);
     }
     for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
-        connect(control<QRadioButton>(choice.radioButton), &QRadioButton::clicked, this, &TForm6::OptionClick);
+        connect(control<QRadioButton>(choice.radioButton), &QRadioButton::clicked, this, &ConfigDialog::OptionClick);
 
     // Every layout picture selects its layout, as the first one does.
     const char* layoutPictures[] = {"Image1", "Image2", "Image3", "Image4"};
@@ -225,24 +223,24 @@ void TForm6::connectControls()
     }
 }
 
-void TForm6::selectOption(QRadioButton* button)
+void ConfigDialog::selectOption(QRadioButton* button)
 {
     button->setChecked(true);
     OptionClick();
 }
 
-void TForm6::OptionClick()
+void ConfigDialog::OptionClick()
 {
     Button1->setEnabled(true);
 }
 
-void TForm6::CheckBox10Click()
+void ConfigDialog::CheckBox10Click()
 {
     OptionClick();
     CheckBox9->setEnabled(DialogOptions::rememberLastUserEnabled(CheckBox10->isChecked()));
 }
 
-void TForm6::Start_Z()
+void ConfigDialog::Start_Z()
 {
     Edit1->clear();
     DialogSettings = SettingsFile::loadOrCreate(DialogSettings);
@@ -253,7 +251,7 @@ void TForm6::Start_Z()
     Button1->setEnabled(false);
 }
 
-void TForm6::loadControls()
+void ConfigDialog::loadControls()
 {
     const DialogOptions::Options options = DialogOptions::load(DialogSettings);
     for (std::size_t i = 0; i < DialogOptions::kFlagBoxes.size(); ++i)
@@ -265,7 +263,7 @@ void TForm6::loadControls()
     Label20->setText(DialogSettings.currentUser());
 }
 
-void TForm6::Button1Click()
+void ConfigDialog::Button1Click()
 {
     DialogOptions::Options options;
     for (std::size_t i = 0; i < DialogOptions::kFlagBoxes.size(); ++i)
@@ -274,31 +272,24 @@ void TForm6::Button1Click()
         if (control<QRadioButton>(choice.radioButton)->isChecked())
             options[choice.group] = choice.value;
     DialogSettings = SettingsFile::apply(DialogOptions::store(DialogSettings, options));
-    reloadMainMenuSettings();
+    emit settingsChanged();
     Button1->setEnabled(false);
 }
 
-void TForm6::Button2Click()
+void ConfigDialog::Button2Click()
 {
     SettingsFile::restore(SettingsAtOpen);
-    reloadMainMenuSettings();
+    emit settingsChanged();
     close();
 }
 
-void TForm6::Button3Click()
+void ConfigDialog::Button3Click()
 {
-    reloadMainMenuSettings();
+    emit settingsChanged();
     close();
 }
 
-// The main menu rereads konfig.dat after the dialog wrote it, and on "OK".
-void TForm6::reloadMainMenuSettings()
-{
-    if (TForm2* menu = forms().Form2)
-        menu->Czytaj_Ustawienia();
-}
-
-void TForm6::showEvent(QShowEvent* event)
+void ConfigDialog::showEvent(QShowEvent* event)
 {
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));

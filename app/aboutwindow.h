@@ -6,10 +6,10 @@
 
 class Picture;
 
-class TForm5 : public QWidget {
+class AboutWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 
     Picture* Image1 = nullptr;
 };

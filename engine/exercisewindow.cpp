@@ -1,7 +1,5 @@
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 
-#include "app/forms.h"
-#include "app/tform5.h"
 #include "common/controls.h"
 #include "common/cp1250.h"
 #include "common/help.h"
@@ -15,7 +13,6 @@
 #include "engine/textdrill.h"
 #include "engine/typedkey.h"
 #include "media/mediaplayer.h"
-#include "results/tform8.h"
 
 #include <QKeyEvent>
 #include <QMovie>
@@ -34,7 +31,7 @@ constexpr int kWideBackslashWidth = 50;
 const QString kClickCue = QStringLiteral("klik1");
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent)
+ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -50,9 +47,9 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent)
     connectControls();
 }
 
-TForm4::~TForm4() = default;
+ExerciseWindow::~ExerciseWindow() = default;
 
-void TForm4::createControls()
+void ExerciseWindow::createControls()
 {
     Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
     Image1->setDesign(QStringLiteral("exercise/background.png"));
@@ -195,34 +192,34 @@ void TForm4::createControls()
     });
 }
 
-void TForm4::connectControls()
+void ExerciseWindow::connectControls()
 {
-    connect(Label21, &HotSpot::clicked, this, &TForm4::Label21Click);
-    connect(Label19, &HotSpot::clicked, this, &TForm4::Label19Click);
-    connect(Label3, &HotSpot::clicked, this, &TForm4::Label3Click);
-    connect(Label4, &HotSpot::clicked, this, &TForm4::Label4Click);
-    connect(Label22, &HotSpot::clicked, this, &TForm4::Label22Click);
-    connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TForm4::Timer2Timer);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &TForm4::MediaPlayer1Notify);
-    connect(MediaPlayer2, &MediaPlayer::notify, this, &TForm4::MediaPlayer2Notify);
+    connect(Label21, &HotSpot::clicked, this, &ExerciseWindow::Label21Click);
+    connect(Label19, &HotSpot::clicked, this, &ExerciseWindow::Label19Click);
+    connect(Label3, &HotSpot::clicked, this, &ExerciseWindow::Label3Click);
+    connect(Label4, &HotSpot::clicked, this, &ExerciseWindow::Label4Click);
+    connect(Label22, &HotSpot::clicked, this, &ExerciseWindow::Label22Click);
+    connect(Timer1, &QTimer::timeout, this, &ExerciseWindow::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &ExerciseWindow::Timer2Timer);
+    connect(MediaPlayer1, &MediaPlayer::notify, this, &ExerciseWindow::MediaPlayer1Notify);
+    connect(MediaPlayer2, &MediaPlayer::notify, this, &ExerciseWindow::MediaPlayer2Notify);
     // With a buddy the label reads "&&" as one "&", as the ampersand target shows it.
     Label17->setBuddy(Label17);
 }
 
-Shape* TForm4::outline(int shapeNumber) const
+Shape* ExerciseWindow::outline(int shapeNumber) const
 {
     if (shapeNumber < 0 || shapeNumber >= static_cast<int>(outlines_.size()))
         return nullptr;
     return outlines_[static_cast<std::size_t>(shapeNumber)];
 }
 
-void TForm4::setRandomSource(std::unique_ptr<RandomSource> random)
+void ExerciseWindow::setRandomSource(std::unique_ptr<RandomSource> random)
 {
     run_.setRandomSource(std::move(random));
 }
 
-void TForm4::cwiczenie(int n)
+void ExerciseWindow::cwiczenie(int n)
 {
     run_.select(n);
     Label2->setText(Catalogue::title(n));
@@ -230,13 +227,13 @@ void TForm4::cwiczenie(int n)
     Image5->loadFile(Catalogue::boardPicture(n));
 }
 
-void TForm4::Ruszaj1()
+void ExerciseWindow::Ruszaj1()
 {
     run_.reset();
     resetScreen();
 }
 
-void TForm4::resetScreen()
+void ExerciseWindow::resetScreen()
 {
     Gauge1->setProgress(0);
     Gauge2->setProgress(0);
@@ -271,7 +268,7 @@ void TForm4::resetScreen()
         label->clear();
 }
 
-void TForm4::Kwadraty_Wyl()
+void ExerciseWindow::Kwadraty_Wyl()
 {
     for (Shape* shape : outlines_)
         if (shape)
@@ -279,7 +276,7 @@ void TForm4::Kwadraty_Wyl()
     Image9->hide();
 }
 
-void TForm4::Label21Click()
+void ExerciseWindow::Label21Click()
 {
     Image6->hide();
     // Before any draw the display shows its initial "1": that set is the one used.
@@ -303,7 +300,7 @@ void TForm4::Label21Click()
     }
 }
 
-void TForm4::endRunEarly(MessageMode mode)
+void ExerciseWindow::endRunEarly(MessageMode mode)
 {
     resetScreen();
     Label17->clear();
@@ -311,17 +308,13 @@ void TForm4::endRunEarly(MessageMode mode)
     openMessageWindow(mode, {}, {}, {});
 }
 
-void TForm4::openMessageWindow(MessageMode mode, const QString& grade, const QString& precision,
+void ExerciseWindow::openMessageWindow(MessageMode mode, const QString& grade, const QString& precision,
                                const QString& speed)
 {
-    TForm8* messages = forms().Form8;
-    if (!messages)
-        return;
-    messages->Okno({MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed});
-    messages->show();
+    emit runEnded({MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed});
 }
 
-void TForm4::FormKeyPress(unsigned char c)
+void ExerciseWindow::FormKeyPress(unsigned char c)
 {
     const ExerciseRun::Answer answer = run_.keyPress(c);
     if (!answer.taken)
@@ -344,7 +337,7 @@ void TForm4::FormKeyPress(unsigned char c)
     }
 }
 
-void TForm4::applyAnswer(const ExerciseRun::Answer& answer)
+void ExerciseWindow::applyAnswer(const ExerciseRun::Answer& answer)
 {
     if (answer.hideAllOutlines)
         Kwadraty_Wyl();
@@ -365,7 +358,7 @@ void TForm4::applyAnswer(const ExerciseRun::Answer& answer)
         showOutline(shape, true);
 }
 
-void TForm4::Timer1Timer()
+void ExerciseWindow::Timer1Timer()
 {
     if (run_.tick() == ExerciseRun::End::OverTimeLimit) {
         resetScreen();
@@ -374,7 +367,7 @@ void TForm4::Timer1Timer()
     }
 }
 
-void TForm4::showVerdict(const Scoring::Verdict& verdict)
+void ExerciseWindow::showVerdict(const Scoring::Verdict& verdict)
 {
     Label7->setText(verdict.SpeedText);
     Label8->setText(verdict.PrecisionText);
@@ -391,7 +384,7 @@ void TForm4::showVerdict(const Scoring::Verdict& verdict)
     }
 }
 
-void TForm4::showOutline(int shapeNumber, bool shown)
+void ExerciseWindow::showOutline(int shapeNumber, bool shown)
 {
     if (shown && !keyboardPreviewOn_)
         return;
@@ -408,7 +401,7 @@ void TForm4::showOutline(int shapeNumber, bool shown)
         shape->setVisible(shown);
 }
 
-void TForm4::showEnterOutline()
+void ExerciseWindow::showEnterOutline()
 {
     if (!keyboardPreviewOn_)
         return;
@@ -418,7 +411,7 @@ void TForm4::showEnterOutline()
         Image9->show();
 }
 
-void TForm4::Label19Click()
+void ExerciseWindow::Label19Click()
 {
     Dzwiek2(kClickCue);
     hide();
@@ -426,7 +419,7 @@ void TForm4::Label19Click()
     close();
 }
 
-void TForm4::leave()
+void ExerciseWindow::leave()
 {
     MediaPlayer1->close();
     Timer1->stop();
@@ -438,23 +431,19 @@ void TForm4::leave()
     Label17->hide();
 }
 
-void TForm4::Label3Click()
+void ExerciseWindow::Label3Click()
 {
     Dzwiek2(kClickCue);
-    if (TForm5* about = forms().Form5) {
-        about->show();
-        about->raise();
-        about->activateWindow();
-    }
+    emit aboutRequested();
 }
 
-void TForm4::Label4Click()
+void ExerciseWindow::Label4Click()
 {
     Dzwiek2(kClickCue);
     OpenHelpContents();
 }
 
-void TForm4::keyPressEvent(QKeyEvent* event)
+void ExerciseWindow::keyPressEvent(QKeyEvent* event)
 {
     const QByteArray typed = TypedKey::bytes(event->key(), event->modifiers(), event->text());
     if (typed.isEmpty()) {
@@ -465,7 +454,7 @@ void TForm4::keyPressEvent(QKeyEvent* event)
         FormKeyPress(static_cast<unsigned char>(c));
 }
 
-void TForm4::closeEvent(QCloseEvent* event)
+void ExerciseWindow::closeEvent(QCloseEvent* event)
 {
     leave();
     QWidget::closeEvent(event);

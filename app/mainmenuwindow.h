@@ -14,10 +14,10 @@ class MediaPlayer;
 class Picture;
 class QTimer;
 
-class TForm2 : public QWidget {
+class MainMenuWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit MainMenuWindow(QWidget* parent = nullptr);
 
     // Entry of the menu, called once by the intro after it has shown this window.
     void Start();
@@ -37,9 +37,19 @@ public:
     int SelectedLesson() const { return selectedLesson_; }
     int PanelTop() const { return panelTop_; }
 
+    // The screens the menu opens over itself.
+    enum class Screen { KeyboardPresentation, WorkstationPresentation, Game, Results, Config, About };
+
 signals:
     // Every cue request, whether or not its sound could be played.
     void cueRequested(const QString& cue);
+    // An item of the menu asks for its screen, or a submenu line for its exercise.
+    void screenRequested(MainMenuWindow::Screen screen);
+    void exerciseRequested(int exerciseNumber);
+    // konfig.dat asks for the login list at start.
+    void loginRequested();
+    // "Zamknij": the program ends right after this.
+    void ending();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

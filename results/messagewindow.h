@@ -4,6 +4,7 @@
 
 #include "results/message.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -14,14 +15,15 @@ class Picture;
 class QTableWidget;
 class TextLabel;
 
-class TForm8 : public QWidget {
+class MessageWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit MessageWindow(QWidget* parent = nullptr);
 
     // Records an exercise end and puts the message of its mode on the window.
-    // The caller shows the window afterwards; it stays disabled until OK.
-    void Okno(const Message& message);
+    // The caller shows the window afterwards; `returnTo` (the window that asked)
+    // stays disabled until OK gives it control back.
+    void Okno(const Message& message, QWidget* returnTo);
 
     void Odswierz_Tabele1();
     void StringGrid1Click();
@@ -59,11 +61,10 @@ protected:
 private:
     void createControls();
     void setupGrid();
-    // The window of a caller, or nullptr before the first message.
-    static QWidget* callerWindow(std::optional<MessageCaller> caller);
     void showFigure(Picture* figure);
     void resetAfterOk();
 
     SoundPlayer playSound_;
     std::optional<MessageCaller> lastCaller_;
+    QPointer<QWidget> returnTo_;
 };

@@ -1,8 +1,6 @@
-#include "app/tform1.h"
+#include "app/introwindow.h"
 
-#include "app/forms.h"
 #include "app/menulayout.h"
-#include "app/tform2.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/pointer.h"
@@ -30,7 +28,7 @@ void setBackground(QWidget* window, const QColor& colour)
 }
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+IntroWindow::IntroWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orbika kurs MASZYNOPISANIA"));
@@ -42,31 +40,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         setGeometry(s->geometry());
     setWindowState(Qt::WindowMaximized);
 
-    Image1 = new Picture(this, QStringLiteral("Image1"), QRect(QPoint(), L::kTitleSize));
-    Image1->setDesign(QStringLiteral("intro/title.png"));
-    Image1->move(rect().center() - Image1->rect().center());
-    Image1->hide();
     MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(L::kStartDelayMs);
 
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(Image1, &Picture::clicked, this, &TForm1::EndIntro);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &TForm1::EndIntro);
+    connect(Timer1, &QTimer::timeout, this, &IntroWindow::Timer1Timer);
+    connect(MediaPlayer1, &MediaPlayer::notify, this, &IntroWindow::EndIntro);
 
     Pointer::hide();
     Timer1->start();
 }
 
-bool TForm1::event(QEvent* event)
+bool IntroWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return QWidget::event(event);
 }
 
-void TForm1::FormActivate()
+void IntroWindow::FormActivate()
 {
     // The pointer is hidden once more on the first activation, so the timer's
     // show still leaves it hidden while the film runs. Later activations
@@ -84,21 +77,21 @@ void TForm1::FormActivate()
     Pointer::hide();
 }
 
-void TForm1::Timer1Timer()
+void IntroWindow::Timer1Timer()
 {
     Timer1->stop();
     Pointer::show();
     Startujemy();
 }
 
-void TForm1::Startujemy()
+void IntroWindow::Startujemy()
 {
     const QRect film = L::filmRect(width(), height());
     PlayFilm(*MediaPlayer1, QString::fromLatin1(L::kFilm), this, film.left(), film.top(), film.width(),
              film.height());
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event)
+void IntroWindow::keyPressEvent(QKeyEvent* event)
 {
     // Alt+F4, Alt combinations and keys without a character do nothing here.
     if (event->text().isEmpty() || event->modifiers().testFlag(Qt::AltModifier))
@@ -106,18 +99,18 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     EndIntro();
 }
 
-void TForm1::mousePressEvent(QMouseEvent*)
+void IntroWindow::mousePressEvent(QMouseEvent*)
 {
     EndIntro();
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void IntroWindow::closeEvent(QCloseEvent* event)
 {
     // Only the main menu ends the program.
     event->ignore();
 }
 
-void TForm1::EndIntro()
+void IntroWindow::EndIntro()
 {
     // The player may still report the end of the film it was told to close.
     if (introEnded_)
@@ -125,31 +118,18 @@ void TForm1::EndIntro()
     introEnded_ = true;
     Timer1->stop();
     MediaPlayer1->close();
-    Image1->hide();
     // Grey before the menu shows: a window created anew comes up on top.
     becomeBackdrop();
-    TForm2* menu = forms().Form2;
-    menu->show();
-    menu->raise();
-    menu->activateWindow();
-    Pointer::show();
-    // A settings error is shown in its box and ends Start there; the intro
-    // still becomes the grey backdrop.
-    if (!runGuarded([menu] { menu->Start(); })) {
-        // Start did not get as far as showing the pointer; the menu must
-        // not be left without one.
-        while (!Pointer::visible())
-            Pointer::show();
-    }
+    emit ended();
     lower();
 }
 
-QPaintEngine* TForm1::paintEngine() const
+QPaintEngine* IntroWindow::paintEngine() const
 {
     return paintedByServer_ ? nullptr : QWidget::paintEngine();
 }
 
-void TForm1::becomeBackdrop()
+void IntroWindow::becomeBackdrop()
 {
     setBackground(this, kBackdropGrey);
     setEnabled(false);

@@ -1,7 +1,7 @@
 // The results mode of the presentation window: the current user's results
 // per exercise, the box with the last recorded exercise and the clear button.
 
-#include "presentation/tform3.h"
+#include "presentation/presentationwindow.h"
 
 #include "common/application.h"
 #include "common/controls.h"
@@ -26,7 +26,7 @@ const char* const kGrid2Labels[] = {"Ostatnio wykonywana lekcja", "Numer ćwicze
                                     "Data wykonywania",           "Godzina wykonywania",      "Uzyskana ocena"};
 } // namespace
 
-void TForm3::createResultsControls()
+void PresentationWindow::createResultsControls()
 {
     Shape2 = new Shape(this, QStringLiteral("Shape2"), L::Shape2);
     Shape2->setPen(kNavy, 1);
@@ -63,7 +63,7 @@ void TForm3::createResultsControls()
     Label8->setEnabled(false);
 }
 
-void TForm3::prepareGrids()
+void PresentationWindow::prepareGrids()
 {
     for (int c = 0; c < StringGrid1->columns(); ++c)
         StringGrid1->setCell(c, 0, QString::fromUtf8(kGrid1Headers[c]));
@@ -73,7 +73,7 @@ void TForm3::prepareGrids()
     StringGrid2->setCellColour(kLastOrange);
 }
 
-void TForm3::Zacznij_m3()
+void PresentationWindow::Zacznij_m3()
 {
     setWindowTitle(kTableCaption);
     Label4->setText(kTableCaption);
@@ -106,7 +106,7 @@ void TForm3::Zacznij_m3()
         emptyGrids();
 }
 
-void TForm3::fillGrids(const UserRecord& record)
+void PresentationWindow::fillGrids(const UserRecord& record)
 {
     for (int n = 1; n <= ResultsLayout::kEntryCount; ++n) {
         const auto row = ResultsTable::exerciseRow(record, n);
@@ -118,7 +118,7 @@ void TForm3::fillGrids(const UserRecord& record)
         StringGrid2->setCell(1, r, box[static_cast<std::size_t>(r)]);
 }
 
-void TForm3::emptyGrids()
+void PresentationWindow::emptyGrids()
 {
     for (int n = 1; n < StringGrid1->rows(); ++n)
         for (int c = 0; c < StringGrid1->columns(); ++c)
@@ -127,7 +127,7 @@ void TForm3::emptyGrids()
         StringGrid2->setCell(1, r, QString());
 }
 
-void TForm3::Label8Click()
+void PresentationWindow::Label8Click()
 {
     if (!askYesNo(this, kTableCaption,
                   QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?")))

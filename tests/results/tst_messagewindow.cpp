@@ -1,15 +1,11 @@
 // The message and login window: what each mode shows and records, the caller
 // disabled until OK, the login list driven with real mouse clicks.
 
-#include "app/forms.h"
-#include "app/tform2.h"
 #include "common/controls.h"
 #include "common/ioerror.h"
-#include "engine/tform4.h"
-#include "game/tform7.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
-#include "results/tform8.h"
+#include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
 
@@ -58,7 +54,7 @@ void clickAt(QWidget* window, const QPoint& point)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, point));
 }
 
-QPoint cellCentre(TForm8& w, int row, int column)
+QPoint cellCentre(MessageWindow& w, int row, int column)
 {
     QTableWidgetItem* item = w.StringGrid1->item(row, column);
     w.StringGrid1->scrollToItem(item);
@@ -101,7 +97,11 @@ private slots:
 
 private:
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<TForm8> window_;
+    std::unique_ptr<MessageWindow> window_;
+    // The windows that ask for a message and get control back at OK.
+    QWidget menu_;
+    QWidget exercise_;
+    QWidget game_;
     QStringList sounds_;
 };
 
@@ -109,17 +109,14 @@ void MessageWindowTest::initTestCase()
 {
     initDesignResources();
     ResultsFile::setClock([] { return kWhen; });
-    forms().Form2 = new TForm2;
-    forms().Form4 = new TForm4;
-    forms().Form7 = new TForm7;
 }
 
 void MessageWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>();
-    for (QWidget* caller : std::initializer_list<QWidget*>{forms().Form2, forms().Form4, forms().Form7})
+    for (QWidget* caller : std::initializer_list<QWidget*>{&menu_, &exercise_, &game_})
         caller->setEnabled(true);
-    window_ = std::make_unique<TForm8>();
+    window_ = std::make_unique<MessageWindow>();
     sounds_.clear();
     window_->setSoundPlayer([this](const QString& file) { sounds_ << file; });
 }
@@ -177,12 +174,13 @@ void MessageWindowTest::modes()
     writeSettings(currentUser);
     writeUsers({"Anonim", "Kasia"});
     const QByteArray before = resultsBytes();
-    QWidget* callerWindow = caller == 1 ? static_cast<QWidget*>(forms().Form4) : forms().Form7;
+    QWidget* callerWindow = caller == 1 ? &exercise_ : &game_;
     const bool finished = mode == 2;
-    TForm8& w = *window_;
+    MessageWindow& w = *window_;
 
     w.Okno({MessageCaller(caller), MessageMode(mode), mode <= 3 ? 7 : 0, finished ? "dobry" : "",
-            finished ? "93%" : "", finished ? "110 zn/min" : ""});
+            finished ? "93%" : "", finished ? "110 zn/min" : ""},
+           callerWindow);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -222,8 +220,8 @@ void MessageWindowTest::modes()
 
 void MessageWindowTest::arrowMarksOkUnderThePointer()
 {
-    TForm8& w = *window_;
-    w.Okno({MessageCaller::Game, MessageMode::GameWon});
+    MessageWindow& w = *window_;
+    w.Okno({MessageCaller::Game, MessageMode::GameWon}, &game_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseMove(&w, QPoint(460, 100));
@@ -241,16 +239,16 @@ void MessageWindowTest::arrowMarksOkUnderThePointer()
     QTRY_VERIFY(w.Image2->isVisible());
     clickAt(&w, L::Image2.center());
     QTRY_VERIFY(!w.isVisible());
-    QVERIFY(forms().Form7->isEnabled());
+    QVERIFY(game_.isEnabled());
 }
 
 void MessageWindowTest::loginAtStartWithNoResultsFile()
 {
     writeSettings(QStringLiteral("Gość"));
     const QByteArray settingsBefore = folder_->read("konfig.dat");
-    TForm8& w = *window_;
+    MessageWindow& w = *window_;
 
-    w.Okno({MessageCaller::MainMenu, MessageMode::Login});
+    w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     QCOMPARE(resultsBytes(), ResultsFile::NewUserRecord("Anonim").bytes());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -266,7 +264,7 @@ void MessageWindowTest::loginAtStartWithNoResultsFile()
     QCOMPARE(w.StringGrid1->item(0, 1)->text(), QStringLiteral("Anonim"));
     QVERIFY(!w.Label1->isEnabled());
     QVERIFY(w.Image6->isVisible());
-    QVERIFY(!forms().Form2->isEnabled());
+    QVERIFY(!menu_.isEnabled());
     QVERIFY(sounds_.isEmpty());
 
     // OK is greyed out: pointing at it shows no arrow, clicking it does nothing.
@@ -283,7 +281,7 @@ void MessageWindowTest::loginAtStartWithNoResultsFile()
 
     clickAt(&w, L::Label1.center());
     QTRY_VERIFY(!w.isVisible());
-    QVERIFY(forms().Form2->isEnabled());
+    QVERIFY(menu_.isEnabled());
     QVERIFY(w.StringGrid1->isHidden());
     QCOMPARE(sounds_, QStringList{"fx_snd/key_kli1.wav"});
     const QByteArray settingsAfter = folder_->read("konfig.dat");
@@ -296,8 +294,8 @@ void MessageWindowTest::loginStoresTheClickedUser()
 {
     writeSettings(QStringLiteral("Anonim"));
     writeUsers({"Anonim", "Kasia", "", "Ola"});
-    TForm8& w = *window_;
-    w.Okno({MessageCaller::MainMenu, MessageMode::Login});
+    MessageWindow& w = *window_;
+    w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.StringGrid1->rowCount(), 4);
@@ -324,15 +322,15 @@ void MessageWindowTest::loginMessagesKeepTheWindowOpen()
     writeSettings(QStringLiteral("Anonim"));
     writeUsers({"Anonim", "Kasia"});
     const QByteArray settingsBefore = folder_->read("konfig.dat");
-    TForm8& w = *window_;
-    w.Okno({MessageCaller::MainMenu, MessageMode::Login});
+    MessageWindow& w = *window_;
+    w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     QCOMPARE(answerWarning([&] { w.Label1Click(); }),
              QStringLiteral("UWAGA!|Nie została podana nazwa użytkownika.\nKoniecznie podaj nazwę."));
     QVERIFY(w.isVisible());
-    QVERIFY(!forms().Form2->isEnabled());
+    QVERIFY(!menu_.isEnabled());
 
     clickAt(&w, cellCentre(w, 1, 1));
     QCOMPARE(w.ChosenUser, QStringLiteral("Kasia"));
@@ -340,7 +338,7 @@ void MessageWindowTest::loginMessagesKeepTheWindowOpen()
     QCOMPARE(answerWarning([&] { clickAt(&w, L::Label1.center()); }),
              QStringLiteral("UWAGA!|Użytkownik o podanej nazwie nie istnieje.\nPodaj inną nazwę."));
     QVERIFY(w.isVisible());
-    QVERIFY(!forms().Form2->isEnabled());
+    QVERIFY(!menu_.isEnabled());
     QCOMPARE(folder_->read("konfig.dat"), settingsBefore);
 }
 
@@ -348,10 +346,10 @@ void MessageWindowTest::loginWithADamagedFileGivesTheMenuBack()
 {
     writeSettings(QStringLiteral("Anonim"));
     folder_->write("wyniki.dat", QByteArray(100, 'x'));
-    QVERIFY_THROWS_EXCEPTION(IoError, window_->Okno({MessageCaller::MainMenu, MessageMode::Login}));
-    QVERIFY(forms().Form2->isEnabled());
+    QVERIFY_THROWS_EXCEPTION(IoError, window_->Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_));
+    QVERIFY(menu_.isEnabled());
     QCOMPARE(folder_->read("wyniki.dat"), QByteArray(100, 'x'));
 }
 
 QTEST_MAIN(MessageWindowTest)
-#include "tst_tform8.moc"
+#include "tst_messagewindow.moc"

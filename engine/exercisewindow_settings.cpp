@@ -1,7 +1,7 @@
 // Preparing the exercise screen from the settings: keyboard picture, outline
 // placement, lock keys, colours and the user's name in the title.
 
-#include "engine/tform4.h"
+#include "engine/exercisewindow.h"
 
 #include "common/controls.h"
 #include "engine/keyboardgeometry.h"
@@ -15,7 +15,7 @@ QColor toColor(const ExerciseAppearance::Rgb& rgb)
 }
 } // namespace
 
-void TForm4::Start_U()
+void ExerciseWindow::Start_U()
 {
     keyboardPreviewOn_ = true;
     if (const auto record = SettingsFile::readIfExists())

@@ -9,12 +9,12 @@
 #include "settings/settingsrecord.h"
 #include "common/controls.h"
 #include "media/mediaplayer.h"
-#include "settings/tform6.h"
+#include "settings/configdialog.h"
 #include "support/exercisescreen.h"
 #include "support/testfolder.h"
 
-#include "app/forms.h"
-#include "app/tform2.h"
+#include "app/course.h"
+#include "app/mainmenuwindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -53,7 +53,7 @@ QByteArray customRecord()
     return bytes;
 }
 
-bool applyEnabled(TForm6& form)
+bool applyEnabled(ConfigDialog& form)
 {
     return find<QPushButton>(form, "Button1")->isEnabled();
 }
@@ -86,7 +86,7 @@ void ConfigDialogTest::openingShowsTheFileOnTheFirstPage()
 {
     TestFolder folder;
     folder.write("konfig.dat", customRecord());
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
 
     QCOMPARE(find<QTabWidget>(form, "PageControl1")->currentIndex(), 0);
@@ -114,7 +114,7 @@ void ConfigDialogTest::openingShowsTheFileOnTheFirstPage()
 void ConfigDialogTest::openingWithoutAFileCreatesTheDefaults()
 {
     TestFolder folder;
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     QCOMPARE(folder.read("konfig.dat"), SettingsRecord::defaults().bytes());
     QVERIFY(find<QRadioButton>(form, "RadioButton1")->isChecked());
@@ -130,7 +130,7 @@ void ConfigDialogTest::applyThenCancelRestoresTheFileByteForByte()
     TestFolder folder;
     const QByteArray atOpening = customRecord();
     folder.write("konfig.dat", atOpening);
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
 
     D::click(form, "CheckBox2");  // key sound on
@@ -153,7 +153,7 @@ void ConfigDialogTest::applyAfterTheFileWasRemovedIsAnErrorAndCreatesNothing()
 {
     TestFolder folder;
     folder.write("konfig.dat", customRecord());
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     QVERIFY(QFile::remove(folder.file("konfig.dat")));
 
@@ -180,7 +180,7 @@ void ConfigDialogTest::okAndTheCloseBoxWriteNothing()
     QFETCH(bool, closeBox);
     TestFolder folder;
     folder.write("konfig.dat", customRecord());
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     D::click(form, "CheckBox2");
     D::click(form, "RadioButton12");
@@ -225,7 +225,7 @@ void ConfigDialogTest::hotSpotsSelectTheirOptions()
     QFETCH(int, value);
     TestFolder folder;
     folder.write("konfig.dat", customRecord());
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
 
     D::click(form, qPrintable(hotSpot));
@@ -245,7 +245,7 @@ void ConfigDialogTest::applyWritesSpareNumbersAndKeepsTheRest()
     QByteArray bytes = customRecord();
     bytes += "tail"; // a longer file keeps what follows the record
     folder.write("konfig.dat", bytes);
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
 
     D::click(form, "CheckBox2"); // only to enable "Zastosuj"
@@ -262,7 +262,7 @@ void ConfigDialogTest::loginWindowOptionGreysOutRememberLastUser()
     SettingsRecord record = SettingsRecord::defaults();
     record.setRememberLastUser(1);
     folder.write("konfig.dat", record.bytes());
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     auto* showLogin = find<QCheckBox>(form, "CheckBox10");
     auto* remember = find<QCheckBox>(form, "CheckBox9");
@@ -303,7 +303,7 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
     QVERIFY(keySound->isOpen()); // the key sound of a correct key
     keySound->close();
 
-    TForm6 dialog;
+    ConfigDialog dialog;
     D::open(dialog);
     D::click(dialog, "CheckBox2"); // "odgłos stukania klawiszy" off
     D::click(dialog, "Label8");    // yellow letters
@@ -346,9 +346,10 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
     SettingsFile::create(settings);
     ResultsFile::CreateResultsFile();
     ResultsFile::AddUser(QStringLiteral("Kasia"));
-    createForms();
-    TForm2* menu = forms().Form2;
-    TForm6& form = *forms().Form6;
+    Course course;
+    MainMenuWindow* menu = course.mainMenu();
+    ConfigDialog& form = *course.config();
+    QSignalSpy changed(&form, &ConfigDialog::settingsChanged);
     menu->Czytaj_Ustawienia();
     // konfig.dat changes behind the menu's back: only a reread shows it.
     QByteArray bytes = folder.read("konfig.dat");
@@ -373,7 +374,7 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
         form.close();
     QVERIFY(folder.read("konfig.dat") != SettingsRecord::defaults().bytes());
     QCOMPARE(menu->MainSettings() == SettingsFile::read(), rereads);
-    destroyForms();
+    QCOMPARE(!changed.isEmpty(), rereads);
 }
 
 void ConfigDialogTest::everyCaptionFitsItsControl()
@@ -383,7 +384,7 @@ void ConfigDialogTest::everyCaptionFitsItsControl()
     ResultsFile::CreateResultsFile();
     for (const char* name : {"Kasia", "WWWWWWWWWWWWWWW", "Żaneta", "Ola", "Ewa", "Jan", "Łucja"})
         ResultsFile::AddUser(QString::fromUtf8(name));
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     const QByteArray grabDir = qgetenv("ORBIKA_GRAB_DIR");
     auto* tabs = find<QTabWidget>(form, "PageControl1");

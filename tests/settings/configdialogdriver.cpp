@@ -1,7 +1,7 @@
 #include "configdialogdriver.h"
 
 #include "settings/configlayout.h"
-#include "settings/tform6.h"
+#include "settings/configdialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -49,14 +49,14 @@ void clickAt(QWidget* parent, const QPoint& centre, const char* name)
 
 } // namespace
 
-void ConfigDialogDriver::open(TForm6& form)
+void ConfigDialogDriver::open(ConfigDialog& form)
 {
     form.Start_Z();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
-void ConfigDialogDriver::clickTab(TForm6& form, int index)
+void ConfigDialogDriver::clickTab(ConfigDialog& form, int index)
 {
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     QTabBar* bar = tabs->tabBar();
@@ -64,7 +64,7 @@ void ConfigDialogDriver::clickTab(TForm6& form, int index)
     QCOMPARE(tabs->currentIndex(), index);
 }
 
-void ConfigDialogDriver::click(TForm6& form, const char* name)
+void ConfigDialogDriver::click(ConfigDialog& form, const char* name)
 {
     for (auto [button, rect] : {std::pair{"Button1", L::Button1}, std::pair{"Button2", L::Button2},
                                 std::pair{"Button3", L::Button3}}) {

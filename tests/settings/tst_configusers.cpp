@@ -6,7 +6,7 @@
 #include "results/userpage.h"
 #include "settings/configlayout.h"
 #include "settings/settingsrecord.h"
-#include "settings/tform6.h"
+#include "settings/configdialog.h"
 #include "support/testfolder.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ QStringList numberedUsers(int count)
 }
 
 // A real click on row `row` (0-based) of the user list.
-void clickRow(TForm6& form, int row)
+void clickRow(ConfigDialog& form, int row)
 {
     D::clickTab(form, 4);
     auto* grid = find<QTableWidget>(form, "StringGrid1");
@@ -53,7 +53,7 @@ void clickRow(TForm6& form, int row)
 }
 
 // Replaces what the name field holds by `name`, typed key by key.
-void typeName(TForm6& form, const QString& name)
+void typeName(ConfigDialog& form, const QString& name)
 {
     auto* edit = find<QLineEdit>(form, "Edit1");
     D::clickTab(form, 4);
@@ -63,7 +63,7 @@ void typeName(TForm6& form, const QString& name)
     D::type(edit, name);
 }
 
-QStringList listed(TForm6& form)
+QStringList listed(ConfigDialog& form)
 {
     auto* grid = find<QTableWidget>(form, "StringGrid1");
     QStringList rows;
@@ -96,7 +96,7 @@ private slots:
 void UsersTest::openingCreatesTheResultsFileAndListsUsers()
 {
     TestFolder folder;
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     QCOMPARE(folder.read("wyniki.dat"), ResultsFile::NewUserRecord(QStringLiteral("Anonim")).bytes());
     QCOMPARE(listed(form), QStringList{QStringLiteral("1 Anonim")});
@@ -124,7 +124,7 @@ void UsersTest::buttonsFollowTheUserCount()
     QFETCH(bool, deleteEnabled);
     TestFolder folder;
     prepareFiles(QStringLiteral("Anonim"), numberedUsers(users - 1));
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     QCOMPARE(find<QTableWidget>(form, "StringGrid1")->rowCount(), users);
     QCOMPARE(find<QPushButton>(form, "Button5")->isEnabled(), addEnabled);
@@ -135,7 +135,7 @@ void UsersTest::theTwelfthUserDisablesDodajUntilOneIsDeleted()
 {
     TestFolder folder;
     prepareFiles(QStringLiteral("Anonim"), numberedUsers(10));
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     typeName(form, QString::fromUtf8("Łucja"));
     D::click(form, "Button5");
@@ -180,7 +180,7 @@ void UsersTest::refusalsChangeNothing()
     prepareFiles(QStringLiteral("Ola"), {QStringLiteral("Kasia"), QStringLiteral("Ola")});
     const QByteArray settings = folder.read("konfig.dat");
     const QByteArray results = folder.read("wyniki.dat");
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     for (int row : rowsBefore)
         clickRow(form, row);
@@ -199,7 +199,7 @@ void UsersTest::rowClickPutsTheNameIntoTheField()
 {
     TestFolder folder;
     prepareFiles(QStringLiteral("Anonim"), {QStringLiteral("Kasia"), QString::fromUtf8("Żaneta")});
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     clickRow(form, 2);
     QCOMPARE(find<QLineEdit>(form, "Edit1")->text(), QString::fromUtf8("Żaneta"));
@@ -207,7 +207,7 @@ void UsersTest::rowClickPutsTheNameIntoTheField()
 
     // The choice outlives the dialog: the next opening highlights the same row.
     form.close();
-    TForm6* same = &form;
+    ConfigDialog* same = &form;
     D::open(*same);
     QCOMPARE(find<QLineEdit>(form, "Edit1")->text(), QString());
     QCOMPARE(find<QTableWidget>(form, "StringGrid1")->currentRow(), 2);
@@ -217,7 +217,7 @@ void UsersTest::deletingTheCurrentUserStoresAnonimAtOnce()
 {
     TestFolder folder;
     prepareFiles(QStringLiteral("Kasia"), {QStringLiteral("Kasia"), QStringLiteral("Ola")});
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     clickRow(form, 1);
     const auto seen = D::answerNextMessageBox();
@@ -241,7 +241,7 @@ void UsersTest::deletingAnotherUserKeepsTheCurrentOne()
     TestFolder folder;
     prepareFiles(QStringLiteral("Ola"), {QStringLiteral("Kasia"), QStringLiteral("Ola"), QStringLiteral("Ewa")});
     const QByteArray settings = folder.read("konfig.dat");
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     clickRow(form, 1);
     D::click(form, "Button6");
@@ -257,7 +257,7 @@ void UsersTest::deletionPastTheLastRowChangesNothing()
 {
     TestFolder folder;
     prepareFiles(QStringLiteral("Anonim"), {QStringLiteral("Kasia"), QStringLiteral("Ola")});
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     clickRow(form, 2);
     D::click(form, "Button6");
@@ -287,7 +287,7 @@ void UsersTest::loginIsWrittenAtOnceAndUndoneByAnuluj()
     TestFolder folder;
     prepareFiles(QStringLiteral("Kasia"), {QStringLiteral("Kasia"), QString::fromUtf8("Żaneta")});
     const QByteArray atOpening = folder.read("konfig.dat");
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     D::click(form, "CheckBox2"); // a pending option, so "Zastosuj" is enabled
     typeName(form, QString::fromUtf8("Żaneta"));
@@ -305,7 +305,7 @@ void UsersTest::loginIsWrittenAtOnceAndUndoneByAnuluj()
 void UsersTest::nameFieldTakesFifteenStorableCharacters()
 {
     TestFolder folder;
-    TForm6 form;
+    ConfigDialog form;
     D::open(form);
     auto* edit = find<QLineEdit>(form, "Edit1");
     typeName(form, QString::fromUtf8("Zażółć gęślą jaźń"));
@@ -324,4 +324,4 @@ void UsersTest::nameFieldTakesFifteenStorableCharacters()
 }
 
 QTEST_MAIN(UsersTest)
-#include "tst_users.moc"
+#include "tst_configusers.moc"

@@ -1,7 +1,5 @@
-#include "presentation/tform3.h"
+#include "presentation/presentationwindow.h"
 
-#include "app/forms.h"
-#include "app/tform5.h"
 #include "common/controls.h"
 #include "common/help.h"
 #include "common/hover.h"
@@ -17,7 +15,7 @@
 
 namespace L = PresentationLayout;
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent)
+PresentationWindow::PresentationWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -31,9 +29,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
     connectControls();
 }
 
-TForm3::~TForm3() = default;
+PresentationWindow::~PresentationWindow() = default;
 
-void TForm3::createControls()
+void PresentationWindow::createControls()
 {
     Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
     Image1->setDesign(QStringLiteral("presentation/title_bar.png"));
@@ -110,31 +108,31 @@ void TForm3::createControls()
     });
 }
 
-void TForm3::connectControls()
+void PresentationWindow::connectControls()
 {
-    connect(Label3, &HotSpot::clicked, this, &TForm3::Label3Click);
-    connect(Label2, &HotSpot::clicked, this, &TForm3::Label2Click);
-    connect(Label7, &HotSpot::clicked, this, &TForm3::Label7Click);
-    connect(Label1, &HotSpot::clicked, this, &TForm3::Label1Click);
-    connect(Label5, &HotSpot::clicked, this, &TForm3::Label5Click);
-    connect(Label6, &HotSpot::clicked, this, &TForm3::Label6Click);
-    connect(Label8, &HotSpot::clicked, this, &TForm3::Label8Click);
-    connect(Label3, &HotSpot::hovered, this, &TForm3::Label3MouseMove);
-    connect(Label2, &HotSpot::hovered, this, &TForm3::Label2MouseMove);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &TForm3::MediaPlayer1Notify);
+    connect(Label3, &HotSpot::clicked, this, &PresentationWindow::Label3Click);
+    connect(Label2, &HotSpot::clicked, this, &PresentationWindow::Label2Click);
+    connect(Label7, &HotSpot::clicked, this, &PresentationWindow::Label7Click);
+    connect(Label1, &HotSpot::clicked, this, &PresentationWindow::Label1Click);
+    connect(Label5, &HotSpot::clicked, this, &PresentationWindow::Label5Click);
+    connect(Label6, &HotSpot::clicked, this, &PresentationWindow::Label6Click);
+    connect(Label8, &HotSpot::clicked, this, &PresentationWindow::Label8Click);
+    connect(Label3, &HotSpot::hovered, this, &PresentationWindow::Label3MouseMove);
+    connect(Label2, &HotSpot::hovered, this, &PresentationWindow::Label2MouseMove);
+    connect(MediaPlayer1, &MediaPlayer::notify, this, &PresentationWindow::MediaPlayer1Notify);
 }
 
-void TForm3::Zacznij_m1()
+void PresentationWindow::Zacznij_m1()
 {
     openPresentation(Presentations::kKeyboard);
 }
 
-void TForm3::Zacznij_m2()
+void PresentationWindow::Zacznij_m2()
 {
     openPresentation(Presentations::kWorkstation);
 }
 
-void TForm3::openPresentation(const Presentations::Presentation& presentation)
+void PresentationWindow::openPresentation(const Presentations::Presentation& presentation)
 {
     presentation_ = &presentation;
     PageIndex = 0;
@@ -171,7 +169,7 @@ void TForm3::openPresentation(const Presentations::Presentation& presentation)
     setShown(Label8, false);
 }
 
-void TForm3::Label3Click()
+void PresentationWindow::Label3Click()
 {
     if (PageIndex < LastPage) {
         Prawa();
@@ -185,7 +183,7 @@ void TForm3::Label3Click()
     }
 }
 
-void TForm3::Label2Click()
+void PresentationWindow::Label2Click()
 {
     if (PageIndex > 0) {
         Lewa();
@@ -199,17 +197,17 @@ void TForm3::Label2Click()
     }
 }
 
-void TForm3::Prawa()
+void PresentationWindow::Prawa()
 {
     step(+1);
 }
 
-void TForm3::Lewa()
+void PresentationWindow::Lewa()
 {
     step(-1);
 }
 
-void TForm3::step(int delta)
+void PresentationWindow::step(int delta)
 {
     closeFilm();
     PageIndex += delta;
@@ -222,20 +220,20 @@ void TForm3::step(int delta)
     Wstawka();
 }
 
-void TForm3::Wstawka()
+void PresentationWindow::Wstawka()
 {
     Image7->loadFile(Presentations::illustrationFile(PageFolder, PageIndex));
     Image8->loadFile(Presentations::textPictureFile(PageFolder, PageIndex));
 }
 
-void TForm3::showFilmButton(bool hasFilm)
+void PresentationWindow::showFilmButton(bool hasFilm)
 {
     setShown(Image9, false);
     setShown(Image10, !hasFilm);
     setShown(Label7, hasFilm);
 }
 
-void TForm3::Label7Click()
+void PresentationWindow::Label7Click()
 {
     if (!presentation_)
         return;
@@ -245,12 +243,12 @@ void TForm3::Label7Click()
     PlayFilm(*MediaPlayer2, film, this, L::kFilm.left(), L::kFilm.top(), L::kFilm.width(), L::kFilm.height());
 }
 
-void TForm3::closeFilm()
+void PresentationWindow::closeFilm()
 {
     MediaPlayer2->close();
 }
 
-void TForm3::Label1Click()
+void PresentationWindow::Label1Click()
 {
     closeFilm();
     Dzwiek1(QStringLiteral("klik1"));
@@ -262,52 +260,48 @@ void TForm3::Label1Click()
     close();
 }
 
-void TForm3::Label6Click()
+void PresentationWindow::Label6Click()
 {
     Dzwiek1(QStringLiteral("klik1"));
     OpenHelpContents();
 }
 
-void TForm3::Label5Click()
+void PresentationWindow::Label5Click()
 {
     Dzwiek1(QStringLiteral("klik1"));
-    if (TForm5* about = forms().Form5) {
-        about->show();
-        about->raise();
-        about->activateWindow();
-    }
+    emit aboutRequested();
 }
 
-void TForm3::Label3MouseMove()
+void PresentationWindow::Label3MouseMove()
 {
     if (PageIndex < LastPage)
         setShown(Image5, true);
 }
 
-void TForm3::Label2MouseMove()
+void PresentationWindow::Label2MouseMove()
 {
     if (PageIndex > 0)
         setShown(Image4, true);
 }
 
-void TForm3::Dzwiek1(const QString& cue)
+void PresentationWindow::Dzwiek1(const QString& cue)
 {
     playCue(*MediaPlayer1, Cues::kPresentation, cue);
 }
 
-void TForm3::MediaPlayer1Notify()
+void PresentationWindow::MediaPlayer1Notify()
 {
     MediaPlayer1->close();
 }
 
-void TForm3::showEvent(QShowEvent* event)
+void PresentationWindow::showEvent(QShowEvent* event)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     QWidget::showEvent(event);
 }
 
-void TForm3::hideEvent(QHideEvent* event)
+void PresentationWindow::hideEvent(QHideEvent* event)
 {
     // However the window goes, a running film goes with it.
     closeFilm();

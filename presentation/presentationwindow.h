@@ -18,11 +18,11 @@ namespace Presentations {
 struct Presentation;
 }
 
-class TForm3 : public QWidget {
+class PresentationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
-    ~TForm3() override;
+    explicit PresentationWindow(QWidget* parent = nullptr);
+    ~PresentationWindow() override;
 
     // Presentation mode: the keyboard ("Klawiatura PC") or the workstation
     // ("Stanowisko pracy") at its first page. The caller shows the window.
@@ -52,6 +52,10 @@ public:
     int LastPage = 0;
     // Results mode: the user whose results are shown; kept between openings.
     QString TableUser;
+
+signals:
+    // The About icon was clicked.
+    void aboutRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

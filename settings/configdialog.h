@@ -13,10 +13,10 @@ class QRadioButton;
 class QTableWidget;
 class QTabWidget;
 
-class TForm6 : public QWidget {
+class ConfigDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit ConfigDialog(QWidget* parent = nullptr);
 
     // Prepares the dialog before the main menu shows it: the controls show
     // what konfig.dat holds now, page "Dźwięki" is in front, "Zastosuj" is off.
@@ -33,6 +33,11 @@ public:
 
     // Refills the user list and enables "Dodaj" and "Usuń" for its size.
     void Odswierz_Tabele();
+
+signals:
+    // konfig.dat was written or may differ from what the menu read: "Zastosuj",
+    // "Anuluj", "OK" and a login on the user page. The main menu rereads it.
+    void settingsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,8 +64,6 @@ private:
     void Button4Click(); // "Zaloguj"
     void Button5Click(); // "Dodaj"
     void Button6Click(); // "Usuń"
-
-    void reloadMainMenuSettings();
 
     QTabWidget* PageControl1 = nullptr;
     QPushButton* Button1 = nullptr;

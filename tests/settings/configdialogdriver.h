@@ -3,7 +3,7 @@
 // controls' rectangles from the dialog's layout table, real key events into
 // the name field, and message boxes answered as they appear.
 
-#include "settings/tform6.h"
+#include "settings/configdialog.h"
 
 #include <QString>
 #include <memory>
@@ -12,7 +12,7 @@ namespace ConfigDialogDriver {
 
 // A control of the dialog by its name; a missing one ends the test run.
 template <typename Control>
-Control* find(TForm6& form, const char* name)
+Control* find(ConfigDialog& form, const char* name)
 {
     auto* widget = form.findChild<Control*>(QString::fromLatin1(name));
     if (!widget)
@@ -21,15 +21,15 @@ Control* find(TForm6& form, const char* name)
 }
 
 // Start_Z, then show the dialog and wait until it is on screen.
-void open(TForm6& form);
+void open(ConfigDialog& form);
 
 // Clicks a control of the layout table (bringing its page to the front by a
 // click on its tab first) or one of the buttons "OK", "Anuluj", "Zastosuj".
 // Fails the test when something else lies at the control's centre.
-void click(TForm6& form, const char* name);
+void click(ConfigDialog& form, const char* name);
 
 // Clicks the tab of page `index` (0 for "Dźwięki").
-void clickTab(TForm6& form, int index);
+void clickTab(ConfigDialog& form, int index);
 
 // Types the text into a widget, one key event per character.
 void type(QWidget* widget, const QString& text);

@@ -1,0 +1,124 @@
+#include "app/course.h"
+
+#include "app/aboutwindow.h"
+#include "app/introwindow.h"
+#include "common/application.h"
+#include "common/pointer.h"
+#include "engine/exercisewindow.h"
+#include "game/gamewindow.h"
+#include "presentation/presentationwindow.h"
+#include "results/messagewindow.h"
+#include "settings/configdialog.h"
+
+Course::Course()
+    : intro_(new IntroWindow),
+      mainMenu_(new MainMenuWindow),
+      presentation_(new PresentationWindow),
+      exercise_(new ExerciseWindow),
+      about_(new AboutWindow),
+      config_(new ConfigDialog),
+      game_(new GameWindow),
+      message_(new MessageWindow)
+{
+    wire();
+}
+
+Course::~Course()
+{
+    delete message_;
+    delete game_;
+    delete config_;
+    delete about_;
+    delete exercise_;
+    delete presentation_;
+    delete mainMenu_;
+    delete intro_;
+}
+
+void Course::wire()
+{
+    connect(intro_, &IntroWindow::ended, this, &Course::startMainMenu);
+    connect(mainMenu_, &MainMenuWindow::screenRequested, this, &Course::openScreen);
+    connect(mainMenu_, &MainMenuWindow::exerciseRequested, this, &Course::openExercise);
+    connect(mainMenu_, &MainMenuWindow::loginRequested, this, [this] {
+        message_->Okno({MessageCaller::MainMenu, MessageMode::Login}, mainMenu_);
+        showOver(message_);
+    });
+    // Leaving the course: the intro's backdrop comes back to normal size first.
+    connect(mainMenu_, &MainMenuWindow::ending, intro_, &QWidget::showNormal);
+    // The menu rereads konfig.dat whenever the dialog has written it.
+    connect(config_, &ConfigDialog::settingsChanged, mainMenu_, &MainMenuWindow::Czytaj_Ustawienia);
+    const auto showAbout = [this] { showOver(about_); };
+    connect(presentation_, &PresentationWindow::aboutRequested, this, showAbout);
+    connect(exercise_, &ExerciseWindow::aboutRequested, this, showAbout);
+    connect(game_, &GameWindow::aboutRequested, this, showAbout);
+    // A run's end is recorded and told by the message window, which gives
+    // control back to the window that ended.
+    connect(exercise_, &ExerciseWindow::runEnded, this, [this](const Message& message) {
+        message_->Okno(message, exercise_);
+        message_->show();
+    });
+    connect(game_, &GameWindow::gameEnded, this, [this](const Message& message) {
+        message_->Okno(message, game_);
+        message_->show();
+    });
+}
+
+void Course::showOver(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Course::startMainMenu()
+{
+    showOver(mainMenu_);
+    Pointer::show();
+    // A settings error is shown in its box and ends Start there; the intro
+    // still becomes the grey backdrop.
+    if (!runGuarded([this] { mainMenu_->Start(); })) {
+        // Start did not get as far as showing the pointer; the menu must
+        // not be left without one.
+        while (!Pointer::visible())
+            Pointer::show();
+    }
+}
+
+void Course::openScreen(MainMenuWindow::Screen screen)
+{
+    using Screen = MainMenuWindow::Screen;
+    switch (screen) {
+    case Screen::KeyboardPresentation:
+        presentation_->Zacznij_m1();
+        showOver(presentation_);
+        break;
+    case Screen::WorkstationPresentation:
+        presentation_->Zacznij_m2();
+        showOver(presentation_);
+        break;
+    case Screen::Results:
+        presentation_->Zacznij_m3();
+        showOver(presentation_);
+        break;
+    case Screen::Game:
+        game_->Gra();
+        showOver(game_);
+        break;
+    case Screen::Config:
+        config_->Start_Z();
+        showOver(config_);
+        break;
+    case Screen::About:
+        showOver(about_);
+        break;
+    }
+}
+
+void Course::openExercise(int exerciseNumber)
+{
+    exercise_->cwiczenie(exerciseNumber);
+    exercise_->Ruszaj1();
+    exercise_->Start_U();
+    showOver(exercise_);
+}
