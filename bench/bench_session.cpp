@@ -709,11 +709,11 @@ int session()
     visit(menu, pid, M::KlawiaturaPc, "keyboard presentation", leafThrough);
     visit(menu, pid, M::StanowiskoPracy, "workstation presentation", leafThrough);
     visit(menu, pid, M::Gra, "game (one round of 3 s)", [pid](const Window_& w) {
-        clickAt(w, G::Label5.center());
+        clickAt(w, G::kStartStop.rect.center());
         sleepMs(3000);
-        clickAt(w, G::Label5.center());
+        clickAt(w, G::kStartStop.rect.center());
         acknowledgeMessage(pid);
-        clickAt(w, G::Label4.center());
+        clickAt(w, G::kBackToMenu.rect.center());
     });
     visit(menu, pid, M::ZestawienieWynikow, "results table",
           [](const Window_& w) { clickAt(w, P::Label1.center()); });

@@ -432,7 +432,7 @@ void Journeys::everyWindowOpensFromTheMenu()
         {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::Label1},
         {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::Label1},
         {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::Label1},
-        {MenuLayout::Gra, "game", GameLayout::Label4},
+        {MenuLayout::Gra, "game", GameLayout::kBackToMenu.rect},
     };
     for (const auto& screen : screens) {
         const QString step = QStringLiteral("7-windows-") + QLatin1String(screen.name);
