@@ -547,14 +547,14 @@ namespace P = PresentationLayout;
 void leafThrough(const Window_& w)
 {
     if (!std::getenv("ORBIKA_BENCH_NO_FILMS")) {
-        clickAt(w, P::Label7.center());
+        clickAt(w, P::kFilmButton.rect.center());
         sleepMs(3000);
     }
     for (int page = 0; page < 40; ++page) {
-        clickAt(w, P::Label3.center());
+        clickAt(w, P::kNext.rect.center());
         sleepMs(150);
     }
-    clickAt(w, P::Label1.center());
+    clickAt(w, P::kBackToMenu.rect.center());
 }
 
 void report(const char* step, pid_t pid)
@@ -716,7 +716,7 @@ int session()
         clickAt(w, G::kBackToMenu.rect.center());
     });
     visit(menu, pid, M::ZestawienieWynikow, "results table",
-          [](const Window_& w) { clickAt(w, P::Label1.center()); });
+          [](const Window_& w) { clickAt(w, P::kBackToMenu.rect.center()); });
     visit(menu, pid, M::Konfiguracja, "configuration dialog",
           [](const Window_& w) { clickAt(w, kConfigCancel.center()); });
     visit(menu, pid, M::OProgramie, "About window", [](const Window_& w) { closeWindow(w.id); });

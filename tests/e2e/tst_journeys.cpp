@@ -429,9 +429,9 @@ void Journeys::everyWindowOpensFromTheMenu()
         const char* name;
         QRect back;
     } screens[] = {
-        {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::Label1},
-        {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::Label1},
-        {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::Label1},
+        {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::kBackToMenu.rect},
+        {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::kBackToMenu.rect},
+        {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::kBackToMenu.rect},
         {MenuLayout::Gra, "game", GameLayout::kBackToMenu.rect},
     };
     for (const auto& screen : screens) {
@@ -441,7 +441,7 @@ void Journeys::everyWindowOpensFromTheMenu()
         const Window w = *course.window(771, 540);
         course.moveTo(w, {400, 300});
         if (screen.item == MenuLayout::KlawiaturaPc) {
-            course.clickCentre(w, PresentationLayout::Label3);
+            course.clickCentre(w, PresentationLayout::kNext.rect);
             course.moveTo(w, {400, 300});
         }
         const QImage shot = paintedShot(course, step, w.geometry, 40);
