@@ -29,7 +29,7 @@
 #include "settings/configlayout.h"
 
 // Before Xlib, which defines Button2 as a macro.
-constexpr QRect kConfigCancel = ConfigLayout::Button2;
+constexpr QRect kConfigCancel = ConfigLayout::kCancel.rect;
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -367,8 +367,8 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     // The caption of the check box on the first page, below the tab bar.
     course.click(dialog, {230, 321});
     course.screenshot(QStringLiteral("5-sound-unticked"));
-    course.clickCentre(dialog, ConfigLayout::Button1);
-    course.clickCentre(dialog, ConfigLayout::Button3);
+    course.clickCentre(dialog, ConfigLayout::kApply.rect);
+    course.clickCentre(dialog, ConfigLayout::kOk.rect);
     QVERIFY2(course.waitForNoWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "OK did not close the dialog");
     QCOMPARE(int(course.read(QStringLiteral("konfig.dat")).at(2)), 0);
 
