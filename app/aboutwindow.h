@@ -11,5 +11,6 @@ class AboutWindow : public QWidget {
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
-    Picture* Image1 = nullptr;
+private:
+    Picture* picture_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/pointer.h"
+#include "common/windowsetup.h"
 #include "media/mediaplayer.h"
 
 #include <QCloseEvent>
@@ -19,13 +20,6 @@ namespace L = IntroLayout;
 
 namespace {
 const QColor kBackdropGrey(128, 128, 128);
-
-void setBackground(QWidget* window, const QColor& colour)
-{
-    QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, colour);
-    window->setPalette(pal);
-}
 } // namespace
 
 IntroWindow::IntroWindow(QWidget* parent) : QWidget(parent)
@@ -33,33 +27,32 @@ IntroWindow::IntroWindow(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orbika kurs MASZYNOPISANIA"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    setBackground(this, Qt::black);
+    setPaper(*this, Qt::black);
     setFocusPolicy(Qt::StrongFocus);
     if (const QScreen* s = screen())
         setGeometry(s->geometry());
     setWindowState(Qt::WindowMaximized);
 
-    MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(L::kStartDelayMs);
+    film_ = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
+    startDelay_ = new QTimer(this);
+    startDelay_->setObjectName(QStringLiteral("Timer1"));
+    startDelay_->setInterval(L::kStartDelayMs);
 
-    connect(Timer1, &QTimer::timeout, this, &IntroWindow::Timer1Timer);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &IntroWindow::EndIntro);
+    connect(startDelay_, &QTimer::timeout, this, &IntroWindow::startDelayEnded);
+    connect(film_, &MediaPlayer::notify, this, &IntroWindow::EndIntro);
 
     Pointer::hide();
-    Timer1->start();
+    startDelay_->start();
 }
 
 bool IntroWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+        activated();
     return QWidget::event(event);
 }
 
-void IntroWindow::FormActivate()
+void IntroWindow::activated()
 {
     // The pointer is hidden once more on the first activation, so the timer's
     // show still leaves it hidden while the film runs. Later activations
@@ -77,9 +70,9 @@ void IntroWindow::FormActivate()
     Pointer::hide();
 }
 
-void IntroWindow::Timer1Timer()
+void IntroWindow::startDelayEnded()
 {
-    Timer1->stop();
+    startDelay_->stop();
     Pointer::show();
     Startujemy();
 }
@@ -87,7 +80,7 @@ void IntroWindow::Timer1Timer()
 void IntroWindow::Startujemy()
 {
     const QRect film = L::filmRect(width(), height());
-    PlayFilm(*MediaPlayer1, QString::fromLatin1(L::kFilm), this, film.left(), film.top(), film.width(),
+    PlayFilm(*film_, QString::fromLatin1(L::kFilm), this, film.left(), film.top(), film.width(),
              film.height());
 }
 
@@ -116,8 +109,8 @@ void IntroWindow::EndIntro()
     if (introEnded_)
         return;
     introEnded_ = true;
-    Timer1->stop();
-    MediaPlayer1->close();
+    startDelay_->stop();
+    film_->close();
     // Grey before the menu shows: a window created anew comes up on top.
     becomeBackdrop();
     emit ended();
@@ -131,7 +124,7 @@ QPaintEngine* IntroWindow::paintEngine() const
 
 void IntroWindow::becomeBackdrop()
 {
-    setBackground(this, kBackdropGrey);
+    setPaper(*this, kBackdropGrey);
     setEnabled(false);
     // The backdrop stays for the whole run. Painted by Qt it keeps a surface
     // of the whole screen (5 MB at 1280 x 1024, 33 MB at 3840 x 2160) for one

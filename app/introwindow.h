@@ -20,9 +20,6 @@ public:
     void EndIntro();
     bool introEnded() const { return introEnded_; }
 
-    QTimer* Timer1 = nullptr;
-    MediaPlayer* MediaPlayer1 = nullptr;
-
 signals:
     // The intro is over and has become the backdrop: the main menu takes over.
     void ended();
@@ -35,9 +32,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormActivate();
-    void Timer1Timer();
+    void activated();
+    // The pause before the film is over: the pointer comes back, the film starts.
+    void startDelayEnded();
     void becomeBackdrop();
+
+    QTimer* startDelay_ = nullptr;
+    MediaPlayer* film_ = nullptr;
 
     bool introEnded_ = false;
     bool activationHidPointer_ = false;

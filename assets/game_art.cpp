@@ -163,7 +163,7 @@ void drawBurnerAndGasLine(QPainter& p)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const double cx = L::Image9.center().x() + 0.5;
+    const double cx = L::kFlame.rect.center().x() + 0.5;
 
     // Gas pipe: out of the tank's foot, along the floor, up into the burner.
     QPainterPath gas;
@@ -349,7 +349,7 @@ void drawConsole(QPainter& p)
                    QStringLiteral("Stopień trudności:"), Style::sans(12, true), Style::kWhite);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const QRect& mark : {L::Image20, L::Image21}) {
+    for (const QRect& mark : {L::kAmateurMark.rect, L::kExpertMark.rect}) {
         p.setPen(QPen(Style::kInk, 1.5));
         p.setBrush(Style::kWhite);
         p.drawEllipse(levelCircle(mark));
@@ -362,15 +362,15 @@ void drawConsole(QPainter& p)
                       16);
         Style::caption(p, r, text, Style::sans(13), Style::kWhite);
     };
-    levelCaption(L::Label7, L::Image20, QStringLiteral("amator"));
-    levelCaption(L::Label8, L::Image21, QStringLiteral("ekspert"));
+    levelCaption(L::kAmateur.rect, L::kAmateurMark.rect, QStringLiteral("amator"));
+    levelCaption(L::kExpert.rect, L::kExpertMark.rect, QStringLiteral("ekspert"));
 
     // The code field: a dark display in a bezel.
-    Style::panel(p, L::Label6.adjusted(-7, -6, 7, 6), Style::kSlateLight, Style::kInk);
-    p.fillRect(L::Label6, kDisplay);
-    p.fillRect(QRect(L::Label6.left(), L::Label6.top(), L::Label6.width(), 2), QColor(0, 0, 0, 90));
+    Style::panel(p, L::kCode.rect.adjusted(-7, -6, 7, 6), Style::kSlateLight, Style::kInk);
+    p.fillRect(L::kCode.rect, kDisplay);
+    p.fillRect(QRect(L::kCode.rect.left(), L::kCode.rect.top(), L::kCode.rect.width(), 2), QColor(0, 0, 0, 90));
 
-    Style::button(p, L::Label5, QStringLiteral("START / STOP"), Style::kButtonBlue, 15);
+    Style::button(p, L::kStartStop.rect, QStringLiteral("START / STOP"), Style::kButtonBlue, 15);
 }
 
 QImage scene()
@@ -379,11 +379,11 @@ QImage scene()
     QPainter p(&image);
     drawRoom(p);
     Style::titleBar(p, L::kWidth, Style::kTitleOlive);
-    Style::icon(p, L::Image5, Style::Icon::Help, false);
-    Style::icon(p, L::Image6, Style::Icon::About, false);
-    Style::icon(p, L::Image7, Style::Icon::Back, false);
+    Style::icon(p, L::kHelpHighlight.rect, Style::Icon::Help, false);
+    Style::icon(p, L::kAboutHighlight.rect, Style::Icon::About, false);
+    Style::icon(p, L::kBackToMenuHighlight.rect, Style::Icon::Back, false);
     drawTankAndSwitch(p);
-    drawLamp(p, L::Image3, 0);
+    drawLamp(p, L::kSwitchLight.rect, 0);
     drawBurnerAndGasLine(p);
     drawBoiler(p);
     drawThermometer(p);
@@ -405,10 +405,10 @@ QImage segment(int number)
 
 QImage levelMark()
 {
-    QImage image = Style::canvas(L::Image20.width(), L::Image20.height(), Qt::transparent);
+    QImage image = Style::canvas(L::kAmateurMark.rect.width(), L::kAmateurMark.rect.height(), Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle = levelCircle(L::Image20).translated(-L::Image20.topLeft());
+    const QRectF circle = levelCircle(L::kAmateurMark.rect).translated(-L::kAmateurMark.rect.topLeft());
     p.setPen(QPen(Style::kInk, 1.5));
     p.setBrush(Style::kWhite);
     p.drawEllipse(circle);
@@ -416,7 +416,7 @@ QImage levelMark()
     QPainterPath tick;
     tick.moveTo(circle.left() + 3, circle.center().y());
     tick.lineTo(circle.center().x() - 0.5, circle.bottom() - 3);
-    tick.lineTo(L::Image20.width() - 2, 2);
+    tick.lineTo(L::kAmateurMark.rect.width() - 2, 2);
     p.setPen(QPen(Style::kOrangeDark, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(tick);
@@ -425,7 +425,7 @@ QImage levelMark()
 
 QImage explosion()
 {
-    const QRect r = L::Image10;
+    const QRect r = L::kExplosion.rect;
     QImage image = Style::canvas(r.width(), r.height(), Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -527,28 +527,28 @@ ORBIKA_ASSETS(gameWindow)
         Style::icon(p, QRect(QPoint(0, 0), r.size()), kind, true);
         return image;
     };
-    ctx.writeDesign(QStringLiteral("game/help_hi.png"), iconHighlight(L::Image5, Style::Icon::Help));
-    ctx.writeDesign(QStringLiteral("game/about_hi.png"), iconHighlight(L::Image6, Style::Icon::About));
-    ctx.writeDesign(QStringLiteral("game/menu_hi.png"), iconHighlight(L::Image7, Style::Icon::Back));
-    QImage arrow = transparentImage(L::Image8);
+    ctx.writeDesign(QStringLiteral("game/help_hi.png"), iconHighlight(L::kHelpHighlight.rect, Style::Icon::Help));
+    ctx.writeDesign(QStringLiteral("game/about_hi.png"), iconHighlight(L::kAboutHighlight.rect, Style::Icon::About));
+    ctx.writeDesign(QStringLiteral("game/menu_hi.png"), iconHighlight(L::kBackToMenuHighlight.rect, Style::Icon::Back));
+    QImage arrow = transparentImage(L::kStartStopArrow.rect);
     {
         QPainter p(&arrow);
-        Style::arrow(p, QRect(QPoint(0, 0), L::Image8.size()));
+        Style::arrow(p, QRect(QPoint(0, 0), L::kStartStopArrow.rect.size()));
     }
     ctx.writeDesign(QStringLiteral("game/start_hi.png"), arrow);
 
     // The animations are opaque: each frame carries the scene behind it.
     constexpr int kLightFrames = 8;
     ctx.writeGif(QStringLiteral("game/light.gif"), true, kLightFrames, 120, [&](int frame) {
-        QImage image = Style::crop(background, L::Image3);
+        QImage image = Style::crop(background, L::kSwitchLight.rect);
         QPainter p(&image);
         // Half a period lit (brightening then dimming), half dark.
         const double glow = frame < kLightFrames / 2 ? std::sin(M_PI * (frame + 0.5) / (kLightFrames / 2)) : 0.0;
-        drawLamp(p, QRect(QPoint(0, 0), L::Image3.size()), glow);
+        drawLamp(p, QRect(QPoint(0, 0), L::kSwitchLight.rect.size()), glow);
         return image;
     });
     constexpr int kFlameFrames = 10;
-    const QImage behindFlame = Style::crop(background, L::Image9);
+    const QImage behindFlame = Style::crop(background, L::kFlame.rect);
     ctx.writeGif(QStringLiteral("game/flame.gif"), true, kFlameFrames, 70,
                  [&](int frame) { return flameFrame(behindFlame, frame, kFlameFrames); });
 }

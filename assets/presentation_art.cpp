@@ -83,7 +83,7 @@ const QRect kBodyRect{16, 43, 606, 140};
 
 QImage textPicture(const PageText& page, int number, int count, const QString& where)
 {
-    const QRect& area = PresentationLayout::Image8;
+    const QRect& area = PresentationLayout::kTextPicture.rect;
     QImage image = Style::canvas(area.width(), area.height(), Style::kWhite);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

@@ -29,23 +29,23 @@ enum class State { Normal, Highlighted, Greyed };
 
 QImage titleBar(State help, State about, State back)
 {
-    QImage image = Style::canvas(L::Image1.width(), L::Image1.height(), Style::kWhite);
+    QImage image = Style::canvas(L::kTitleBar.rect.width(), L::kTitleBar.rect.height(), Style::kWhite);
     QPainter p(&image);
-    Style::titleBar(p, L::Image1.width(), Style::kTitleGreen, L::Image1.height() - 2);
+    Style::titleBar(p, L::kTitleBar.rect.width(), Style::kTitleGreen, L::kTitleBar.rect.height() - 2);
     // Drawn at the highlight rectangles, so the yellow copy covers the white icon exactly.
-    Style::icon(p, L::Image6, Style::Icon::Help, help == State::Highlighted);
-    Style::icon(p, L::Image3, Style::Icon::About, about == State::Highlighted);
-    Style::icon(p, L::Image2, Style::Icon::Back, back == State::Highlighted);
+    Style::icon(p, L::kHelpHighlight.rect, Style::Icon::Help, help == State::Highlighted);
+    Style::icon(p, L::kAboutHighlight.rect, Style::Icon::About, about == State::Highlighted);
+    Style::icon(p, L::kBackToMenuHighlight.rect, Style::Icon::Back, back == State::Highlighted);
     return image;
 }
 
 QImage leftStrip()
 {
-    QImage image = Style::canvas(L::Image15.width(), L::Image15.height(), Style::kWhite);
+    QImage image = Style::canvas(L::kLeftStrip.rect.width(), L::kLeftStrip.rect.height(), Style::kWhite);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const int width = L::Image15.width();
-    const int height = L::Image15.height();
+    const int width = L::kLeftStrip.rect.width();
+    const int height = L::kLeftStrip.rect.height();
     p.fillRect(QRect(0, 0, width - 6, height), kStripTint);
     p.fillRect(QRect(width - 6, 0, 3, height), Style::kTitleGreen);
     // A column of key caps spelling the course's name, at the left edge so
@@ -136,16 +136,16 @@ struct NavStates {
 
 QImage navigationPanel(NavStates s)
 {
-    QImage image = Style::canvas(L::Image16.width(), L::Image16.height(), Style::kWhite);
+    QImage image = Style::canvas(L::kNavigationPanel.rect.width(), L::kNavigationPanel.rect.height(), Style::kWhite);
     QPainter p(&image);
-    p.translate(-L::Image16.topLeft());
+    p.translate(-L::kNavigationPanel.rect.topLeft());
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Style::kPaperShade, 1));
     p.setBrush(Style::kPaper);
-    p.drawRoundedRect(QRectF(L::Image16).adjusted(0.5, 0.5, 8, 8), Style::kRadius, Style::kRadius);
-    filmButton(p, L::Image9, s.film);
-    arrowButton(p, L::Label2, L::Image4, true, s.previous);
-    arrowButton(p, L::Label3, L::Image5, false, s.next);
+    p.drawRoundedRect(QRectF(L::kNavigationPanel.rect).adjusted(0.5, 0.5, 8, 8), Style::kRadius, Style::kRadius);
+    filmButton(p, L::kFilmButtonHighlight.rect, s.film);
+    arrowButton(p, L::kPrevious.rect, L::kPreviousHighlight.rect, true, s.previous);
+    arrowButton(p, L::kNext.rect, L::kNextHighlight.rect, false, s.next);
     return image;
 }
 
@@ -170,26 +170,26 @@ ORBIKA_ASSETS(presentationWindow)
 {
     ctx.writeDesign(QStringLiteral("presentation/title_bar.png"), titleBar(State::Normal, State::Normal, State::Normal));
     ctx.writeDesign(QStringLiteral("presentation/help_hi.png"),
-                    cut(titleBar(State::Highlighted, State::Normal, State::Normal), L::Image1, L::Image6));
+                    cut(titleBar(State::Highlighted, State::Normal, State::Normal), L::kTitleBar.rect, L::kHelpHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/about_hi.png"),
-                    cut(titleBar(State::Normal, State::Highlighted, State::Normal), L::Image1, L::Image3));
+                    cut(titleBar(State::Normal, State::Highlighted, State::Normal), L::kTitleBar.rect, L::kAboutHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/menu_hi.png"),
-                    cut(titleBar(State::Normal, State::Normal, State::Highlighted), L::Image1, L::Image2));
+                    cut(titleBar(State::Normal, State::Normal, State::Highlighted), L::kTitleBar.rect, L::kBackToMenuHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/left_strip.png"), leftStrip());
 
     ctx.writeDesign(QStringLiteral("presentation/nav_panel.png"), navigationPanel({}));
     ctx.writeDesign(QStringLiteral("presentation/film_hi.png"),
-                    cut(navigationPanel({State::Highlighted}), L::Image16, L::Image9));
+                    cut(navigationPanel({State::Highlighted}), L::kNavigationPanel.rect, L::kFilmButtonHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/film_off.png"),
-                    cut(navigationPanel({State::Greyed}), L::Image16, L::Image10));
+                    cut(navigationPanel({State::Greyed}), L::kNavigationPanel.rect, L::kFilmButtonOff.rect));
     ctx.writeDesign(QStringLiteral("presentation/prev_hi.png"),
-                    cut(navigationPanel({State::Normal, State::Highlighted}), L::Image16, L::Image4));
+                    cut(navigationPanel({State::Normal, State::Highlighted}), L::kNavigationPanel.rect, L::kPreviousHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/prev_off.png"),
-                    cut(navigationPanel({State::Normal, State::Greyed}), L::Image16, L::Image11));
+                    cut(navigationPanel({State::Normal, State::Greyed}), L::kNavigationPanel.rect, L::kPreviousOff.rect));
     ctx.writeDesign(QStringLiteral("presentation/next_hi.png"),
-                    cut(navigationPanel({State::Normal, State::Normal, State::Highlighted}), L::Image16, L::Image5));
+                    cut(navigationPanel({State::Normal, State::Normal, State::Highlighted}), L::kNavigationPanel.rect, L::kNextHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/next_off.png"),
-                    cut(navigationPanel({State::Normal, State::Normal, State::Greyed}), L::Image16, L::Image12));
+                    cut(navigationPanel({State::Normal, State::Normal, State::Greyed}), L::kNavigationPanel.rect, L::kNextOff.rect));
 
     ctx.writeDesign(QStringLiteral("results/clear_button.png"), clearButton(false));
     ctx.writeDesign(QStringLiteral("results/clear_arrow.png"), cut(clearButton(true), L::Image13, L::Image14));

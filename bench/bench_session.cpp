@@ -29,7 +29,7 @@
 #include "settings/configlayout.h"
 
 // Before Xlib, which defines Button2 as a macro.
-constexpr QRect kConfigCancel = ConfigLayout::Button2;
+constexpr QRect kConfigCancel = ConfigLayout::kCancel.rect;
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -547,14 +547,14 @@ namespace P = PresentationLayout;
 void leafThrough(const Window_& w)
 {
     if (!std::getenv("ORBIKA_BENCH_NO_FILMS")) {
-        clickAt(w, P::Label7.center());
+        clickAt(w, P::kFilmButton.rect.center());
         sleepMs(3000);
     }
     for (int page = 0; page < 40; ++page) {
-        clickAt(w, P::Label3.center());
+        clickAt(w, P::kNext.rect.center());
         sleepMs(150);
     }
-    clickAt(w, P::Label1.center());
+    clickAt(w, P::kBackToMenu.rect.center());
 }
 
 void report(const char* step, pid_t pid)
@@ -709,14 +709,14 @@ int session()
     visit(menu, pid, M::KlawiaturaPc, "keyboard presentation", leafThrough);
     visit(menu, pid, M::StanowiskoPracy, "workstation presentation", leafThrough);
     visit(menu, pid, M::Gra, "game (one round of 3 s)", [pid](const Window_& w) {
-        clickAt(w, G::Label5.center());
+        clickAt(w, G::kStartStop.rect.center());
         sleepMs(3000);
-        clickAt(w, G::Label5.center());
+        clickAt(w, G::kStartStop.rect.center());
         acknowledgeMessage(pid);
-        clickAt(w, G::Label4.center());
+        clickAt(w, G::kBackToMenu.rect.center());
     });
     visit(menu, pid, M::ZestawienieWynikow, "results table",
-          [](const Window_& w) { clickAt(w, P::Label1.center()); });
+          [](const Window_& w) { clickAt(w, P::kBackToMenu.rect.center()); });
     visit(menu, pid, M::Konfiguracja, "configuration dialog",
           [](const Window_& w) { clickAt(w, kConfigCancel.center()); });
     visit(menu, pid, M::OProgramie, "About window", [](const Window_& w) { closeWindow(w.id); });

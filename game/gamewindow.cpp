@@ -4,9 +4,11 @@
 #include "common/cp1250.h"
 #include "common/help.h"
 #include "common/hover.h"
+#include "common/place.h"
+#include "common/windowsetup.h"
 #include "game/gamelayout.h"
+#include "media/cueplayer.h"
 #include "media/cues.h"
-#include "media/mediaplayer.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -21,10 +23,9 @@ const QColor kInstructionsBorder(240, 180, 30);
 const QColor kInstructionsInk(43, 43, 43);
 const QColor kCodeInk(255, 210, 63); // on the dark display of the code field
 
-const QString kInstructions = QStringLiteral(
+const QString kInstructionsText = QStringLiteral(
     "Spróbuj wyłączyć palnik pod kotłem wpisując kod elektronicznego wyłącznika, nim temperatura "
     "przekroczy krytyczną wartość. Kolejne litery kodu pojawiać się będą w małym polu na dole ekranu.");
-
 
 // An animated picture runs only while it is on screen.
 void showAnimation(Picture* picture, QMovie* movie, bool shown)
@@ -40,16 +41,9 @@ void showAnimation(Picture* picture, QMovie* movie, bool shown)
 GameWindow::GameWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form7"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Wyłącz palnik"));
-    setFixedSize(L::kWidth, L::kHeight);
-    centreOnScreen(this);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
+    setUpCourseWindow(*this, {L::kWidth, L::kHeight},
+                      {.paper = Qt::white, .takesKeys = true, .tracksPointer = true, .centred = true});
     createControls();
     connectControls();
     Gra();
@@ -59,105 +53,111 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::createControls()
 {
-    Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
-    Image1->setDesign(QStringLiteral("game/background.png"));
+    scene_ = placeControl<Picture>(this, L::kScene);
+    scene_->setDesign(QStringLiteral("game/background.png"));
 
-    Shape1 = new Shape(this, QStringLiteral("Shape1"), L::Shape1);
-    Shape1->setRounded(true);
-    Shape1->setBrush(kInstructionsFill, Qt::SolidPattern);
-    Shape1->setPen(kInstructionsBorder, 3);
-    Label9 = new TextLabel(this, QStringLiteral("Label9"), L::Label9, 11);
-    Label9->setWordWrap(true);
-    Label9->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label9->setText(kInstructions);
-    QPalette ink = Label9->palette();
+    instructionsBox_ = placeControl<Shape>(this, L::kInstructionsBox);
+    instructionsBox_->setRounded(true);
+    instructionsBox_->setBrush(kInstructionsFill, Qt::SolidPattern);
+    instructionsBox_->setPen(kInstructionsBorder, 3);
+    instructions_ = placeControl<TextLabel>(this, L::kInstructions, 11);
+    instructions_->setWordWrap(true);
+    instructions_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    instructions_->setText(kInstructionsText);
+    QPalette ink = instructions_->palette();
     ink.setColor(QPalette::WindowText, kInstructionsInk);
-    Label9->setPalette(ink);
+    instructions_->setPalette(ink);
 
-    Image3 = new Picture(this, QStringLiteral("Image3"), L::Image3);
-    Image3Movie = new QMovie(QStringLiteral(":/design/game/light.gif"), QByteArray(), this);
-    Image3->setMovie(Image3Movie);
-    Image9 = new Picture(this, QStringLiteral("Image9"), L::Image9);
-    Image9Movie = new QMovie(QStringLiteral(":/design/game/flame.gif"), QByteArray(), this);
-    Image9->setMovie(Image9Movie);
+    switchLight_ = placeControl<Picture>(this, L::kSwitchLight);
+    switchLightMovie_ = new QMovie(QStringLiteral(":/design/game/light.gif"), QByteArray(), this);
+    switchLight_->setMovie(switchLightMovie_);
+    flame_ = placeControl<Picture>(this, L::kFlame);
+    flameMovie_ = new QMovie(QStringLiteral(":/design/game/flame.gif"), QByteArray(), this);
+    flame_->setMovie(flameMovie_);
 
     for (int number = 1; number <= Burner::kSegments; ++number) {
-        auto* segment = new Picture(this, QStringLiteral("Image%1").arg(10 + number), L::segment(number));
+        auto* segment = new Picture(this, QStringLiteral("Image%1").arg(L::kFirstSegmentImage - 1 + number),
+                                    L::segment(number));
         segment->setDesign(QStringLiteral("game/segment%1.png").arg(number));
-        Segments[static_cast<std::size_t>(number - 1)] = segment;
+        segments_[static_cast<std::size_t>(number - 1)] = segment;
     }
 
-    Label6 = new TextLabel(this, QStringLiteral("Label6"), L::Label6, 32, true);
-    Label6->setAlignment(Qt::AlignCenter);
-    Label6->setTextFormat(Qt::PlainText);
-    QPalette code = Label6->palette();
+    code_ = placeControl<TextLabel>(this, L::kCode, 32, true);
+    code_->setAlignment(Qt::AlignCenter);
+    code_->setTextFormat(Qt::PlainText);
+    QPalette code = code_->palette();
     code.setColor(QPalette::WindowText, kCodeInk);
-    Label6->setPalette(code);
+    code_->setPalette(code);
 
-    Image20 = new Picture(this, QStringLiteral("Image20"), L::Image20);
-    Image21 = new Picture(this, QStringLiteral("Image21"), L::Image21);
-    Image20->setDesign(QStringLiteral("game/level_mark.png"));
-    Image21->setDesign(QStringLiteral("game/level_mark.png"));
+    amateurMark_ = placeControl<Picture>(this, L::kAmateurMark);
+    expertMark_ = placeControl<Picture>(this, L::kExpertMark);
+    amateurMark_->setDesign(QStringLiteral("game/level_mark.png"));
+    expertMark_->setDesign(QStringLiteral("game/level_mark.png"));
 
-    Image10 = new Picture(this, QStringLiteral("Image10"), L::Image10);
-    Image10->setDesign(QStringLiteral("game/explosion.png"));
+    explosion_ = placeControl<Picture>(this, L::kExplosion);
+    explosion_->setDesign(QStringLiteral("game/explosion.png"));
 
-    Label1 = new TextLabel(this, QStringLiteral("Label1"), L::Label1, 21, true);
-    Label1->setText(QStringLiteral("Wyłącz palnik"));
-    Label1->setStyleSheet(QStringLiteral("color: white;"));
+    title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
+    title_->setText(QStringLiteral("Wyłącz palnik"));
+    title_->setStyleSheet(QStringLiteral("color: white;"));
 
-    Image8 = new Picture(this, QStringLiteral("Image8"), L::Image8);
-    Image5 = new Picture(this, QStringLiteral("Image5"), L::Image5);
-    Image6 = new Picture(this, QStringLiteral("Image6"), L::Image6);
-    Image7 = new Picture(this, QStringLiteral("Image7"), L::Image7);
-    Image8->setDesign(QStringLiteral("game/start_hi.png"));
-    Image5->setDesign(QStringLiteral("game/help_hi.png"));
-    Image6->setDesign(QStringLiteral("game/about_hi.png"));
-    Image7->setDesign(QStringLiteral("game/menu_hi.png"));
+    startStopArrow_ = placeControl<Picture>(this, L::kStartStopArrow);
+    helpHighlight_ = placeControl<Picture>(this, L::kHelpHighlight);
+    aboutHighlight_ = placeControl<Picture>(this, L::kAboutHighlight);
+    backToMenuHighlight_ = placeControl<Picture>(this, L::kBackToMenuHighlight);
+    startStopArrow_->setDesign(QStringLiteral("game/start_hi.png"));
+    helpHighlight_->setDesign(QStringLiteral("game/help_hi.png"));
+    aboutHighlight_->setDesign(QStringLiteral("game/about_hi.png"));
+    backToMenuHighlight_->setDesign(QStringLiteral("game/menu_hi.png"));
 
-    Label7 = new HotSpot(this, QStringLiteral("Label7"), L::Label7);
-    Label8 = new HotSpot(this, QStringLiteral("Label8"), L::Label8);
-    Label5 = new HotSpot(this, QStringLiteral("Label5"), L::Label5);
-    Label2 = new HotSpot(this, QStringLiteral("Label2"), L::Label2, QStringLiteral("Pomoc"));
-    Label3 = new HotSpot(this, QStringLiteral("Label3"), L::Label3, QStringLiteral("O programie"));
-    Label4 = new HotSpot(this, QStringLiteral("Label4"), L::Label4, QStringLiteral("Menu główne"));
+    amateur_ = placeControl<HotSpot>(this, L::kAmateur);
+    expert_ = placeControl<HotSpot>(this, L::kExpert);
+    startStop_ = placeControl<HotSpot>(this, L::kStartStop);
+    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
+    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
+    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
 
     // Everything but the hot spots lets the pointer through to the scene, so
     // the scene's hover rule covers every place that is not a button.
-    for (QWidget* decoration : std::initializer_list<QWidget*>{Label1, Label9, Image3, Image9, Image10, Label6,
-                                                               Image20, Image21, Image5, Image6, Image7, Image8})
+    for (QWidget* decoration : std::initializer_list<QWidget*>{
+             title_, instructions_, switchLight_, flame_, explosion_, code_, amateurMark_, expertMark_,
+             helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_})
         decoration->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (Picture* segment : Segments)
+    for (Picture* segment : segments_)
         segment->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* highlight : std::initializer_list<QWidget*>{Image5, Image6, Image7, Image8})
+    for (QWidget* highlight :
+         std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_})
         highlight->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
+    clock_ = new QTimer(this);
+    clock_->setObjectName(QStringLiteral("Timer1"));
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kGame);
 
-    Hover = new HoverTable(this, {
-        {"Label2", {"Image5"}, {"Image6", "Image7", "Image8"}},
-        {"Label3", {"Image6"}, {"Image5", "Image7", "Image8"}},
-        {"Label4", {"Image7"}, {"Image5", "Image6", "Image8"}},
-        {"Label5", {"Image8"}, {"Image5", "Image6", "Image7"}},
-        {"Image1", {}, {"Image5", "Image6", "Image7", "Image8"}},
-        {"Label7", {}, {"Image5", "Image6", "Image7", "Image8"}},
-        {"Label8", {}, {"Image5", "Image6", "Image7", "Image8"}},
-        {"Form7", {}, {"Image5", "Image6", "Image7", "Image8"}},
+    const char* const help = L::kHelpHighlight.name;
+    const char* const about = L::kAboutHighlight.name;
+    const char* const menu = L::kBackToMenuHighlight.name;
+    const char* const start = L::kStartStopArrow.name;
+    hover_ = new HoverTable(this, {
+        {L::kHelp.name, {help}, {about, menu, start}},
+        {L::kAbout.name, {about}, {help, menu, start}},
+        {L::kBackToMenu.name, {menu}, {help, about, start}},
+        {L::kStartStop.name, {start}, {help, about, menu}},
+        {L::kScene.name, {}, {help, about, menu, start}},
+        {L::kAmateur.name, {}, {help, about, menu, start}},
+        {L::kExpert.name, {}, {help, about, menu, start}},
+        {"Form7", {}, {help, about, menu, start}},
     });
 }
 
 void GameWindow::connectControls()
 {
-    connect(Label5, &HotSpot::clicked, this, &GameWindow::Label5Click);
-    connect(Label7, &HotSpot::clicked, this, &GameWindow::Label7Click);
-    connect(Label8, &HotSpot::clicked, this, &GameWindow::Label8Click);
-    connect(Label2, &HotSpot::clicked, this, &GameWindow::Label2Click);
-    connect(Label3, &HotSpot::clicked, this, &GameWindow::Label3Click);
-    connect(Label4, &HotSpot::clicked, this, &GameWindow::Label4Click);
-    connect(Timer1, &QTimer::timeout, this, &GameWindow::Timer1Timer);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &GameWindow::MediaPlayer1Notify);
+    connect(startStop_, &HotSpot::clicked, this, &GameWindow::startStopClicked);
+    connect(amateur_, &HotSpot::clicked, this, &GameWindow::amateurClicked);
+    connect(expert_, &HotSpot::clicked, this, &GameWindow::expertClicked);
+    connect(help_, &HotSpot::clicked, this, &GameWindow::helpClicked);
+    connect(about_, &HotSpot::clicked, this, &GameWindow::aboutClicked);
+    connect(backToMenu_, &HotSpot::clicked, this, &GameWindow::backToMenuClicked);
+    connect(clock_, &QTimer::timeout, this, &GameWindow::clockTicked);
 }
 
 void GameWindow::setRandomSource(std::unique_ptr<RandomSource> random)
@@ -176,27 +176,27 @@ void GameWindow::showState()
     using State = BurnerGame::State;
     const State state = game_.state();
 
-    setShown(Image20, game_.level() == 1);
-    setShown(Image21, game_.level() == 2);
-    Label7->setEnabled(game_.levelChoiceEnabled());
-    Label8->setEnabled(game_.levelChoiceEnabled());
+    setShown(amateurMark_, game_.level() == 1);
+    setShown(expertMark_, game_.level() == 2);
+    amateur_->setEnabled(game_.levelChoiceEnabled());
+    expert_->setEnabled(game_.levelChoiceEnabled());
 
     if (!game_.timerOn()) {
-        Timer1->stop();
-    } else if (!Timer1->isActive()) {
-        Timer1->setInterval(game_.levelRules().timerMs);
-        Timer1->start();
+        clock_->stop();
+    } else if (!clock_->isActive()) {
+        clock_->setInterval(game_.levelRules().timerMs);
+        clock_->start();
     }
 
-    setShown(Shape1, state == State::Ready);
-    setShown(Label9, state == State::Ready);
-    setShown(Image10, state == State::Exploded);
-    showAnimation(Image3, Image3Movie, state == State::Running);
-    showAnimation(Image9, Image9Movie, state == State::Running);
+    setShown(instructionsBox_, state == State::Ready);
+    setShown(instructions_, state == State::Ready);
+    setShown(explosion_, state == State::Exploded);
+    showAnimation(switchLight_, switchLightMovie_, state == State::Running);
+    showAnimation(flame_, flameMovie_, state == State::Running);
 
-    Label6->setText(game_.codeChar() ? QString(QChar::fromLatin1(game_.codeChar())) : QString());
+    code_->setText(game_.codeChar() ? QString(QChar::fromLatin1(game_.codeChar())) : QString());
     for (int i = 0; i < Burner::kSegments; ++i)
-        setShown(Segments[static_cast<std::size_t>(i)], i < game_.thermoStep());
+        setShown(segments_[static_cast<std::size_t>(i)], i < game_.thermoStep());
 }
 
 void GameWindow::openMessage(MessageMode mode)
@@ -204,7 +204,7 @@ void GameWindow::openMessage(MessageMode mode)
     emit gameEnded({MessageCaller::Game, mode});
 }
 
-void GameWindow::Label5Click()
+void GameWindow::startStopClicked()
 {
     const BurnerGame::Outcome outcome = game_.startStop();
     showState();
@@ -212,12 +212,12 @@ void GameWindow::Label5Click()
         openMessage(MessageMode::GameAbandoned);
 }
 
-void GameWindow::Timer1Timer()
+void GameWindow::clockTicked()
 {
     const BurnerGame::Outcome outcome = game_.tick();
     showState();
     if (outcome == BurnerGame::Outcome::Exploded)
-        Dzwiek_Gra(QStringLiteral("wybuch"));
+        cues_->play(QStringLiteral("wybuch"));
 }
 
 void GameWindow::FormKeyPress(unsigned char c)
@@ -229,16 +229,15 @@ void GameWindow::FormKeyPress(unsigned char c)
     showState();
     switch (outcome) {
     case Outcome::Correct:
-        Dzwiek_Gra(QStringLiteral("ok"));
+        cues_->play(QStringLiteral("ok"));
         break;
     case Outcome::Wrong:
-        Dzwiek_Gra(QStringLiteral("zle"));
+        cues_->play(QStringLiteral("zle"));
         break;
     case Outcome::Won:
         // The last "ok" is cut off at once: the fanfare of the message follows.
-        Dzwiek_Gra(QStringLiteral("ok"));
-        MediaPlayer1->stop();
-        MediaPlayer1->close();
+        cues_->play(QStringLiteral("ok"));
+        cues_->close();
         openMessage(MessageMode::GameWon);
         break;
     case Outcome::Interrupted:
@@ -265,34 +264,34 @@ void GameWindow::keyPressEvent(QKeyEvent* event)
     FormKeyPress(Cp1250::encodeChar(text.front()).value_or('?'));
 }
 
-void GameWindow::Label7Click()
+void GameWindow::amateurClicked()
 {
     if (game_.chooseLevel(1))
         showState();
 }
 
-void GameWindow::Label8Click()
+void GameWindow::expertClicked()
 {
     if (game_.chooseLevel(2))
         showState();
 }
 
-void GameWindow::Label2Click()
+void GameWindow::helpClicked()
 {
-    Dzwiek_Gra(QStringLiteral("klik1"));
+    cues_->play(QStringLiteral("klik1"));
     OpenHelpContents();
 }
 
-void GameWindow::Label3Click()
+void GameWindow::aboutClicked()
 {
-    Dzwiek_Gra(QStringLiteral("klik1"));
+    cues_->play(QStringLiteral("klik1"));
     emit aboutRequested();
 }
 
-void GameWindow::Label4Click()
+void GameWindow::backToMenuClicked()
 {
     Gra();
-    Dzwiek_Gra(QStringLiteral("klik1"));
+    cues_->play(QStringLiteral("klik1"));
     close();
 }
 
@@ -309,14 +308,4 @@ void GameWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     activateWindow();
     setFocus();
-}
-
-void GameWindow::Dzwiek_Gra(const QString& cue)
-{
-    playCue(*MediaPlayer1, Cues::kGame, cue);
-}
-
-void GameWindow::MediaPlayer1Notify()
-{
-    MediaPlayer1->close();
 }

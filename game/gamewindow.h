@@ -8,9 +8,9 @@
 #include <array>
 #include <memory>
 
+class CuePlayer;
 class HotSpot;
 class HoverTable;
-class MediaPlayer;
 class Picture;
 class QMovie;
 class QTimer;
@@ -25,17 +25,10 @@ public:
 
     // Back to the ready state; the main menu calls it before showing the window.
     void Gra();
-
-    void Label5Click(); // START / STOP
-    void Timer1Timer();
+    // One key of the player, as a Windows-1250 character (Escape included).
     void FormKeyPress(unsigned char c);
-    void Label7Click(); // "amator"
-    void Label8Click(); // "ekspert"
-    void Label2Click(); // help
-    void Label3Click(); // About
-    void Label4Click(); // back to the menu
-    void Dzwiek_Gra(const QString& cue);
-    void MediaPlayer1Notify();
+    // One tick of the game's clock: the boiler heats up.
+    void clockTicked();
 
     const BurnerGame& game() const { return game_; }
     // Draws of the code; tests put a scripted source here.
@@ -59,34 +52,39 @@ private:
     void showState();
     void openMessage(MessageMode mode);
 
+    void startStopClicked();
+    void amateurClicked();
+    void expertClicked();
+    void helpClicked();
+    void aboutClicked();
+    void backToMenuClicked();
+
     BurnerGame game_;
 
-public:
-    // Controls, by their designer names.
-    Picture* Image1 = nullptr;
-    TextLabel* Label1 = nullptr;
-    Shape* Shape1 = nullptr;
-    TextLabel* Label9 = nullptr;
-    Picture* Image3 = nullptr;
-    QMovie* Image3Movie = nullptr;
-    Picture* Image9 = nullptr;
-    QMovie* Image9Movie = nullptr;
-    std::array<Picture*, Burner::kSegments> Segments{}; // Image11 (bottom) .. Image19 (top)
-    Picture* Image10 = nullptr;
-    TextLabel* Label6 = nullptr;
-    Picture* Image20 = nullptr;
-    Picture* Image21 = nullptr;
-    HotSpot* Label7 = nullptr;
-    HotSpot* Label8 = nullptr;
-    HotSpot* Label5 = nullptr;
-    Picture* Image8 = nullptr;
-    HotSpot* Label2 = nullptr;
-    Picture* Image5 = nullptr;
-    HotSpot* Label3 = nullptr;
-    Picture* Image6 = nullptr;
-    HotSpot* Label4 = nullptr;
-    Picture* Image7 = nullptr;
-    QTimer* Timer1 = nullptr;
-    MediaPlayer* MediaPlayer1 = nullptr;
-    HoverTable* Hover = nullptr;
+    Picture* scene_ = nullptr;
+    TextLabel* title_ = nullptr;
+    Shape* instructionsBox_ = nullptr;
+    TextLabel* instructions_ = nullptr;
+    Picture* switchLight_ = nullptr;
+    QMovie* switchLightMovie_ = nullptr;
+    Picture* flame_ = nullptr;
+    QMovie* flameMovie_ = nullptr;
+    std::array<Picture*, Burner::kSegments> segments_{}; // bottom to top
+    Picture* explosion_ = nullptr;
+    TextLabel* code_ = nullptr;
+    Picture* amateurMark_ = nullptr;
+    Picture* expertMark_ = nullptr;
+    HotSpot* amateur_ = nullptr;
+    HotSpot* expert_ = nullptr;
+    HotSpot* startStop_ = nullptr;
+    Picture* startStopArrow_ = nullptr;
+    HotSpot* help_ = nullptr;
+    Picture* helpHighlight_ = nullptr;
+    HotSpot* about_ = nullptr;
+    Picture* aboutHighlight_ = nullptr;
+    HotSpot* backToMenu_ = nullptr;
+    Picture* backToMenuHighlight_ = nullptr;
+    QTimer* clock_ = nullptr;
+    CuePlayer* cues_ = nullptr;
+    HoverTable* hover_ = nullptr;
 };

@@ -10,10 +10,10 @@ namespace Cues {
 QString fileOf(const QString& cue);
 
 // The names each screen's cue operation recognises.
-extern const std::initializer_list<const char*> kMenu;         // Dzwiek
-extern const std::initializer_list<const char*> kPresentation; // Dzwiek1
-extern const std::initializer_list<const char*> kExercise;     // Dzwiek2
-extern const std::initializer_list<const char*> kGame;         // Dzwiek_Gra
+extern const std::initializer_list<const char*> kMenu;
+extern const std::initializer_list<const char*> kPresentation;
+extern const std::initializer_list<const char*> kExercise;
+extern const std::initializer_list<const char*> kGame;
 
 bool recognises(std::initializer_list<const char*> names, const QString& cue);
 
@@ -21,5 +21,7 @@ bool recognises(std::initializer_list<const char*> names, const QString& cue);
 
 class MediaPlayer;
 // A cue request on a screen's cue player: open the cue's file and play it,
-// swallowing every failure. Names outside `names` play nothing.
+// swallowing every failure. Names outside `names` play nothing. CuePlayer
+// plays through it; screens that still hold a bare media player for their
+// cues call it directly.
 void playCue(MediaPlayer& player, std::initializer_list<const char*> names, const QString& cue);

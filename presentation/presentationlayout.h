@@ -3,6 +3,8 @@
 // window), for the presentation pages and for the results table: read by the
 // window, by the generator that paints its decoration and by the tests.
 
+#include "common/place.h"
+
 #include <QRect>
 #include <array>
 
@@ -12,30 +14,30 @@ constexpr int kWidth = 771;
 constexpr int kHeight = 540;
 
 // Shared by both modes.
-constexpr QRect Image1{0, 0, 771, 49};     // title bar with the three icons painted at its right end
-constexpr QRect Label4{36, 12, 589, 29};   // title text
-constexpr QRect Image15{0, 49, 117, 491};  // left strip
-constexpr QRect Label6{664, 8, 28, 25};    // "Pomoc"
-constexpr QRect Image6{663, 8, 27, 25};    // its highlight
-constexpr QRect Label5{700, 8, 25, 25};    // "O programie"
-constexpr QRect Image3{698, 8, 27, 25};    // its highlight
-constexpr QRect Label1{736, 8, 25, 25};    // "Menu główne"
-constexpr QRect Image2{734, 8, 27, 25};    // its highlight
+constexpr Place kTitleBar{"Image1", {0, 0, 771, 49}}; // with the three icons painted at its right end
+constexpr Place kTitle{"Label4", {36, 12, 589, 29}};
+constexpr Place kLeftStrip{"Image15", {0, 49, 117, 491}};
+constexpr Place kHelp{"Label6", {664, 8, 28, 25}};      // "Pomoc"
+constexpr Place kHelpHighlight{"Image6", {663, 8, 27, 25}};
+constexpr Place kAbout{"Label5", {700, 8, 25, 25}};     // "O programie"
+constexpr Place kAboutHighlight{"Image3", {698, 8, 27, 25}};
+constexpr Place kBackToMenu{"Label1", {736, 8, 25, 25}}; // "Menu główne"
+constexpr Place kBackToMenuHighlight{"Image2", {734, 8, 27, 25}};
 
 // Presentation mode.
-constexpr QRect Image8{120, 53, 639, 189};  // text picture of the page (natural size)
-constexpr QRect Image7{200, 246, 370, 288}; // illustration of the page (stretched)
-constexpr QRect kFilm{200, 246, 368, 288};  // where a page film plays, over the illustration
-constexpr QRect Image16{695, 433, 76, 107}; // navigation panel: film button and arrows
-constexpr QRect Label7{700, 436, 53, 37};   // film button
-constexpr QRect Image9{700, 437, 50, 33};   // film button under the pointer
-constexpr QRect Image10{698, 435, 54, 37};  // greyed film button (page without a film)
-constexpr QRect Label2{698, 484, 25, 37};   // previous page
-constexpr QRect Image4{701, 488, 18, 29};   // previous arrow under the pointer
-constexpr QRect Image11{698, 484, 25, 37};  // greyed previous arrow (first page)
-constexpr QRect Label3{728, 484, 25, 37};   // next page
-constexpr QRect Image5{731, 488, 18, 29};   // next arrow under the pointer
-constexpr QRect Image12{727, 484, 25, 37};  // greyed next arrow (last page)
+constexpr Place kTextPicture{"Image8", {120, 53, 639, 189}};  // the page's text, at its natural size
+constexpr Place kIllustration{"Image7", {200, 246, 370, 288}}; // the page's picture, stretched
+constexpr QRect kFilm{200, 246, 368, 288};                     // where a page film plays, over the illustration
+constexpr Place kNavigationPanel{"Image16", {695, 433, 76, 107}}; // film button and arrows
+constexpr Place kFilmButton{"Label7", {700, 436, 53, 37}};
+constexpr Place kFilmButtonHighlight{"Image9", {700, 437, 50, 33}};
+constexpr Place kFilmButtonOff{"Image10", {698, 435, 54, 37}}; // greyed: the page has no film
+constexpr Place kPrevious{"Label2", {698, 484, 25, 37}};
+constexpr Place kPreviousHighlight{"Image4", {701, 488, 18, 29}};
+constexpr Place kPreviousOff{"Image11", {698, 484, 25, 37}}; // greyed on the first page
+constexpr Place kNext{"Label3", {728, 484, 25, 37}};
+constexpr Place kNextHighlight{"Image5", {731, 488, 18, 29}};
+constexpr Place kNextOff{"Image12", {727, 484, 25, 37}}; // greyed on the last page
 
 // Results mode.
 constexpr QRect StringGrid1{51, 67, 709, 312}; // one row per exercise

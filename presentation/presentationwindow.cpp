@@ -3,6 +3,9 @@
 #include "common/controls.h"
 #include "common/help.h"
 #include "common/hover.h"
+#include "common/place.h"
+#include "common/windowsetup.h"
+#include "media/cueplayer.h"
 #include "media/cues.h"
 #include "media/mediaplayer.h"
 #include "presentation/pages.h"
@@ -18,13 +21,7 @@ namespace L = PresentationLayout;
 PresentationWindow::PresentationWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(L::kWidth, L::kHeight);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setMouseTracking(true);
+    setUpCourseWindow(*this, {L::kWidth, L::kHeight}, {.paper = Qt::white, .tracksPointer = true});
     createControls();
     connectControls();
 }
@@ -33,93 +30,99 @@ PresentationWindow::~PresentationWindow() = default;
 
 void PresentationWindow::createControls()
 {
-    Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
-    Image1->setDesign(QStringLiteral("presentation/title_bar.png"));
-    Label4 = new TextLabel(this, QStringLiteral("Label4"), L::Label4, 21, true);
+    titleBar_ = placeControl<Picture>(this, L::kTitleBar);
+    titleBar_->setDesign(QStringLiteral("presentation/title_bar.png"));
+    Label4 = placeControl<TextLabel>(this, L::kTitle, 21, true);
     Label4->setStyleSheet(QStringLiteral("color: white;"));
-    Image15 = new Picture(this, QStringLiteral("Image15"), L::Image15);
-    Image15->setDesign(QStringLiteral("presentation/left_strip.png"));
+    leftStrip_ = placeControl<Picture>(this, L::kLeftStrip);
+    leftStrip_->setDesign(QStringLiteral("presentation/left_strip.png"));
 
-    Image8 = new Picture(this, QStringLiteral("Image8"), L::Image8, false);
-    Image7 = new Picture(this, QStringLiteral("Image7"), L::Image7);
+    Image8 = placeControl<Picture>(this, L::kTextPicture, false);
+    Image7 = placeControl<Picture>(this, L::kIllustration);
 
-    Image16 = new Picture(this, QStringLiteral("Image16"), L::Image16);
-    Image16->setDesign(QStringLiteral("presentation/nav_panel.png"));
+    navigationPanel_ = placeControl<Picture>(this, L::kNavigationPanel);
+    navigationPanel_->setDesign(QStringLiteral("presentation/nav_panel.png"));
 
     // Highlights lie under their hot spots and never take the pointer.
-    const auto highlight = [this](const char* name, const QRect& rect, const char* design) {
-        auto* picture = new Picture(this, QString::fromLatin1(name), rect);
+    const auto highlight = [this](const Place& place, const char* design) {
+        auto* picture = placeControl<Picture>(this, place);
         picture->setDesign(QString::fromLatin1(design));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         picture->hide();
         return picture;
     };
-    Image6 = highlight("Image6", L::Image6, "presentation/help_hi.png");
-    Image3 = highlight("Image3", L::Image3, "presentation/about_hi.png");
-    Image2 = highlight("Image2", L::Image2, "presentation/menu_hi.png");
-    Image9 = highlight("Image9", L::Image9, "presentation/film_hi.png");
-    Image4 = highlight("Image4", L::Image4, "presentation/prev_hi.png");
-    Image5 = highlight("Image5", L::Image5, "presentation/next_hi.png");
+    helpHighlight_ = highlight(L::kHelpHighlight, "presentation/help_hi.png");
+    aboutHighlight_ = highlight(L::kAboutHighlight, "presentation/about_hi.png");
+    Image2 = highlight(L::kBackToMenuHighlight, "presentation/menu_hi.png");
+    Image9 = highlight(L::kFilmButtonHighlight, "presentation/film_hi.png");
+    Image4 = highlight(L::kPreviousHighlight, "presentation/prev_hi.png");
+    Image5 = highlight(L::kNextHighlight, "presentation/next_hi.png");
 
-    Label6 = new HotSpot(this, QStringLiteral("Label6"), L::Label6, QStringLiteral("Pomoc"));
-    Label5 = new HotSpot(this, QStringLiteral("Label5"), L::Label5, QStringLiteral("O programie"));
-    Label1 = new HotSpot(this, QStringLiteral("Label1"), L::Label1, QStringLiteral("Menu główne"));
-    Label7 = new HotSpot(this, QStringLiteral("Label7"), L::Label7);
-    Label2 = new HotSpot(this, QStringLiteral("Label2"), L::Label2);
-    Label3 = new HotSpot(this, QStringLiteral("Label3"), L::Label3);
+    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
+    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
+    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
+    Label7 = placeControl<HotSpot>(this, L::kFilmButton);
+    Label2 = placeControl<HotSpot>(this, L::kPrevious);
+    Label3 = placeControl<HotSpot>(this, L::kNext);
 
     // The greyed buttons cover their hot spots: a dead button shows no hand pointer.
-    Image10 = new Picture(this, QStringLiteral("Image10"), L::Image10);
+    Image10 = placeControl<Picture>(this, L::kFilmButtonOff);
     Image10->setDesign(QStringLiteral("presentation/film_off.png"));
-    Image11 = new Picture(this, QStringLiteral("Image11"), L::Image11);
+    Image11 = placeControl<Picture>(this, L::kPreviousOff);
     Image11->setDesign(QStringLiteral("presentation/prev_off.png"));
-    Image12 = new Picture(this, QStringLiteral("Image12"), L::Image12);
+    Image12 = placeControl<Picture>(this, L::kNextOff);
     Image12->setDesign(QStringLiteral("presentation/next_off.png"));
-    for (QWidget* hidden : {static_cast<QWidget*>(Image10), static_cast<QWidget*>(Image11),
-                            static_cast<QWidget*>(Image12)})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Image10, Image11, Image12})
         hidden->hide();
 
     createResultsControls();
 
-    MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
-    MediaPlayer2 = new MediaPlayer(this, QStringLiteral("MediaPlayer2"));
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kPresentation);
+    films_ = new MediaPlayer(this, QStringLiteral("MediaPlayer2"));
 
     // Pointer over a control: highlights shown and hidden. The arrows show
-    // their own highlight only where a step is possible (Label2/3MouseMove).
-    Hover = new HoverTable(this, {
-        {"Label1", {"Image2"}, {"Image3", "Image6", "Image4", "Image5"}},
-        {"Label5", {"Image3"}, {"Image2", "Image6", "Image4", "Image5"}},
-        {"Label6", {"Image6"}, {"Image2", "Image3", "Image4", "Image5"}},
-        {"Label7", {"Image9"}, {"Image4", "Image5", "Image2"}},
-        {"Label3", {}, {"Image4", "Image2"}},
-        {"Label2", {}, {"Image5", "Image2"}},
-        {"Label8", {"Image14"}, {}},
-        {"Form3", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image1", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Label4", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image15", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image7", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image8", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image16", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image10", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image11", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image12", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image13", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
+    // their own highlight only where a step is possible (nextHovered,
+    // previousHovered).
+    const char* const menu = L::kBackToMenuHighlight.name;
+    const char* const about = L::kAboutHighlight.name;
+    const char* const help = L::kHelpHighlight.name;
+    const char* const previous = L::kPreviousHighlight.name;
+    const char* const next = L::kNextHighlight.name;
+    const char* const film = L::kFilmButtonHighlight.name;
+    const char* const clear = "Image14"; // the results mode's clear arrow
+    hover_ = new HoverTable(this, {
+        {L::kBackToMenu.name, {menu}, {about, help, previous, next}},
+        {L::kAbout.name, {about}, {menu, help, previous, next}},
+        {L::kHelp.name, {help}, {menu, about, previous, next}},
+        {L::kFilmButton.name, {film}, {previous, next, menu}},
+        {L::kNext.name, {}, {previous, menu}},
+        {L::kPrevious.name, {}, {next, menu}},
+        {"Label8", {clear}, {}},
+        {"Form3", {}, {menu, about, help, previous, next, film, clear}},
+        {L::kTitleBar.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kTitle.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kLeftStrip.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kIllustration.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kTextPicture.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kNavigationPanel.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kFilmButtonOff.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kPreviousOff.name, {}, {menu, about, help, previous, next, film, clear}},
+        {L::kNextOff.name, {}, {menu, about, help, previous, next, film, clear}},
+        {"Image13", {}, {menu, about, help, previous, next, film, clear}},
     });
 }
 
 void PresentationWindow::connectControls()
 {
-    connect(Label3, &HotSpot::clicked, this, &PresentationWindow::Label3Click);
-    connect(Label2, &HotSpot::clicked, this, &PresentationWindow::Label2Click);
-    connect(Label7, &HotSpot::clicked, this, &PresentationWindow::Label7Click);
-    connect(Label1, &HotSpot::clicked, this, &PresentationWindow::Label1Click);
-    connect(Label5, &HotSpot::clicked, this, &PresentationWindow::Label5Click);
-    connect(Label6, &HotSpot::clicked, this, &PresentationWindow::Label6Click);
+    connect(Label3, &HotSpot::clicked, this, &PresentationWindow::nextClicked);
+    connect(Label2, &HotSpot::clicked, this, &PresentationWindow::previousClicked);
+    connect(Label7, &HotSpot::clicked, this, &PresentationWindow::filmClicked);
+    connect(backToMenu_, &HotSpot::clicked, this, &PresentationWindow::backToMenuClicked);
+    connect(about_, &HotSpot::clicked, this, &PresentationWindow::aboutClicked);
+    connect(help_, &HotSpot::clicked, this, &PresentationWindow::helpClicked);
     connect(Label8, &HotSpot::clicked, this, &PresentationWindow::Label8Click);
-    connect(Label3, &HotSpot::hovered, this, &PresentationWindow::Label3MouseMove);
-    connect(Label2, &HotSpot::hovered, this, &PresentationWindow::Label2MouseMove);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &PresentationWindow::MediaPlayer1Notify);
+    connect(Label3, &HotSpot::hovered, this, &PresentationWindow::nextHovered);
+    connect(Label2, &HotSpot::hovered, this, &PresentationWindow::previousHovered);
 }
 
 void PresentationWindow::Zacznij_m1()
@@ -169,7 +172,7 @@ void PresentationWindow::openPresentation(const Presentations::Presentation& pre
     setShown(Label8, false);
 }
 
-void PresentationWindow::Label3Click()
+void PresentationWindow::nextClicked()
 {
     if (PageIndex < LastPage) {
         Prawa();
@@ -183,7 +186,7 @@ void PresentationWindow::Label3Click()
     }
 }
 
-void PresentationWindow::Label2Click()
+void PresentationWindow::previousClicked()
 {
     if (PageIndex > 0) {
         Lewa();
@@ -211,7 +214,7 @@ void PresentationWindow::step(int delta)
 {
     closeFilm();
     PageIndex += delta;
-    Dzwiek1(QStringLiteral("klik1"));
+    cues_->play(QStringLiteral("klik1"));
     showFilmButton(presentation_ && !Presentations::filmOf(*presentation_, PageIndex).isEmpty());
     if (PageIndex < 0 || PageIndex > LastPage) {
         PageIndex = std::clamp(PageIndex, 0, LastPage);
@@ -233,25 +236,25 @@ void PresentationWindow::showFilmButton(bool hasFilm)
     setShown(Label7, hasFilm);
 }
 
-void PresentationWindow::Label7Click()
+void PresentationWindow::filmClicked()
 {
     if (!presentation_)
         return;
     const QString film = Presentations::filmOf(*presentation_, PageIndex);
     if (film.isEmpty())
         return;
-    PlayFilm(*MediaPlayer2, film, this, L::kFilm.left(), L::kFilm.top(), L::kFilm.width(), L::kFilm.height());
+    PlayFilm(*films_, film, this, L::kFilm.left(), L::kFilm.top(), L::kFilm.width(), L::kFilm.height());
 }
 
 void PresentationWindow::closeFilm()
 {
-    MediaPlayer2->close();
+    films_->close();
 }
 
-void PresentationWindow::Label1Click()
+void PresentationWindow::backToMenuClicked()
 {
     closeFilm();
-    Dzwiek1(QStringLiteral("klik1"));
+    cues_->play(QStringLiteral("klik1"));
     setShown(Shape1, true);
     setShown(Shape2, false);
     setShown(Image13, false);
@@ -260,38 +263,28 @@ void PresentationWindow::Label1Click()
     close();
 }
 
-void PresentationWindow::Label6Click()
+void PresentationWindow::helpClicked()
 {
-    Dzwiek1(QStringLiteral("klik1"));
+    cues_->play(QStringLiteral("klik1"));
     OpenHelpContents();
 }
 
-void PresentationWindow::Label5Click()
+void PresentationWindow::aboutClicked()
 {
-    Dzwiek1(QStringLiteral("klik1"));
+    cues_->play(QStringLiteral("klik1"));
     emit aboutRequested();
 }
 
-void PresentationWindow::Label3MouseMove()
+void PresentationWindow::nextHovered()
 {
     if (PageIndex < LastPage)
         setShown(Image5, true);
 }
 
-void PresentationWindow::Label2MouseMove()
+void PresentationWindow::previousHovered()
 {
     if (PageIndex > 0)
         setShown(Image4, true);
-}
-
-void PresentationWindow::Dzwiek1(const QString& cue)
-{
-    playCue(*MediaPlayer1, Cues::kPresentation, cue);
-}
-
-void PresentationWindow::MediaPlayer1Notify()
-{
-    MediaPlayer1->close();
 }
 
 void PresentationWindow::showEvent(QShowEvent* event)

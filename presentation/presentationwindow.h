@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class CuePlayer;
 class HotSpot;
 class HoverTable;
 class MediaPlayer;
@@ -34,17 +35,6 @@ public:
     void Prawa();   // one page forward
     void Lewa();    // one page back
     void Wstawka(); // loads the two pictures of page PageIndex
-    void Dzwiek1(const QString& cue);
-
-    // Handlers, by the names of their controls.
-    void Label3Click(); // next arrow
-    void Label2Click(); // previous arrow
-    void Label7Click(); // film button
-    void Label1Click(); // back to the menu
-    void Label5Click(); // About
-    void Label6Click(); // help
-    void Label8Click(); // clears the results table
-    void MediaPlayer1Notify();
 
     // Presentation state.
     QString PageFolder; // "ed_1" or "ed_2": the page folder, relative to the program folder
@@ -69,8 +59,15 @@ private:
     void step(int delta);
     void showFilmButton(bool hasFilm);
     void closeFilm();
-    void Label3MouseMove();
-    void Label2MouseMove();
+
+    void nextClicked();
+    void previousClicked();
+    void filmClicked();
+    void backToMenuClicked();
+    void aboutClicked();
+    void helpClicked();
+    void nextHovered();
+    void previousHovered();
     // Results mode.
     void prepareGrids();
     void fillGrids(const UserRecord& record);
@@ -78,20 +75,26 @@ private:
 
     const Presentations::Presentation* presentation_ = nullptr;
 
+    Picture* titleBar_ = nullptr;
+    Picture* leftStrip_ = nullptr;
+    HotSpot* help_ = nullptr;
+    Picture* helpHighlight_ = nullptr;
+    HotSpot* about_ = nullptr;
+    Picture* aboutHighlight_ = nullptr;
+    HotSpot* backToMenu_ = nullptr;
+    Picture* navigationPanel_ = nullptr;
+    CuePlayer* cues_ = nullptr;
+    MediaPlayer* films_ = nullptr; // the page films
+    HoverTable* hover_ = nullptr;
+
 public:
-    // Controls, by their designer names.
-    Picture* Image1 = nullptr;
+    // The results mode's handler and the controls both modes set, by their
+    // designer names (see the layout table for what each one is).
+    void Label8Click(); // clears the results table
     TextLabel* Label4 = nullptr;
-    Picture* Image15 = nullptr;
-    HotSpot* Label6 = nullptr;
-    Picture* Image6 = nullptr;
-    HotSpot* Label5 = nullptr;
-    Picture* Image3 = nullptr;
-    HotSpot* Label1 = nullptr;
     Picture* Image2 = nullptr;
     Picture* Image8 = nullptr;
     Picture* Image7 = nullptr;
-    Picture* Image16 = nullptr;
     HotSpot* Label7 = nullptr;
     Picture* Image9 = nullptr;
     Picture* Image10 = nullptr;
@@ -101,6 +104,7 @@ public:
     HotSpot* Label3 = nullptr;
     Picture* Image5 = nullptr;
     Picture* Image12 = nullptr;
+    // Results mode.
     StringGrid* StringGrid1 = nullptr;
     StringGrid* StringGrid2 = nullptr;
     Shape* Shape1 = nullptr;
@@ -108,7 +112,4 @@ public:
     Picture* Image13 = nullptr;
     HotSpot* Label8 = nullptr;
     Picture* Image14 = nullptr;
-    MediaPlayer* MediaPlayer1 = nullptr; // cues
-    MediaPlayer* MediaPlayer2 = nullptr; // page films
-    HoverTable* Hover = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "settings/configdialog.h"
 
 #include "common/controls.h"
+#include "common/windowsetup.h"
 #include "settings/configlayout.h"
 #include "settings/dialogoptions.h"
 
@@ -87,10 +88,8 @@ protected:
 ConfigDialog::ConfigDialog(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form6"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Konfiguracja"));
-    setFixedSize(L::kWidth, L::kHeight);
+    setUpFramedWindow(*this, {L::kWidth, L::kHeight});
     setFont(arial(kDialogFontPixels));
     createControls();
     connectControls();
@@ -98,16 +97,16 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QWidget(parent)
 
 void ConfigDialog::createControls()
 {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(L::PageControl1);
-    PageControl1->setUsesScrollButtons(false);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(text(L::kTabs.name));
+    tabs_->setGeometry(L::kTabs.rect);
+    tabs_->setUsesScrollButtons(false);
 
     QHash<QString, QWidget*> parents;
     for (const L::Page& page : L::kPages) {
         auto* sheet = new QWidget;
         sheet->setObjectName(text(page.name));
-        PageControl1->addTab(sheet, text(page.title));
+        tabs_->addTab(sheet, text(page.title));
         parents.insert(sheet->objectName(), sheet);
     }
 
@@ -162,17 +161,16 @@ void ConfigDialog::createControls()
         parents.insert(name, widget);
     }
 
-    Button3 = new QPushButton(QStringLiteral("OK"), this);
-    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
-    Button1 = new QPushButton(QStringLiteral("Zastosuj"), this);
-    for (auto [button, name, rect] : {std::tuple{Button3, "Button3", L::Button3}, std::tuple{Button2, "Button2", L::Button2},
-                                      std::tuple{Button1, "Button1", L::Button1}}) {
-        button->setObjectName(text(name));
-        button->setGeometry(rect);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    cancel_ = new QPushButton(QStringLiteral("Anuluj"), this);
+    apply_ = new QPushButton(QStringLiteral("Zastosuj"), this);
+    for (auto [button, place] : {std::pair{ok_, L::kOk}, std::pair{cancel_, L::kCancel}, std::pair{apply_, L::kApply}}) {
+        button->setObjectName(text(place.name));
+        button->setGeometry(place.rect);
     }
 
-    CheckBox9 = control<QCheckBox>("CheckBox9");
-    CheckBox10 = control<QCheckBox>("CheckBox10");
+    rememberLastUser_ = control<QCheckBox>("CheckBox9");
+    loginAtStart_ = control<QCheckBox>("CheckBox10");
     StringGrid1 = control<QTableWidget>("StringGrid1");
     Edit1 = control<QLineEdit>("Edit1");
     Button4 = control<QPushButton>("Button4");
@@ -192,19 +190,19 @@ Control* ConfigDialog::control(const char* name) const
 
 void ConfigDialog::connectControls()
 {
-    connect(Button1, &QPushButton::clicked, this, &ConfigDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &ConfigDialog::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &ConfigDialog::Button3Click);
+    connect(apply_, &QPushButton::clicked, this, &ConfigDialog::applyClicked);
+    connect(cancel_, &QPushButton::clicked, this, &ConfigDialog::cancelClicked);
+    connect(ok_, &QPushButton::clicked, this, &ConfigDialog::okClicked);
 
     for (const DialogOptions::FlagBox& box : DialogOptions::kFlagBoxes) {
         auto* checkBox = control<QCheckBox>(box.checkBox);
-        if (checkBox == CheckBox10)
-            connect(checkBox, &QCheckBox::clicked, this, &ConfigDialog::CheckBox10Click);
+        if (checkBox == loginAtStart_)
+            connect(checkBox, &QCheckBox::clicked, this, &ConfigDialog::loginAtStartClicked);
         else
-            connect(checkBox, &QCheckBox::clicked, this, &ConfigDialog::OptionClick);
+            connect(checkBox, &QCheckBox::clicked, this, &ConfigDialog::optionClicked);
     }
     for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
-        connect(control<QRadioButton>(choice.radioButton), &QRadioButton::clicked, this, &ConfigDialog::OptionClick);
+        connect(control<QRadioButton>(choice.radioButton), &QRadioButton::clicked, this, &ConfigDialog::optionClicked);
 
     // Every layout picture selects its layout, as the first one does.
     const char* layoutPictures[] = {"Image1", "Image2", "Image3", "Image4"};
@@ -226,18 +224,18 @@ void ConfigDialog::connectControls()
 void ConfigDialog::selectOption(QRadioButton* button)
 {
     button->setChecked(true);
-    OptionClick();
+    optionClicked();
 }
 
-void ConfigDialog::OptionClick()
+void ConfigDialog::optionClicked()
 {
-    Button1->setEnabled(true);
+    apply_->setEnabled(true);
 }
 
-void ConfigDialog::CheckBox10Click()
+void ConfigDialog::loginAtStartClicked()
 {
-    OptionClick();
-    CheckBox9->setEnabled(DialogOptions::rememberLastUserEnabled(CheckBox10->isChecked()));
+    optionClicked();
+    rememberLastUser_->setEnabled(DialogOptions::rememberLastUserEnabled(loginAtStart_->isChecked()));
 }
 
 void ConfigDialog::Start_Z()
@@ -247,8 +245,8 @@ void ConfigDialog::Start_Z()
     SettingsAtOpen = DialogSettings;
     loadControls();
     openUserPage();
-    PageControl1->setCurrentIndex(0);
-    Button1->setEnabled(false);
+    tabs_->setCurrentIndex(0);
+    apply_->setEnabled(false);
 }
 
 void ConfigDialog::loadControls()
@@ -259,11 +257,11 @@ void ConfigDialog::loadControls()
     for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
         if (options[choice.group] == choice.value)
             control<QRadioButton>(choice.radioButton)->setChecked(true);
-    CheckBox9->setEnabled(DialogOptions::rememberLastUserEnabled(CheckBox10->isChecked()));
+    rememberLastUser_->setEnabled(DialogOptions::rememberLastUserEnabled(loginAtStart_->isChecked()));
     Label20->setText(DialogSettings.currentUser());
 }
 
-void ConfigDialog::Button1Click()
+void ConfigDialog::applyClicked()
 {
     DialogOptions::Options options;
     for (std::size_t i = 0; i < DialogOptions::kFlagBoxes.size(); ++i)
@@ -273,17 +271,17 @@ void ConfigDialog::Button1Click()
             options[choice.group] = choice.value;
     DialogSettings = SettingsFile::apply(DialogOptions::store(DialogSettings, options));
     emit settingsChanged();
-    Button1->setEnabled(false);
+    apply_->setEnabled(false);
 }
 
-void ConfigDialog::Button2Click()
+void ConfigDialog::cancelClicked()
 {
     SettingsFile::restore(SettingsAtOpen);
     emit settingsChanged();
     close();
 }
 
-void ConfigDialog::Button3Click()
+void ConfigDialog::okClicked()
 {
     emit settingsChanged();
     close();

@@ -51,11 +51,11 @@ private:
     void loadControls();
     void selectOption(QRadioButton* button);
 
-    void Button1Click(); // "Zastosuj"
-    void Button2Click(); // "Anuluj"
-    void Button3Click(); // "OK"
-    void OptionClick();  // any other option: the dialog now differs from the file
-    void CheckBox10Click();
+    void applyClicked();  // "Zastosuj"
+    void cancelClicked(); // "Anuluj"
+    void okClicked();     // "OK"
+    void optionClicked(); // any other option: the dialog now differs from the file
+    void loginAtStartClicked();
 
     // The user page (its members live with the results they manage).
     void prepareUserPage();
@@ -65,12 +65,13 @@ private:
     void Button5Click(); // "Dodaj"
     void Button6Click(); // "Usuń"
 
-    QTabWidget* PageControl1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QCheckBox* CheckBox9 = nullptr;
-    QCheckBox* CheckBox10 = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QCheckBox* rememberLastUser_ = nullptr; // "zapamiętaj ostatniego użytkownika"
+    QCheckBox* loginAtStart_ = nullptr;     // "wyświetlaj okno logowania"
+    // The user page's controls, by their designer names (see the layout table).
     QTableWidget* StringGrid1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button4 = nullptr;

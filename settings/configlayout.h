@@ -4,6 +4,8 @@
 // The dialog builds its controls from this table, the generator paints the
 // pictures at these sizes and the tests click at the centres read from here.
 
+#include "common/place.h"
+
 #include <QRect>
 #include <array>
 #include <string_view>
@@ -13,10 +15,10 @@ namespace ConfigLayout {
 constexpr int kWidth = 554;
 constexpr int kHeight = 437;
 
-constexpr QRect PageControl1{0, 4, 553, 397};
-constexpr QRect Button3{216, 408, 101, 25}; // "OK"
-constexpr QRect Button2{328, 408, 101, 25}; // "Anuluj"
-constexpr QRect Button1{440, 408, 101, 25}; // "Zastosuj"
+constexpr Place kTabs{"PageControl1", {0, 4, 553, 397}}; // the five pages
+constexpr Place kOk{"Button3", {216, 408, 101, 25}};      // "OK"
+constexpr Place kCancel{"Button2", {328, 408, 101, 25}};  // "Anuluj"
+constexpr Place kApply{"Button1", {440, 408, 101, 25}};   // "Zastosuj"
 
 struct Page {
     const char* name;

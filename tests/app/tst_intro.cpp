@@ -17,6 +17,7 @@
 #include "support/testfolder.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -45,6 +46,10 @@ struct IntroFixture {
     {
         return !intro->isEnabled() && intro->palette().color(QPalette::Window) == kBackdropGrey && intro->isVisible();
     }
+
+    // The pause before the film and the film's player, by their designer names.
+    QTimer* startDelay() const { return intro->findChild<QTimer*>(QStringLiteral("Timer1")); }
+    MediaPlayer* film() const { return intro->findChild<MediaPlayer*>(QStringLiteral("MediaPlayer1")); }
 
     TestFolder folder;
     std::unique_ptr<CourseWindows> windows;
@@ -101,8 +106,8 @@ void IntroTest::introIsBlackFullScreenWithThePointerHidden()
     QCOMPARE(f.intro->palette().color(QPalette::Window), QColor(Qt::black));
     QVERIFY(f.intro->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(f.intro->size(), f.intro->screen()->geometry().size());
-    QVERIFY(f.intro->Timer1->isActive());
-    QCOMPARE(f.intro->Timer1->interval(), IntroLayout::kStartDelayMs);
+    QVERIFY(f.startDelay()->isActive());
+    QCOMPARE(f.startDelay()->interval(), IntroLayout::kStartDelayMs);
     QVERIFY(!Pointer::visible());
     // Nothing is drawn over the black before the film starts.
     for (const QWidget* child : f.intro->findChildren<QWidget*>())
@@ -115,9 +120,9 @@ void IntroTest::keyInTheFirstSecondPreventsTheFilm()
     IntroFixture f;
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
     QVERIFY(f.menu->isVisible());
-    QVERIFY(!f.intro->Timer1->isActive()); // the only way to the film
-    QVERIFY(!f.intro->MediaPlayer1->isOpen());
-    QVERIFY(f.intro->MediaPlayer1->fileName().isEmpty());
+    QVERIFY(!f.startDelay()->isActive()); // the only way to the film
+    QVERIFY(!f.film()->isOpen());
+    QVERIFY(f.film()->fileName().isEmpty());
     QVERIFY(f.isBackdrop());
     QVERIFY(Pointer::visible());
 }
@@ -125,9 +130,9 @@ void IntroTest::keyInTheFirstSecondPreventsTheFilm()
 void IntroTest::filmPlaysInTheMiddleAndItsEndHandsOver()
 {
     IntroFixture f;
-    QTRY_VERIFY(f.intro->MediaPlayer1->isOpen());
-    QVERIFY(!f.intro->Timer1->isActive());
-    QCOMPARE(f.intro->MediaPlayer1->fileName(), f.folder.file(QStringLiteral("fx_mov/start.avi")));
+    QTRY_VERIFY(f.film()->isOpen());
+    QVERIFY(!f.startDelay()->isActive());
+    QCOMPARE(f.film()->fileName(), f.folder.file(QStringLiteral("fx_mov/start.avi")));
     auto* video = f.intro->findChild<FilmView*>();
     QVERIFY(video);
     QCOMPARE(video->geometry(), IntroLayout::filmRect(f.intro->width(), f.intro->height()));
@@ -136,7 +141,7 @@ void IntroTest::filmPlaysInTheMiddleAndItsEndHandsOver()
     QVERIFY(!f.menu->isVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(f.menu->isVisible(), 20000);
-    QVERIFY(!f.intro->MediaPlayer1->isOpen());
+    QVERIFY(!f.film()->isOpen());
     QVERIFY(f.isBackdrop());
     QVERIFY(Pointer::visible());
 }
@@ -144,10 +149,10 @@ void IntroTest::filmPlaysInTheMiddleAndItsEndHandsOver()
 void IntroTest::keyDuringTheFilmStopsIt()
 {
     IntroFixture f;
-    QTRY_VERIFY(f.intro->MediaPlayer1->isOpen());
+    QTRY_VERIFY(f.film()->isOpen());
     QVERIFY(!Pointer::visible());
     sendCharacter(f.intro, Qt::Key_Space, QStringLiteral(" "));
-    QVERIFY(!f.intro->MediaPlayer1->isOpen());
+    QVERIFY(!f.film()->isOpen());
     QVERIFY(f.menu->isVisible());
     QVERIFY(Pointer::visible());
 }
@@ -158,7 +163,7 @@ void IntroTest::missingFilmWaitsOnABlackScreen()
     QVERIFY(!f.folder.exists(QStringLiteral("fx_mov/start.avi")));
     // The start delay runs out and the film is tried; its failure is no
     // completion notice, so the intro keeps waiting, black.
-    QTRY_VERIFY_WITH_TIMEOUT(!f.intro->Timer1->isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.startDelay()->isActive(), 5000);
     QTest::qWait(1500);
     QVERIFY(!f.menu->isVisible());
     QVERIFY(!f.intro->introEnded());
@@ -198,7 +203,7 @@ void IntroTest::handOverTriggers()
     else if (trigger == "click")
         QTest::mouseClick(f.intro, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     else if (trigger == "filmEnd")
-        emit f.intro->MediaPlayer1->notify();
+        emit f.film()->notify();
     else if (trigger == "shift")
         QTest::keyClick(f.intro, Qt::Key_Shift);
     else
@@ -206,7 +211,7 @@ void IntroTest::handOverTriggers()
 
     QCOMPARE(f.menu->isVisible(), handsOver);
     QCOMPARE(f.intro->introEnded(), handsOver);
-    QCOMPARE(f.intro->Timer1->isActive(), !handsOver);
+    QCOMPARE(f.startDelay()->isActive(), !handsOver);
     QCOMPARE(f.isBackdrop(), handsOver);
     QVERIFY(f.intro->isVisible());
 }
@@ -219,7 +224,7 @@ void IntroTest::handOverRunsOnce()
     QVERIFY(Pointer::visible());
     // A completion notice that still arrives for the closed film, or a direct
     // call, must not run the menu's Start a second time.
-    emit f.intro->MediaPlayer1->notify();
+    emit f.film()->notify();
     f.intro->EndIntro();
     QCOMPARE(Pointer::counter(), counter);
 }

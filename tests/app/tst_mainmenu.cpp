@@ -48,7 +48,7 @@ struct MenuFixture {
             prepare(folder);
         windows = std::make_unique<CourseWindows>();
         // The intro would hand over to the menu again when its film ends.
-        windows->course().intro()->Timer1->stop();
+        windows->course().intro()->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         menu = windows->course().mainMenu();
         cues = std::make_unique<QSignalSpy>(menu, &MainMenuWindow::cueRequested);
         menu->show();

@@ -126,7 +126,7 @@ void SharpScreensTest::initTestCase()
         QStringList{"fx_snd", "fx_mov", "fx_key", "ed_1", "ed_2", "ed_3", "ciagi.fas", "k_wyrazy.fas", "d_wyrazy.fas",
                     "zdania.fas"});
     course_ = std::make_unique<CourseWindows>();
-    course_->course().intro()->Timer1->stop();
+    course_->course().intro()->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     QDir().mkpath(shotDir());
 }
 

@@ -367,8 +367,8 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     // The caption of the check box on the first page, below the tab bar.
     course.click(dialog, {230, 321});
     course.screenshot(QStringLiteral("5-sound-unticked"));
-    course.clickCentre(dialog, ConfigLayout::Button1);
-    course.clickCentre(dialog, ConfigLayout::Button3);
+    course.clickCentre(dialog, ConfigLayout::kApply.rect);
+    course.clickCentre(dialog, ConfigLayout::kOk.rect);
     QVERIFY2(course.waitForNoWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "OK did not close the dialog");
     QCOMPARE(int(course.read(QStringLiteral("konfig.dat")).at(2)), 0);
 
@@ -429,10 +429,10 @@ void Journeys::everyWindowOpensFromTheMenu()
         const char* name;
         QRect back;
     } screens[] = {
-        {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::Label1},
-        {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::Label1},
-        {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::Label1},
-        {MenuLayout::Gra, "game", GameLayout::Label4},
+        {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::kBackToMenu.rect},
+        {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::kBackToMenu.rect},
+        {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::kBackToMenu.rect},
+        {MenuLayout::Gra, "game", GameLayout::kBackToMenu.rect},
     };
     for (const auto& screen : screens) {
         const QString step = QStringLiteral("7-windows-") + QLatin1String(screen.name);
@@ -441,7 +441,7 @@ void Journeys::everyWindowOpensFromTheMenu()
         const Window w = *course.window(771, 540);
         course.moveTo(w, {400, 300});
         if (screen.item == MenuLayout::KlawiaturaPc) {
-            course.clickCentre(w, PresentationLayout::Label3);
+            course.clickCentre(w, PresentationLayout::kNext.rect);
             course.moveTo(w, {400, 300});
         }
         const QImage shot = paintedShot(course, step, w.geometry, 40);

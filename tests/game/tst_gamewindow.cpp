@@ -42,13 +42,53 @@ QByteArray silentWav()
     return wav;
 }
 
-int shownSegments(const GameWindow& form)
-{
-    int shown = 0;
-    for (const Picture* segment : form.Segments)
-        shown += segment->isVisible() ? 1 : 0;
-    return shown;
-}
+// The window's controls, found by their designer names as a reader of the
+// layout table would.
+struct Screen {
+    explicit Screen(const GameWindow& window) : window(window)
+    {
+        for (int number = 1; number <= Burner::kSegments; ++number)
+            segments[std::size_t(number - 1)] =
+                find<Picture>(QStringLiteral("Image%1").arg(L::kFirstSegmentImage - 1 + number));
+    }
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        T* found = window.findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    template <typename T = QWidget>
+    T* at(const Place& place) const
+    {
+        return find<T>(QString::fromLatin1(place.name));
+    }
+    int shownSegments() const
+    {
+        int shown = 0;
+        for (const Picture* segment : segments)
+            shown += segment->isVisible() ? 1 : 0;
+        return shown;
+    }
+
+    const GameWindow& window;
+    QWidget* instructionsBox = at(L::kInstructionsBox);
+    TextLabel* instructions = at<TextLabel>(L::kInstructions);
+    Picture* switchLight = at<Picture>(L::kSwitchLight);
+    QMovie* switchLightMovie = switchLight->movie();
+    Picture* flame = at<Picture>(L::kFlame);
+    QMovie* flameMovie = flame->movie();
+    Picture* explosion = at<Picture>(L::kExplosion);
+    TextLabel* code = at<TextLabel>(L::kCode);
+    Picture* amateurMark = at<Picture>(L::kAmateurMark);
+    Picture* expertMark = at<Picture>(L::kExpertMark);
+    QWidget* amateur = at(L::kAmateur);
+    QWidget* expert = at(L::kExpert);
+    QTimer* clock = find<QTimer>(QStringLiteral("Timer1"));
+    MediaPlayer* cues = find<MediaPlayer>(QStringLiteral("MediaPlayer1"));
+    std::array<Picture*, Burner::kSegments> segments{};
+};
 
 } // namespace
 
@@ -90,6 +130,7 @@ private:
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<MessageWindow> message_;
     std::unique_ptr<GameWindow> form_;
+    std::unique_ptr<Screen> screen_;
     ScriptedRandom* random_ = nullptr;
 };
 
@@ -113,12 +154,14 @@ void GameWindowTest::init()
     random_ = random.get();
     form_->setRandomSource(std::move(random));
     form_->Gra();
+    screen_ = std::make_unique<Screen>(*form_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void GameWindowTest::cleanup()
 {
+    screen_.reset();
     form_.reset();
     message_.reset();
     folder_.reset();
@@ -131,8 +174,8 @@ void GameWindowTest::click(const QRect& hotSpot)
 
 void GameWindowTest::start(int level)
 {
-    click(level == 1 ? L::Label7 : L::Label8);
-    click(L::Label5);
+    click(level == 1 ? L::kAmateur.rect : L::kExpert.rect);
+    click(L::kStartStop.rect);
     QCOMPARE(form_->game().state(), BurnerGame::State::Running);
 }
 
@@ -149,59 +192,60 @@ void GameWindowTest::dismissMessage()
 
 void GameWindowTest::verifyReadyScreen()
 {
-    GameWindow& f = *form_;
-    QVERIFY(f.Shape1->isVisible());
-    QVERIFY(f.Label9->isVisible());
-    QVERIFY(!f.Image10->isVisible());
-    QVERIFY(!f.Image3->isVisible());
-    QVERIFY(!f.Image9->isVisible());
-    QCOMPARE(f.Label6->text(), QString());
-    QCOMPARE(shownSegments(f), 0);
-    QVERIFY(f.Image20->isVisible());
-    QVERIFY(!f.Image21->isVisible());
+    const Screen& f = *screen_;
+    QVERIFY(f.instructionsBox->isVisible());
+    QVERIFY(f.instructions->isVisible());
+    QVERIFY(!f.explosion->isVisible());
+    QVERIFY(!f.switchLight->isVisible());
+    QVERIFY(!f.flame->isVisible());
+    QCOMPARE(f.code->text(), QString());
+    QCOMPARE(f.shownSegments(), 0);
+    QVERIFY(f.amateurMark->isVisible());
+    QVERIFY(!f.expertMark->isVisible());
     // Enabled as far as the game goes; the message window may hold the whole window.
-    QVERIFY(f.Label7->isEnabledTo(&f));
-    QVERIFY(f.Label8->isEnabledTo(&f));
-    QVERIFY(!f.Timer1->isActive());
+    QVERIFY(f.amateur->isEnabledTo(form_.get()));
+    QVERIFY(f.expert->isEnabledTo(form_.get()));
+    QVERIFY(!f.clock->isActive());
 }
 
 void GameWindowTest::opensReady()
 {
     verifyReadyScreen();
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Wyłącz palnik"));
-    QVERIFY(form_->Label9->text().startsWith(QStringLiteral("Spróbuj wyłączyć palnik pod kotłem")));
+    const Screen& f = *screen_;
+    QCOMPARE(f.at<TextLabel>(L::kTitle)->text(), QStringLiteral("Wyłącz palnik"));
+    QVERIFY(f.instructions->text().startsWith(QStringLiteral("Spróbuj wyłączyć palnik pod kotłem")));
     // Every picture of the design is there.
-    for (const Picture* picture : {form_->Image1, form_->Image10, form_->Image20, form_->Image21, form_->Image5,
-                                   form_->Image6, form_->Image7, form_->Image8})
-        QVERIFY2(!picture->pixmap().isNull(), qPrintable(picture->objectName()));
-    for (const Picture* segment : form_->Segments)
+    for (const Place& place : {L::kScene, L::kExplosion, L::kAmateurMark, L::kExpertMark, L::kHelpHighlight,
+                               L::kAboutHighlight, L::kBackToMenuHighlight, L::kStartStopArrow})
+        QVERIFY2(!f.at<Picture>(place)->pixmap().isNull(), place.name);
+    for (const Picture* segment : f.segments)
         QCOMPARE(segment->pixmap().size(), segment->size());
-    QVERIFY(form_->Image3Movie->isValid());
-    QVERIFY(form_->Image9Movie->isValid());
+    QVERIFY(f.switchLightMovie->isValid());
+    QVERIFY(f.flameMovie->isValid());
 }
 
 void GameWindowTest::startClickRunsTheGame()
 {
     random_->script({1});
-    click(L::Label5);
-    GameWindow& f = *form_;
-    QVERIFY(f.Timer1->isActive());
-    QCOMPARE(f.Timer1->interval(), 2300);
-    QCOMPARE(f.Label6->text(), QStringLiteral("u"));
-    QVERIFY(!f.Shape1->isVisible());
-    QVERIFY(!f.Label9->isVisible());
-    QVERIFY(f.Image3->isVisible());
-    QVERIFY(f.Image9->isVisible());
-    QCOMPARE(f.Image3Movie->state(), QMovie::Running);
-    QCOMPARE(f.Image9Movie->state(), QMovie::Running);
-    QVERIFY(!f.Label7->isEnabled());
-    QVERIFY(!f.Label8->isEnabled());
+    click(L::kStartStop.rect);
+    const Screen& f = *screen_;
+    QVERIFY(f.clock->isActive());
+    QCOMPARE(f.clock->interval(), 2300);
+    QCOMPARE(f.code->text(), QStringLiteral("u"));
+    QVERIFY(!f.instructionsBox->isVisible());
+    QVERIFY(!f.instructions->isVisible());
+    QVERIFY(f.switchLight->isVisible());
+    QVERIFY(f.flame->isVisible());
+    QCOMPARE(f.switchLightMovie->state(), QMovie::Running);
+    QCOMPARE(f.flameMovie->state(), QMovie::Running);
+    QVERIFY(!f.amateur->isEnabled());
+    QVERIFY(!f.expert->isEnabled());
     // No start sound, and the level cannot change during the game.
-    QCOMPARE(f.MediaPlayer1->fileName(), QString());
-    click(L::Label8);
-    QVERIFY(f.Image20->isVisible());
-    QVERIFY(!f.Image21->isVisible());
-    QCOMPARE(f.game().level(), 1);
+    QCOMPARE(f.cues->fileName(), QString());
+    click(L::kExpert.rect);
+    QVERIFY(f.amateurMark->isVisible());
+    QVERIFY(!f.expertMark->isVisible());
+    QCOMPARE(form_->game().level(), 1);
 }
 
 void GameWindowTest::realKeysAreJudged_data()
@@ -222,15 +266,15 @@ void GameWindowTest::realKeysAreJudged()
     QFETCH(QString, typed);
     QFETCH(bool, correct);
     random_->script({draw, 9}); // the next code character is "c"
-    click(L::Label5);
+    click(L::kStartStop.rect);
     const QChar ch = typed.front();
     QTest::sendKeyEvent(QTest::Click, form_.get(), ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
                         typed, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     QCOMPARE(form_->game().correctCount(), correct ? 1 : 0);
-    QVERIFY(form_->MediaPlayer1->fileName().endsWith(correct ? QStringLiteral("fx_snd/key_ok.wav")
+    QVERIFY(screen_->cues->fileName().endsWith(correct ? QStringLiteral("fx_snd/key_ok.wav")
                                                              : QStringLiteral("fx_snd/key_wr.wav")));
     // Right or wrong, the field shows the next character.
-    QCOMPARE(form_->Label6->text(), QStringLiteral("c"));
+    QCOMPARE(screen_->code->text(), QStringLiteral("c"));
     QCOMPARE(form_->game().state(), BurnerGame::State::Running);
 }
 
@@ -248,14 +292,14 @@ void GameWindowTest::winShowsTheMessage()
     QFETCH(int, needed);
     random_->script({0}); // "N", then "T" for ever
     start(level);
-    form_->Timer1Timer();
+    form_->clockTicked();
     type('N');
     type('q');
     for (int typed = 1; typed < needed - 1; ++typed)
         type('T');
     QCOMPARE(form_->game().correctCount(), needed - 1);
     QCOMPARE(message_->callCount, 0);
-    QVERIFY(form_->MediaPlayer1->isOpen()); // the "ok" of a correct key
+    QVERIFY(screen_->cues->isOpen()); // the "ok" of a correct key
 
     type('T');
     QCOMPARE(message_->callCount, 1);
@@ -268,7 +312,7 @@ void GameWindowTest::winShowsTheMessage()
     QVERIFY(message_->isVisible());
     QVERIFY(!form_->isEnabled()); // until OK gives control back
     // The last "ok" is silenced before the message's fanfare.
-    QVERIFY(!form_->MediaPlayer1->isOpen());
+    QVERIFY(!screen_->cues->isOpen());
     verifyReadyScreen();
 }
 
@@ -283,13 +327,13 @@ void GameWindowTest::interruptShowsTheMessage()
 {
     QFETCH(bool, escape);
     start(2);
-    form_->Timer1Timer();
-    form_->Timer1Timer();
+    form_->clockTicked();
+    form_->clockTicked();
     type('N');
     if (escape)
         QTest::keyClick(form_.get(), Qt::Key_Escape);
     else
-        click(L::Label5);
+        click(L::kStartStop.rect);
     QCOMPARE(message_->callCount, 1);
     QCOMPARE(message_->lastCall.caller, MessageCaller::Game);
     QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
@@ -305,11 +349,11 @@ void GameWindowTest::escapeWithoutAGameDoesNothing()
     verifyReadyScreen();
     start(1);
     for (int i = 0; i < 10; ++i)
-        form_->Timer1Timer();
-    QVERIFY(form_->Image10->isVisible());
+        form_->clockTicked();
+    QVERIFY(screen_->explosion->isVisible());
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     QTest::keyClick(form_.get(), 'T');
-    QVERIFY(form_->Image10->isVisible());
+    QVERIFY(screen_->explosion->isVisible());
     QCOMPARE(message_->callCount, 0);
 }
 
@@ -326,56 +370,56 @@ void GameWindowTest::thermometerClimbsAndExplodes()
     QFETCH(int, level);
     QFETCH(int, interval);
     start(level);
-    GameWindow& f = *form_;
-    QCOMPARE(f.Timer1->interval(), interval);
+    const Screen& f = *screen_;
+    QCOMPARE(f.clock->interval(), interval);
     for (int tick = 1; tick <= 9; ++tick) {
-        f.Timer1Timer();
-        QCOMPARE(shownSegments(f), tick);
-        QVERIFY(f.Segments[static_cast<std::size_t>(tick - 1)]->isVisible());
+        form_->clockTicked();
+        QCOMPARE(f.shownSegments(), tick);
+        QVERIFY(f.segments[static_cast<std::size_t>(tick - 1)]->isVisible());
     }
-    f.Timer1Timer();
-    QVERIFY(f.Image10->isVisible());
-    QVERIFY(!f.Shape1->isVisible());
-    QVERIFY(!f.Label9->isVisible());
-    QVERIFY(!f.Image3->isVisible());
-    QVERIFY(!f.Image9->isVisible());
-    QCOMPARE(shownSegments(f), 0);
-    QCOMPARE(f.Label6->text(), QString());
-    QVERIFY(!f.Timer1->isActive());
-    QVERIFY(f.MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_wyb.wav")));
+    form_->clockTicked();
+    QVERIFY(f.explosion->isVisible());
+    QVERIFY(!f.instructionsBox->isVisible());
+    QVERIFY(!f.instructions->isVisible());
+    QVERIFY(!f.switchLight->isVisible());
+    QVERIFY(!f.flame->isVisible());
+    QCOMPARE(f.shownSegments(), 0);
+    QCOMPARE(f.code->text(), QString());
+    QVERIFY(!f.clock->isActive());
+    QVERIFY(f.cues->fileName().endsWith(QStringLiteral("fx_snd/key_wyb.wav")));
     QCOMPARE(message_->callCount, 0);
-    QVERIFY(f.Image20->isVisible());
+    QVERIFY(f.amateurMark->isVisible());
 
     // A level can be picked over the explosion, but START / STOP only resets,
     // to "amator"; the second click starts.
-    click(L::Label8);
-    QVERIFY(f.Image21->isVisible());
-    click(L::Label5);
+    click(L::kExpert.rect);
+    QVERIFY(f.expertMark->isVisible());
+    click(L::kStartStop.rect);
     verifyReadyScreen();
-    click(L::Label5);
-    QVERIFY(f.Timer1->isActive());
-    QCOMPARE(f.Timer1->interval(), 2300);
+    click(L::kStartStop.rect);
+    QVERIFY(f.clock->isActive());
+    QCOMPARE(f.clock->interval(), 2300);
 }
 
 void GameWindowTest::theRunningTimerDrivesTheThermometer()
 {
     start(1);
     // The window's own timer, sped up: ten ticks end in the explosion.
-    form_->Timer1->setInterval(5);
-    QTRY_VERIFY(form_->Image10->isVisible());
-    QVERIFY(!form_->Timer1->isActive());
+    screen_->clock->setInterval(5);
+    QTRY_VERIFY(screen_->explosion->isVisible());
+    QVERIFY(!screen_->clock->isActive());
 }
 
 void GameWindowTest::backToTheMenuAbandonsSilently()
 {
     start(2);
-    form_->Timer1Timer();
+    form_->clockTicked();
     type('N');
-    click(L::Label4);
+    click(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
     QCOMPARE(message_->callCount, 0);
-    QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
-    QVERIFY(!form_->Timer1->isActive());
+    QVERIFY(screen_->cues->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
+    QVERIFY(!screen_->clock->isActive());
 
     form_->Gra();
     form_->show();
@@ -386,12 +430,12 @@ void GameWindowTest::backToTheMenuAbandonsSilently()
 void GameWindowTest::iconsOpenAboutAndHelp()
 {
     QSignalSpy about(form_.get(), &GameWindow::aboutRequested);
-    click(L::Label3);
+    click(L::kAbout.rect);
     QCOMPARE(about.count(), 1);
-    QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
-    form_->MediaPlayer1->setFileName(QString());
-    verifyHelpIcon(*folder_, [&] { click(L::Label2); });
-    QVERIFY(form_->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
+    QVERIFY(screen_->cues->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
+    screen_->cues->setFileName(QString());
+    verifyHelpIcon(*folder_, [&] { click(L::kHelp.rect); });
+    QVERIFY(screen_->cues->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
     QVERIFY(form_->isVisible());
 }
 
@@ -399,10 +443,10 @@ void GameWindowTest::hoverShowsOneHighlight_data()
 {
     QTest::addColumn<QRect>("hotSpot");
     QTest::addColumn<QString>("highlight");
-    QTest::newRow("help") << L::Label2 << "Image5";
-    QTest::newRow("About") << L::Label3 << "Image6";
-    QTest::newRow("back to the menu") << L::Label4 << "Image7";
-    QTest::newRow("START / STOP") << L::Label5 << "Image8";
+    QTest::newRow("help") << L::kHelp.rect << "Image5";
+    QTest::newRow("About") << L::kAbout.rect << "Image6";
+    QTest::newRow("back to the menu") << L::kBackToMenu.rect << "Image7";
+    QTest::newRow("START / STOP") << L::kStartStop.rect << "Image8";
 }
 
 void GameWindowTest::hoverShowsOneHighlight()
@@ -415,12 +459,12 @@ void GameWindowTest::hoverShowsOneHighlight()
             QCOMPARE(form_->findChild<QWidget*>(name)->isVisible(), name == shown);
     };
     // From another highlighted hot spot, so the others must be hidden too.
-    const QRect other = hotSpot == L::Label5 ? L::Label2 : L::Label5;
+    const QRect other = hotSpot == L::kStartStop.rect ? L::kHelp.rect : L::kStartStop.rect;
     QTest::mouseMove(form_->windowHandle(), other.center());
     QTest::mouseMove(form_->windowHandle(), hotSpot.center());
     verifyShown(highlight);
     // Over the level choice and over the scene, no highlight.
-    QTest::mouseMove(form_->windowHandle(), L::Label7.center());
+    QTest::mouseMove(form_->windowHandle(), L::kAmateur.rect.center());
     verifyShown(QString());
     QTest::mouseMove(form_->windowHandle(), hotSpot.center());
     QTest::mouseMove(form_->windowHandle(), QPoint(560, 200));
@@ -431,8 +475,8 @@ void GameWindowTest::animationsRun_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QRect>("place");
-    QTest::newRow("blinking light") << ":/design/game/light.gif" << L::Image3;
-    QTest::newRow("burner flame") << ":/design/game/flame.gif" << L::Image9;
+    QTest::newRow("blinking light") << ":/design/game/light.gif" << L::kSwitchLight.rect;
+    QTest::newRow("burner flame") << ":/design/game/flame.gif" << L::kFlame.rect;
 }
 
 void GameWindowTest::animationsRun()
@@ -455,7 +499,7 @@ void GameWindowTest::animationsRun()
 
     // On the window the movie really moves while a game runs.
     start(1);
-    QMovie* movie = file.contains(QLatin1String("light")) ? form_->Image3Movie : form_->Image9Movie;
+    QMovie* movie = file.contains(QLatin1String("light")) ? screen_->switchLightMovie : screen_->flameMovie;
     const int first = movie->currentFrameNumber();
     QTRY_VERIFY(movie->currentFrameNumber() != first);
 }
@@ -479,12 +523,12 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
     QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
     dismissMessage();
     start(1);
-    click(L::Label5);
+    click(L::kStartStop.rect);
     QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
     dismissMessage();
     start(1);
     for (int i = 0; i < 10; ++i)
-        form_->Timer1Timer();
+        form_->clockTicked();
 
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), results);
     QVERIFY(!folder_->exists(QStringLiteral("wyniki.tmp")));

@@ -5,6 +5,7 @@
 // fire-and-forget sound and films drawn into a rectangle of a window.
 
 #include "engine/exercisewindow.h"
+#include "media/cueplayer.h"
 #include "media/cues.h"
 #include "media/filmview.h"
 #include "media/mediaplayer.h"
@@ -59,6 +60,7 @@ private slots:
     void badFilesAreSwallowed();
     void cueNameSets_data();
     void cueNameSets();
+    void cueLetsGoOfItsFileAtTheEnd();
     void keySoundsFollowTheSettings_data();
     void keySoundsFollowTheSettings();
     void cuesAndKeySoundsHaveTheirOwnPlayers();
@@ -191,8 +193,11 @@ void MediaPlayerTest::cueNameSets()
         {"menu", Cues::kMenu}, {"presentation", Cues::kPresentation}, {"exercise", Cues::kExercise},
         {"game", Cues::kGame}};
     TestFolder folder({QStringLiteral("fx_snd")});
-    MediaPlayer player(nullptr, QStringLiteral("MediaPlayer1"));
-    playCue(player, sets.at(screen), cue);
+    QObject window;
+    CuePlayer cues(&window, QStringLiteral("MediaPlayer1"), sets.at(screen));
+    const MediaPlayer& player = cues.player();
+    QCOMPARE(window.findChild<MediaPlayer*>(QStringLiteral("MediaPlayer1")), &player);
+    cues.play(cue);
     if (file.isEmpty()) {
         QVERIFY(!player.isOpen());
         QVERIFY(player.fileName().isEmpty());
@@ -200,6 +205,28 @@ void MediaPlayerTest::cueNameSets()
         QVERIFY(player.isPlaying());
         QCOMPARE(player.fileName(), folder.file(file));
     }
+}
+
+void MediaPlayerTest::cueLetsGoOfItsFileAtTheEnd()
+{
+    TestFolder folder({QStringLiteral("fx_snd")});
+    CuePlayer cues(nullptr, QStringLiteral("MediaPlayer1"), Cues::kGame);
+    QSignalSpy ended(&cues.player(), &MediaPlayer::notify);
+
+    cues.play(QStringLiteral("wybuch"));
+    QVERIFY(cues.player().isPlaying());
+    // A later cue cuts the earlier one off: only the later one ends.
+    cues.play(QStringLiteral("ok"));
+    QCOMPARE(cues.player().fileName(), folder.file(kKeyOk));
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(!cues.player().isOpen());
+
+    // Closed by hand, a cue is cut off and its file let go at once.
+    cues.play(QStringLiteral("klik1"));
+    QVERIFY(cues.player().isPlaying());
+    cues.close();
+    QVERIFY(!cues.player().isOpen());
+    QVERIFY(!cues.player().isPlaying());
 }
 
 void MediaPlayerTest::keySoundsFollowTheSettings_data()

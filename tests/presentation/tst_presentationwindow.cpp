@@ -84,6 +84,9 @@ private:
 
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<PresentationWindow> form_;
+    // The cue player's and the film player's media players.
+    MediaPlayer* cues() const { return form_->findChild<MediaPlayer*>(QStringLiteral("MediaPlayer1")); }
+    MediaPlayer* films() const { return form_->findChild<MediaPlayer*>(QStringLiteral("MediaPlayer2")); }
 };
 
 void PresentationWindowTest::init()
@@ -143,7 +146,7 @@ void PresentationWindowTest::moveTo(const QRect& rect)
 void PresentationWindowTest::stepForward(int pages)
 {
     for (int i = 0; i < pages; ++i)
-        clickAt(L::Label3);
+        clickAt(L::kNext.rect);
 }
 
 void PresentationWindowTest::openingShowsFirstPage_data()
@@ -170,7 +173,7 @@ void PresentationWindowTest::openingShowsFirstPage()
     QCOMPARE(form_->Image7->loadedFile(), folder + "/keyb_1.bmp");
     QCOMPARE(form_->Image8->loadedFile(), folder + "/keyb_1t.bmp");
     QVERIFY(form_->Image7->isVisible() && form_->Image8->isVisible());
-    QCOMPARE(form_->Image8->size(), L::Image8.size());
+    QCOMPARE(form_->Image8->size(), L::kTextPicture.rect.size());
     QVERIFY(form_->Image11->isVisible());
     QVERIFY(!form_->Image12->isVisible());
     QVERIFY(form_->Label7->isVisible());
@@ -193,13 +196,13 @@ void PresentationWindowTest::arrowsAtBothEnds()
     const QString folder = QString::fromLatin1(presentation->folder);
 
     // On the first page the previous arrow is greyed: a click neither moves nor sounds.
-    form_->MediaPlayer1->close();
-    clickAt(L::Label2);
+    cues()->close();
+    clickAt(L::kPrevious.rect);
     QCOMPARE(form_->PageIndex, 0);
-    QVERIFY(!form_->MediaPlayer1->isOpen());
+    QVERIFY(!cues()->isOpen());
     QVERIFY(form_->Image11->isVisible());
 
-    clickAt(L::Label3);
+    clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 1);
     QVERIFY(!form_->Image11->isVisible());
     QVERIFY(!form_->Image12->isVisible());
@@ -212,13 +215,13 @@ void PresentationWindowTest::arrowsAtBothEnds()
     QVERIFY(!form_->Image5->isVisible());
 
     // The greyed next arrow on the last page does nothing either.
-    form_->MediaPlayer1->close();
-    clickAt(L::Label3);
+    cues()->close();
+    clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, presentation->lastPage());
-    QVERIFY(!form_->MediaPlayer1->isOpen());
+    QVERIFY(!cues()->isOpen());
 
     // One step back: both arrows active again.
-    clickAt(L::Label2);
+    clickAt(L::kPrevious.rect);
     QCOMPARE(form_->PageIndex, presentation->lastPage() - 1);
     QVERIFY(!form_->Image11->isVisible());
     QVERIFY(!form_->Image12->isVisible());
@@ -229,10 +232,10 @@ void PresentationWindowTest::twoQuickClicksAdvanceTwoPages()
 {
     open(Presentations::kKeyboard);
     // The second press of a quick pair arrives as a press and a double click.
-    doubleClickAt(L::Label3);
+    doubleClickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 2);
     QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_1/keyb_3.bmp"));
-    doubleClickAt(L::Label2);
+    doubleClickAt(L::kPrevious.rect);
     QCOMPARE(form_->PageIndex, 0);
     QVERIFY(form_->Image11->isVisible());
 }
@@ -263,14 +266,14 @@ void PresentationWindowTest::filmButtonOnEveryPage()
     QCOMPARE(form_->Label7->isVisible(), hasFilm);
     QCOMPARE(form_->Image10->isVisible(), !hasFilm);
 
-    clickAt(L::Label7);
-    QCOMPARE(form_->MediaPlayer2->isOpen(), hasFilm);
+    clickAt(L::kFilmButton.rect);
+    QCOMPARE(films()->isOpen(), hasFilm);
     if (hasFilm) {
-        QCOMPARE(form_->MediaPlayer2->fileName(), folder_->file(film));
+        QCOMPARE(films()->fileName(), folder_->file(film));
         auto* video = form_->findChild<QWidget*>(QStringLiteral("MediaPlayer2Video"));
         QVERIFY(video && video->isVisible());
         QCOMPARE(video->geometry(), L::kFilm);
-        QTRY_VERIFY(form_->MediaPlayer2->isPlaying());
+        QTRY_VERIFY(films()->isPlaying());
     }
 }
 
@@ -278,9 +281,9 @@ void PresentationWindowTest::leavingThePageStopsTheFilm_data()
 {
     QTest::addColumn<QRect>("hotSpot");
     QTest::addColumn<bool>("windowStays");
-    QTest::newRow("next arrow") << L::Label3 << true;
-    QTest::newRow("previous arrow") << L::Label2 << true;
-    QTest::newRow("back to the menu") << L::Label1 << false;
+    QTest::newRow("next arrow") << L::kNext.rect << true;
+    QTest::newRow("previous arrow") << L::kPrevious.rect << true;
+    QTest::newRow("back to the menu") << L::kBackToMenu.rect << false;
 }
 
 void PresentationWindowTest::leavingThePageStopsTheFilm()
@@ -288,15 +291,15 @@ void PresentationWindowTest::leavingThePageStopsTheFilm()
     QFETCH(QRect, hotSpot);
     QFETCH(bool, windowStays);
     open(Presentations::kWorkstation);
-    clickAt(L::Label3); // page 2 has a film too, and a previous page
-    clickAt(L::Label7);
-    QTRY_VERIFY(form_->MediaPlayer2->isPlaying());
+    clickAt(L::kNext.rect); // page 2 has a film too, and a previous page
+    clickAt(L::kFilmButton.rect);
+    QTRY_VERIFY(films()->isPlaying());
     auto* video = form_->findChild<QWidget*>(QStringLiteral("MediaPlayer2Video"));
     QVERIFY(video && video->isVisible());
 
     clickAt(hotSpot);
-    QVERIFY(!form_->MediaPlayer2->isOpen());
-    QVERIFY(!form_->MediaPlayer2->isPlaying());
+    QVERIFY(!films()->isOpen());
+    QVERIFY(!films()->isPlaying());
     QVERIFY(!video->isVisible());
     QCOMPARE(form_->isVisible(), windowStays);
 }
@@ -304,21 +307,22 @@ void PresentationWindowTest::leavingThePageStopsTheFilm()
 void PresentationWindowTest::cueOnEveryStepIsClosedWhenItEnds()
 {
     open(Presentations::kKeyboard);
-    form_->MediaPlayer1->close();
-    clickAt(L::Label3);
-    QVERIFY(form_->MediaPlayer1->isOpen());
-    QCOMPARE(form_->MediaPlayer1->fileName(), folder_->file(QStringLiteral("fx_snd/key_kli1.wav")));
-    emit form_->MediaPlayer1->notify();
-    QVERIFY(!form_->MediaPlayer1->isOpen());
+    cues()->close();
+    clickAt(L::kNext.rect);
+    QVERIFY(cues()->isOpen());
+    QCOMPARE(cues()->fileName(), folder_->file(QStringLiteral("fx_snd/key_kli1.wav")));
+    emit cues()->notify();
+    QVERIFY(!cues()->isOpen());
 
     // The film button itself plays no cue, and a cue leaves a film alone.
-    clickAt(L::Label2);
-    form_->MediaPlayer1->close();
-    clickAt(L::Label7);
-    QVERIFY(!form_->MediaPlayer1->isOpen());
-    QVERIFY(form_->MediaPlayer2->isOpen());
-    form_->Dzwiek1(QStringLiteral("klik1"));
-    QVERIFY(form_->MediaPlayer2->isOpen());
+    clickAt(L::kPrevious.rect);
+    cues()->close();
+    clickAt(L::kFilmButton.rect);
+    QVERIFY(!cues()->isOpen());
+    QVERIFY(films()->isOpen());
+    clickAt(L::kAbout.rect);
+    QVERIFY(cues()->isOpen());
+    QVERIFY(films()->isOpen());
 }
 
 void PresentationWindowTest::reopeningStartsAtPageOne()
@@ -326,7 +330,7 @@ void PresentationWindowTest::reopeningStartsAtPageOne()
     open(Presentations::kWorkstation);
     stepForward(3); // page 4 has no film
     QVERIFY(form_->Image10->isVisible());
-    clickAt(L::Label1);
+    clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
 
     open(Presentations::kWorkstation);
@@ -339,7 +343,7 @@ void PresentationWindowTest::reopeningStartsAtPageOne()
     QVERIFY(!form_->Image2->isVisible());
 
     // The other presentation opens at its first page as well.
-    clickAt(L::Label1);
+    clickAt(L::kBackToMenu.rect);
     open(Presentations::kKeyboard);
     QCOMPARE(form_->PageIndex, 0);
     QCOMPARE(form_->LastPage, 10);
@@ -351,32 +355,33 @@ void PresentationWindowTest::hoverHighlights()
     open(Presentations::kKeyboard);
     const auto shown = [this] {
         QStringList names;
-        for (Picture* p : {form_->Image2, form_->Image3, form_->Image6, form_->Image4, form_->Image5, form_->Image9})
-            if (p->isVisible())
-                names << p->objectName();
+        for (const Place& highlight : {L::kBackToMenuHighlight, L::kAboutHighlight, L::kHelpHighlight,
+                                       L::kPreviousHighlight, L::kNextHighlight, L::kFilmButtonHighlight})
+            if (form_->findChild<Picture*>(QString::fromLatin1(highlight.name))->isVisible())
+                names << QString::fromLatin1(highlight.name);
         return names;
     };
-    moveTo(L::Image1); // a move to where the pointer already is would not count
-    moveTo(L::Label3);
+    moveTo(L::kTitleBar.rect); // a move to where the pointer already is would not count
+    moveTo(L::kNext.rect);
     QCOMPARE(shown(), QStringList{"Image5"});
-    moveTo(L::Label7);
+    moveTo(L::kFilmButton.rect);
     QCOMPARE(shown(), QStringList{"Image9"});
     // No step back from the first page: the pointer lies on the greyed arrow.
-    moveTo(L::Label2);
+    moveTo(L::kPrevious.rect);
     QCOMPARE(shown(), QStringList());
-    moveTo(L::Label1);
+    moveTo(L::kBackToMenu.rect);
     QCOMPARE(shown(), QStringList{"Image2"});
-    moveTo(L::Label5);
+    moveTo(L::kAbout.rect);
     QCOMPARE(shown(), QStringList{"Image3"});
-    moveTo(L::Label6);
+    moveTo(L::kHelp.rect);
     QCOMPARE(shown(), QStringList{"Image6"});
-    moveTo(L::Image7);
+    moveTo(L::kIllustration.rect);
     QCOMPARE(shown(), QStringList());
 
-    clickAt(L::Label3);
-    moveTo(L::Label2);
+    clickAt(L::kNext.rect);
+    moveTo(L::kPrevious.rect);
     QCOMPARE(shown(), QStringList{"Image4"});
-    moveTo(L::Image16.adjusted(0, 90, 0, 0)); // the panel below the arrows
+    moveTo(L::kNavigationPanel.rect.adjusted(0, 90, 0, 0)); // the panel below the arrows
     QCOMPARE(shown(), QStringList());
 }
 
@@ -384,12 +389,12 @@ void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
 {
     open(Presentations::kKeyboard);
     QSignalSpy about(form_.get(), &PresentationWindow::aboutRequested);
-    clickAt(L::Label5);
+    clickAt(L::kAbout.rect);
     QCOMPARE(about.count(), 1);
     QVERIFY(form_->isVisible());
-    verifyHelpIcon(*folder_, [&] { clickAt(L::Label6); });
+    verifyHelpIcon(*folder_, [&] { clickAt(L::kHelp.rect); });
     QVERIFY(form_->isVisible());
-    clickAt(L::Label1);
+    clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->Label8->isEnabled());
 }
@@ -414,10 +419,10 @@ void PresentationWindowTest::missingPagePictureKeepsThePreviousOne()
     makeFolder(missing);
     form_ = std::make_unique<PresentationWindow>();
     open(Presentations::kKeyboard);
-    clickAt(L::Label3);
+    clickAt(L::kNext.rect);
 
     ErrorBoxes boxes;
-    clickAt(L::Label3);
+    clickAt(L::kNext.rect);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].contains(missing), qPrintable(boxes.texts[0]));
     QCOMPARE(form_->PageIndex, 2);
@@ -425,7 +430,7 @@ void PresentationWindowTest::missingPagePictureKeepsThePreviousOne()
     QCOMPARE(form_->Image8->loadedFile(), text);
 
     // The learner can go on: forward to page 4, back to page 2.
-    clickAt(L::Label3);
+    clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 3);
     QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_1/keyb_4.bmp"));
     QVERIFY(!form_->Image11->isVisible());
@@ -456,9 +461,9 @@ void PresentationWindowTest::missingFilmIsIgnored()
     form_ = std::make_unique<PresentationWindow>();
     ErrorBoxes boxes;
     open(Presentations::kKeyboard);
-    clickAt(L::Label7);
-    QVERIFY(!form_->MediaPlayer2->isOpen());
-    clickAt(L::Label3);
+    clickAt(L::kFilmButton.rect);
+    QVERIFY(!films()->isOpen());
+    clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 1);
     QVERIFY(boxes.texts.isEmpty());
 }

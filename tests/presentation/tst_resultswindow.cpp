@@ -172,7 +172,7 @@ void ResultsWindowTest::tableLayout()
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     QVERIFY(form_->Label8->isEnabled());
     // Nothing under the cover takes a click.
-    QWidget* under = form_->childAt(L::Label3.center());
+    QWidget* under = form_->childAt(L::kNext.rect.center());
     QVERIFY(!under || under->objectName() == QLatin1String("Image16"));
 }
 
@@ -296,7 +296,7 @@ void ResultsWindowTest::hoverOfTheClearButton()
     twoUsersJanFinished10();
     openTable();
     QVERIFY(!form_->Image14->isVisible());
-    moveTo(L::Image1); // a move to where the pointer already is would not count
+    moveTo(L::kTitleBar.rect); // a move to where the pointer already is would not count
     moveTo(L::Label8);
     QVERIFY(form_->Image14->isVisible());
     moveTo(QRect(L::Image13.left() + 2, L::Image13.bottom() - 4, 4, 4)); // the button's rim, off the hot spot
@@ -312,7 +312,7 @@ void ResultsWindowTest::leavingRestoresThePresentation()
     twoUsersJanFinished10();
     openTable();
     moveTo(L::Label8);
-    clickAt(L::Label1);
+    clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->Label8->isEnabled());
     QVERIFY(!form_->Image14->isVisible());
@@ -329,7 +329,7 @@ void ResultsWindowTest::leavingRestoresThePresentation()
     for (QWidget* w : std::initializer_list<QWidget*>{form_->Image7, form_->Image8, form_->Label7, form_->Label3,
                                                       form_->Image11})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-    clickAt(L::Label3);
+    clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 1);
 }
 

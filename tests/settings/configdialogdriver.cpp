@@ -58,7 +58,7 @@ void ConfigDialogDriver::open(ConfigDialog& form)
 
 void ConfigDialogDriver::clickTab(ConfigDialog& form, int index)
 {
-    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* tabs = form.findChild<QTabWidget*>(QString::fromLatin1(L::kTabs.name));
     QTabBar* bar = tabs->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     QCOMPARE(tabs->currentIndex(), index);
@@ -66,16 +66,15 @@ void ConfigDialogDriver::clickTab(ConfigDialog& form, int index)
 
 void ConfigDialogDriver::click(ConfigDialog& form, const char* name)
 {
-    for (auto [button, rect] : {std::pair{"Button1", L::Button1}, std::pair{"Button2", L::Button2},
-                                std::pair{"Button3", L::Button3}}) {
-        if (qstrcmp(button, name) == 0) {
-            clickAt(&form, rect.center(), name);
+    for (const Place& button : {L::kApply, L::kCancel, L::kOk}) {
+        if (qstrcmp(button.name, name) == 0) {
+            clickAt(&form, button.rect.center(), name);
             return;
         }
     }
     const L::Control* c = tableControl(name);
     QVERIFY2(c, name);
-    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* tabs = form.findChild<QTabWidget*>(QString::fromLatin1(L::kTabs.name));
     const int page = pageOf(*c);
     if (tabs->currentIndex() != page)
         clickTab(form, page);

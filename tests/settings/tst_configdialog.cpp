@@ -55,7 +55,7 @@ QByteArray customRecord()
 
 bool applyEnabled(ConfigDialog& form)
 {
-    return find<QPushButton>(form, "Button1")->isEnabled();
+    return find<QPushButton>(form, L::kApply.name)->isEnabled();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void ConfigDialogTest::openingShowsTheFileOnTheFirstPage()
     ConfigDialog form;
     D::open(form);
 
-    QCOMPARE(find<QTabWidget>(form, "PageControl1")->currentIndex(), 0);
+    QCOMPARE(find<QTabWidget>(form, L::kTabs.name)->currentIndex(), 0);
     QVERIFY(!applyEnabled(form));
     QVERIFY(find<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(!find<QCheckBox>(form, "CheckBox2")->isChecked());
@@ -106,7 +106,7 @@ void ConfigDialogTest::openingShowsTheFileOnTheFirstPage()
     QVERIFY(applyEnabled(form));
     form.close();
     D::open(form);
-    QCOMPARE(find<QTabWidget>(form, "PageControl1")->currentIndex(), 0);
+    QCOMPARE(find<QTabWidget>(form, L::kTabs.name)->currentIndex(), 0);
     QVERIFY(!applyEnabled(form));
     QVERIFY(!find<QCheckBox>(form, "CheckBox8")->isChecked());
 }
@@ -136,7 +136,7 @@ void ConfigDialogTest::applyThenCancelRestoresTheFileByteForByte()
     D::click(form, "CheckBox2");  // key sound on
     D::click(form, "Label8");     // yellow letters
     D::click(form, "Image1");     // layout 1
-    D::click(form, "Button1");
+    D::click(form, L::kApply.name);
     const SettingsRecord applied = SettingsFile::read();
     QCOMPARE(applied.keyClickSound(), 1);
     QCOMPARE(applied.letterColour(), 5);
@@ -144,7 +144,7 @@ void ConfigDialogTest::applyThenCancelRestoresTheFileByteForByte()
     QVERIFY(!applyEnabled(form));
     QVERIFY(form.isVisible()); // "Zastosuj" keeps the dialog open
 
-    D::click(form, "Button2");
+    D::click(form, L::kCancel.name);
     QVERIFY(!form.isVisible());
     QCOMPARE(folder.read("konfig.dat"), atOpening);
 }
@@ -159,7 +159,7 @@ void ConfigDialogTest::applyAfterTheFileWasRemovedIsAnErrorAndCreatesNothing()
 
     D::click(form, "CheckBox2");
     const auto seen = D::answerNextMessageBox();
-    D::click(form, "Button1");
+    D::click(form, L::kApply.name);
     QCOMPARE(seen->caption, QStringLiteral("Błąd"));
     QVERIFY2(seen->text.contains(QStringLiteral("Plik: konfig.dat")), qPrintable(seen->text));
     QVERIFY(QDir(folder.path()).entryList({QStringLiteral("konfig*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
@@ -187,7 +187,7 @@ void ConfigDialogTest::okAndTheCloseBoxWriteNothing()
     if (closeBox)
         form.close();
     else
-        D::click(form, "Button3");
+        D::click(form, L::kOk.name);
     QVERIFY(!form.isVisible());
     QCOMPARE(folder.read("konfig.dat"), customRecord());
 
@@ -232,7 +232,7 @@ void ConfigDialogTest::hotSpotsSelectTheirOptions()
     QVERIFY(find<QRadioButton>(form, qPrintable(radioButton))->isChecked());
     QVERIFY(applyEnabled(form));
     QCOMPARE(folder.read("konfig.dat"), customRecord());
-    D::click(form, "Button1");
+    D::click(form, L::kApply.name);
     QByteArray expected = customRecord();
     Record::writeInt32(expected, offset, value);
     expected.replace(12, 16, QByteArray::fromHex("01000000" "02000000" "03000000" "03000000"));
@@ -250,7 +250,7 @@ void ConfigDialogTest::applyWritesSpareNumbersAndKeepsTheRest()
 
     D::click(form, "CheckBox2"); // only to enable "Zastosuj"
     D::click(form, "CheckBox2");
-    D::click(form, "Button1");
+    D::click(form, L::kApply.name);
     QByteArray expected = bytes;
     expected.replace(12, 16, QByteArray::fromHex("01000000" "02000000" "03000000" "03000000"));
     QCOMPARE(folder.read("konfig.dat").toHex(' '), expected.toHex(' '));
@@ -276,14 +276,14 @@ void ConfigDialogTest::loginWindowOptionGreysOutRememberLastUser()
     D::click(form, "CheckBox9");
     QVERIFY(remember->isChecked()); // a greyed-out box does not react
 
-    D::click(form, "Button1");
+    D::click(form, L::kApply.name);
     QCOMPARE(SettingsFile::read().showLoginAtStart(), 1);
     QCOMPARE(SettingsFile::read().rememberLastUser(), 1);
 
     D::click(form, "CheckBox10");
     QVERIFY(remember->isEnabled());
     D::click(form, "CheckBox9");
-    D::click(form, "Button1");
+    D::click(form, L::kApply.name);
     QCOMPARE(SettingsFile::read().showLoginAtStart(), 0);
     QCOMPARE(SettingsFile::read().rememberLastUser(), 0);
 
@@ -307,8 +307,8 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
     D::open(dialog);
     D::click(dialog, "CheckBox2"); // "odgłos stukania klawiszy" off
     D::click(dialog, "Label8");    // yellow letters
-    D::click(dialog, "Button1");
-    D::click(dialog, "Button3");
+    D::click(dialog, L::kApply.name);
+    D::click(dialog, L::kOk.name);
     QCOMPARE(screen.form.ExerciseSettings().keyClickSound(), 1); // the open exercise keeps its copy
 
     // The menu opens the next exercise.
@@ -328,9 +328,9 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<bool>("rereads");
-    QTest::newRow("Zastosuj") << QStringList{"CheckBox1", "Button1"} << true;
-    QTest::newRow("Anuluj") << QStringList{"Button2"} << true;
-    QTest::newRow("OK") << QStringList{"Button3"} << true;
+    QTest::newRow("Zastosuj") << QStringList{"CheckBox1", L::kApply.name} << true;
+    QTest::newRow("Anuluj") << QStringList{L::kCancel.name} << true;
+    QTest::newRow("OK") << QStringList{L::kOk.name} << true;
     QTest::newRow("Zaloguj") << QStringList{"Edit1", "Button4"} << true;
     QTest::newRow("close box") << QStringList{} << false;
     QTest::newRow("deleting the current user") << QStringList{"StringGrid1", "Button6"} << false;
@@ -387,9 +387,9 @@ void ConfigDialogTest::everyCaptionFitsItsControl()
     ConfigDialog form;
     D::open(form);
     const QByteArray grabDir = qgetenv("ORBIKA_GRAB_DIR");
-    auto* tabs = find<QTabWidget>(form, "PageControl1");
+    auto* tabs = find<QTabWidget>(form, L::kTabs.name);
     QStringList clipped;
-    if (tabs->tabBar()->sizeHint().width() > L::PageControl1.width())
+    if (tabs->tabBar()->sizeHint().width() > L::kTabs.rect.width())
         clipped << QStringLiteral("the page titles");
 
     for (int page = 0; page < tabs->count(); ++page) {
