@@ -49,3 +49,15 @@ QString PolishLetters::neededByExercise(int n, const QString& missing)
         return {};
     return usedIn(exerciseText(n), missing);
 }
+
+QString PolishLetters::exerciseNotice(const QString& letters)
+{
+    QStringList listed;
+    for (const QChar letter : letters)
+        listed << QString(letter);
+    return QStringLiteral("Twój układ klawiatury nie ma liter: %1.\n"
+                          "W tym ćwiczeniu nie da się ich wpisać – każda liczyłaby się jako błąd.\n"
+                          "Wybierz układ „Polski” w ustawieniach klawiatury (lub wpisz: setxkbmap pl), "
+                          "a ta informacja zniknie sama.")
+        .arg(listed.join(QStringLiteral(" ")));
+}
