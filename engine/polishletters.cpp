@@ -5,6 +5,8 @@
 #include "engine/lessonfile.h"
 #include "engine/singlekeydrills.h"
 
+#include <QStringList>
+
 QString PolishLetters::all()
 {
     return QStringLiteral("ąćęłńóśźż");

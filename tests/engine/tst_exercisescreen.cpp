@@ -10,6 +10,7 @@
 #include "engine/keymissmarks.h"
 #include "results/messagewindow.h"
 #include "support/exercisescreen.h"
+#include "support/scriptedrun.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
@@ -24,32 +25,6 @@ namespace {
 
 using Screen = ExerciseScreen;
 using KeyMisses::Tint;
-
-// Exercise 1 with every target scripted: 150 presses cycling through
-// "fasd " (the first target "f" comes from the start button's table "fasd",
-// the others from the drill's "fasdf "), where the first `misses` shows of a
-// key are answered with "j".
-struct ScriptedRun {
-    QString targets;
-    std::vector<int> draws;
-    QString typed;
-};
-
-ScriptedRun exerciseOneRun(const QMap<QChar, int>& misses)
-{
-    ScriptedRun run;
-    QMap<QChar, int> left = misses;
-    for (int k = 0; k < 150; ++k) {
-        const QChar target = QStringLiteral("fasd ").at(k % 5);
-        run.targets += target;
-        run.draws.push_back(int(QStringView(k == 0 ? u"fasd" : u"fasdf ").indexOf(target)));
-        const bool miss = left.value(target) > 0;
-        if (miss)
-            --left[target];
-        run.typed += miss ? QChar(u'j') : target;
-    }
-    return run;
-}
 
 // The marks now on the keyboard: shape number and tint of each.
 QList<QPair<int, Tint>> markedKeys(const ExerciseWindow& form)
