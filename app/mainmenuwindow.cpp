@@ -80,10 +80,15 @@ void MainMenuWindow::createControls()
             new HotSpot(this, name(item.hotSpot), item.spot, item.isIcon ? QString::fromUtf8(item.caption) : QString());
     }
 
-    LayoutNotice = new TextLabel(this, QStringLiteral("LayoutNotice"), L::LayoutNotice, 11, true);
+    // On a paper panel of its own: it lies over the background's own hint line.
+    LayoutNotice = new TextLabel(this, QStringLiteral("LayoutNotice"), L::LayoutNotice, 11);
     LayoutNotice->setWordWrap(true);
-    LayoutNotice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LayoutNotice->setStyleSheet(QStringLiteral("color: #b23a16;"));
+    LayoutNotice->setAlignment(Qt::AlignCenter);
+    LayoutNotice->setStyleSheet(QStringLiteral("color: rgb(160, 52, 18); background: rgb(251, 248, 241);"
+                                               "border: 1px solid rgb(240, 138, 36); border-radius: 6px;"));
+    LayoutNotice->setAttribute(Qt::WA_TranslucentBackground, false);
+    LayoutNotice->setAttribute(Qt::WA_NoSystemBackground, false);
+    LayoutNotice->setAttribute(Qt::WA_StyledBackground);
     LayoutNotice->setText(QStringLiteral(
         "Układ klawiatury bez polskich liter – wybierz układ „Polski” w ustawieniach klawiatury (lub: setxkbmap pl)."));
     LayoutNotice->hide();

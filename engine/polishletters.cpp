@@ -58,8 +58,8 @@ QString PolishLetters::exerciseNotice(const QString& letters)
     for (const QChar letter : letters)
         listed << QString(letter);
     return QStringLiteral("Twój układ klawiatury nie ma liter: %1.\n"
-                          "W tym ćwiczeniu nie da się ich wpisać – każda liczyłaby się jako błąd.\n"
-                          "Wybierz układ „Polski” w ustawieniach klawiatury (lub wpisz: setxkbmap pl), "
-                          "a ta informacja zniknie sama.")
+                          "W tym ćwiczeniu każda z nich liczyłaby się jako błąd.\n"
+                          "Wybierz układ „Polski” w ustawieniach klawiatury\n"
+                          "(lub wpisz: setxkbmap pl) – ta informacja zniknie sama.")
         .arg(listed.join(QStringLiteral(" ")));
 }
