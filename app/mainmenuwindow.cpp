@@ -89,6 +89,8 @@ void MainMenuWindow::createControls()
     LayoutNotice->setAttribute(Qt::WA_TranslucentBackground, false);
     LayoutNotice->setAttribute(Qt::WA_NoSystemBackground, false);
     LayoutNotice->setAttribute(Qt::WA_StyledBackground);
+    // The pointer passes through to the background, which ends the hover highlights.
+    LayoutNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     LayoutNotice->setText(QStringLiteral(
         "Układ klawiatury bez polskich liter – wybierz układ „Polski” w ustawieniach klawiatury (lub: setxkbmap pl)."));
     LayoutNotice->hide();

@@ -112,6 +112,8 @@ void ExerciseWindow::createControls()
     LayoutNotice->setWordWrap(true);
     LayoutNotice->setTextFormat(Qt::PlainText);
     LayoutNotice->setStyleSheet(QStringLiteral("color: #b23a16;"));
+    // The pointer passes through to the background, which ends the hover highlights.
+    LayoutNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     LayoutNotice->hide();
     MissMarks = new KeyMissMarks(this, QStringLiteral("MissMarks"), L::Image3, L::MissLegend);
 

@@ -94,6 +94,8 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     QVERIFY(menu()->LayoutNotice->isVisible());
     QCOMPARE(menu()->LayoutNotice->text(), kMenuNotice);
     QCOMPARE(menu()->LayoutNotice->geometry(), QRect(290, 482, 470, 26));
+    // It lies over the background, which still takes the pointer and ends the highlights.
+    QCOMPARE(menu()->childAt(menu()->LayoutNotice->geometry().center()), menu()->Image1);
     saveGrab(menu(), QStringLiteral("menu-notice"));
 
     openExercise(24);
