@@ -238,6 +238,7 @@ void SharpScreensTest::lessonPanelSlides()
                                .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), L::kPanelPictureSize * ratio);
     QCOMPARE(shown, picture.copy(QRect(QPoint(0, L::kPanelLeadIn) * ratio, shown.size())));
+    QVERIFY(menu->grab().save(shotDir() + QStringLiteral("/scale%1-menu-panel.png").arg(int(ratio))));
     menu->hide();
 }
 
