@@ -6,6 +6,7 @@
 #include "common/pointer.h"
 #include "engine/exercisewindow.h"
 #include "game/gamewindow.h"
+#include "media/keyboardlayout.h"
 #include "presentation/presentationwindow.h"
 #include "results/messagewindow.h"
 #include "settings/configdialog.h"
@@ -18,7 +19,8 @@ Course::Course()
       about_(new AboutWindow),
       config_(new ConfigDialog),
       game_(new GameWindow),
-      message_(new MessageWindow)
+      message_(new MessageWindow),
+      layoutCheck_(new KeyboardLayoutCheck(this))
 {
     wire();
 }
@@ -62,6 +64,12 @@ void Course::wire()
         message_->Okno(message, game_);
         message_->show();
     });
+    // One check of the keyboard layout, followed by the menu and the exercise
+    // screen: each shows its notice while letters are missing.
+    connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, mainMenu_, &MainMenuWindow::setMissingLetters);
+    connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, exercise_, &ExerciseWindow::setMissingLetters);
+    mainMenu_->setMissingLetters(layoutCheck_->missingLetters());
+    exercise_->setMissingLetters(layoutCheck_->missingLetters());
 }
 
 void Course::showOver(QWidget* window)

@@ -12,6 +12,7 @@ class ConfigDialog;
 class ExerciseWindow;
 class GameWindow;
 class IntroWindow;
+class KeyboardLayoutCheck;
 class MessageWindow;
 class PresentationWindow;
 class QWidget;
@@ -35,6 +36,7 @@ public:
     ConfigDialog* config() const { return config_; }
     GameWindow* game() const { return game_; }
     MessageWindow* message() const { return message_; }
+    const KeyboardLayoutCheck* layoutCheck() const { return layoutCheck_; }
 
     // Another screen of the course, shown over the others without being modal.
     static void showOver(QWidget* window);
@@ -53,4 +55,5 @@ private:
     ConfigDialog* config_ = nullptr;
     GameWindow* game_ = nullptr;
     MessageWindow* message_ = nullptr;
+    KeyboardLayoutCheck* layoutCheck_ = nullptr;
 };

@@ -80,6 +80,21 @@ void MainMenuWindow::createControls()
             new HotSpot(this, name(item.hotSpot), item.spot, item.isIcon ? QString::fromUtf8(item.caption) : QString());
     }
 
+    // On a paper panel of its own: it lies over the background's own hint line.
+    LayoutNotice = new TextLabel(this, QStringLiteral("LayoutNotice"), L::LayoutNotice, 11);
+    LayoutNotice->setWordWrap(true);
+    LayoutNotice->setAlignment(Qt::AlignCenter);
+    LayoutNotice->setStyleSheet(QStringLiteral("color: rgb(160, 52, 18); background: rgb(251, 248, 241);"
+                                               "border: 1px solid rgb(240, 138, 36); border-radius: 6px;"));
+    LayoutNotice->setAttribute(Qt::WA_TranslucentBackground, false);
+    LayoutNotice->setAttribute(Qt::WA_NoSystemBackground, false);
+    LayoutNotice->setAttribute(Qt::WA_StyledBackground);
+    // The pointer passes through to the background, which ends the hover highlights.
+    LayoutNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LayoutNotice->setText(QStringLiteral(
+        "Układ klawiatury bez polskich liter – wybierz układ „Polski” w ustawieniach klawiatury (lub: setxkbmap pl)."));
+    LayoutNotice->hide();
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(L::kPanelTimerMs);
@@ -119,6 +134,11 @@ void MainMenuWindow::Start()
 void MainMenuWindow::Czytaj_Ustawienia()
 {
     settings_ = SettingsFile::loadOrCreate(settings_);
+}
+
+void MainMenuWindow::setMissingLetters(const QString& missing)
+{
+    setShown(LayoutNotice, !missing.isEmpty());
 }
 
 void MainMenuWindow::Wylacz_BMP()
@@ -242,9 +262,17 @@ void MainMenuWindow::Wyw_Menu(const QString& fileName)
     // A new lesson replaces the slide under way; if its picture cannot be
     // loaded the panel stays empty and still.
     Timer1->stop();
+    // Canvas and picture carry the screen's pixel ratio: on a screen of twice
+    // the density both have twice the pixels, and the slide, counted in
+    // logical pixels, is the same.
+    const qreal ratio = devicePixelRatioF();
+    if (panelCanvas_.devicePixelRatio() != ratio) {
+        panelCanvas_ = QImage(L::Image20.size() * ratio, QImage::Format_RGB32);
+        panelCanvas_.setDevicePixelRatio(ratio);
+    }
     panelCanvas_.fill(Qt::black);
     Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
-    panelPicture_ = loadProgramImage(fileName);
+    panelPicture_ = loadProgramImage(fileName, ratio);
     panelLeft_ = 0;
     panelTop_ = 0;
     Timer1->start();
@@ -253,7 +281,9 @@ void MainMenuWindow::Wyw_Menu(const QString& fileName)
 
 void MainMenuWindow::Timer1Timer()
 {
-    const PanelAnimation::Tick tick = PanelAnimation::tick(panelTop_, L::Image20.height(), panelPicture_.height());
+    // Logical pixels: the sharp copy of a picture is as high as the ordinary one.
+    const int pictureHeight = panelPicture_.deviceIndependentSize().toSize().height();
+    const PanelAnimation::Tick tick = PanelAnimation::tick(panelTop_, L::Image20.height(), pictureHeight);
     switch (tick.action) {
     case PanelAnimation::Action::Hold:
     case PanelAnimation::Action::Stop:

@@ -13,6 +13,7 @@ class HotSpot;
 class MediaPlayer;
 class Picture;
 class QTimer;
+class TextLabel;
 
 class MainMenuWindow : public QWidget {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     // pointer has passed over the background.
     void Dzwiek(const QString& cue);
     void Timer1Timer();
+    // The Polish letters the keyboard layout in use cannot type: while any
+    // is missing a notice says how to switch to the Polish layout.
+    void setMissingLetters(const QString& missing);
 
     const SettingsRecord& MainSettings() const { return settings_; }
     bool MenuCuePlayed() const { return menuCuePlayed_; }
@@ -88,4 +92,5 @@ public:
     std::array<Picture*, MenuLayout::kLineCount> markers{};     // Image23..Image30
     QTimer* Timer1 = nullptr;
     MediaPlayer* MediaPlayer1 = nullptr;
+    TextLabel* LayoutNotice = nullptr;
 };

@@ -78,6 +78,7 @@ inline QRect captionRect(const MenuItem& item) { return item.spot & item.highlig
 // Lesson submenu.
 constexpr QRect Image16{412, 112, 148, 31}; // header "ćwiczenia"
 constexpr QRect Image20{445, 144, 234, 149}; // panel the lesson's picture slides into
+constexpr QRect LayoutNotice{290, 482, 470, 26}; // the keyboard layout lacks Polish letters
 constexpr int kLineCount = 8;
 constexpr int kLineLeft = 448;
 constexpr int kLineHeight = 17;

@@ -24,6 +24,8 @@ constexpr QRect Shape68{112, 267, 449, 121}; // the board
 constexpr QRect Image13{112, 388, 449, 7};  // board shadow below
 constexpr QRect Image14{561, 267, 6, 128};  // board shadow right
 constexpr QRect Label17{156, 286, 369, 81}; // big target character
+constexpr QRect LayoutNotice{122, 272, 429, 111}; // on the board: the keyboard layout lacks letters
+constexpr QRect MissLegend{413, 49, 182, 19};     // above the keyboard: the tints of missed keys
 constexpr int kTextLineLeft = 124;
 constexpr int kTextLineWidth = 425;
 constexpr int kTextLineHeight = 20;

@@ -8,6 +8,8 @@
 #include "engine/catalogue.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
+#include "engine/keymissmarks.h"
+#include "engine/polishletters.h"
 #include "engine/scoring.h"
 #include "engine/singlekeydrills.h"
 #include "engine/textdrill.h"
@@ -24,9 +26,6 @@ namespace {
 const QColor kMaroon(128, 0, 0);
 const QColor kOutlineBlue(0, 0, 255);
 const QColor kEnterRed(255, 0, 0);
-
-// In keyboard layout 4 the backslash key sits above a one-row Enter key.
-constexpr int kWideBackslashWidth = 50;
 
 const QString kClickCue = QStringLiteral("klik1");
 } // namespace
@@ -108,6 +107,16 @@ void ExerciseWindow::createControls()
         label->setPalette(pal);
     }
 
+    LayoutNotice = new TextLabel(this, QStringLiteral("LayoutNotice"), L::LayoutNotice, 14, true);
+    LayoutNotice->setAlignment(Qt::AlignCenter);
+    LayoutNotice->setWordWrap(true);
+    LayoutNotice->setTextFormat(Qt::PlainText);
+    LayoutNotice->setStyleSheet(QStringLiteral("color: #b23a16;"));
+    // The pointer passes through to the background, which ends the hover highlights.
+    LayoutNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LayoutNotice->hide();
+    MissMarks = new KeyMissMarks(this, QStringLiteral("MissMarks"), L::Image3, L::MissLegend);
+
     Image5 = new Picture(this, QStringLiteral("Image5"), L::Image5, false);
 
     Gauge1 = new Gauge(this, QStringLiteral("Gauge1"), L::Gauge1, QColor(0, 0, 128));
@@ -152,6 +161,7 @@ void ExerciseWindow::createControls()
     // Stacking: the board and its texts above the keyboard picture, the
     // outlines above the keyboard, the hot spots above everything.
     Image3->raise();
+    MissMarks->raise();
     for (Shape* shape : outlines_)
         if (shape)
             shape->raise();
@@ -160,6 +170,7 @@ void ExerciseWindow::createControls()
     Label17->raise();
     for (TextLabel* line : TextLines)
         line->raise();
+    LayoutNotice->raise();
     Image11->raise();
     Image7->raise();
     Label1->raise();
@@ -222,6 +233,8 @@ void ExerciseWindow::setRandomSource(std::unique_ptr<RandomSource> random)
 void ExerciseWindow::cwiczenie(int n)
 {
     run_.select(n);
+    exerciseLetters_ = PolishLetters::usedIn(PolishLetters::exerciseText(n), PolishLetters::all());
+    updateLayoutNotice();
     Label2->setText(Catalogue::title(n));
     Image6->hide();
     Image5->loadFile(Catalogue::boardPicture(n));
@@ -241,6 +254,8 @@ void ExerciseWindow::resetScreen()
     Image6->hide();
     Timer1->stop();
     Kwadraty_Wyl();
+    MissMarks->clear();
+    updateLayoutNotice();
     for (TextLabel* line : TextLines)
         line->clear();
 
@@ -289,6 +304,7 @@ void ExerciseWindow::Label21Click()
         Label5->show();
 
     const ExerciseRun::Answer answer = run_.startStop();
+    updateLayoutNotice();
     if (answer.end == ExerciseRun::End::Abandoned) {
         endRunEarly(MessageMode::ExerciseAbandoned);
     } else if (run_.isTextDrill()) {
@@ -333,6 +349,8 @@ void ExerciseWindow::FormKeyPress(unsigned char c)
 
     if (answer.end == ExerciseRun::End::Finished) {
         showVerdict(answer.verdict);
+        markMissedKeys();
+        updateLayoutNotice();
         openMessageWindow(MessageMode::ExerciseFinished, Label9->text(), Label8->text(), Label7->text());
     }
 }
@@ -405,7 +423,7 @@ void ExerciseWindow::showEnterOutline()
 {
     if (!keyboardPreviewOn_)
         return;
-    if (outline(KeyboardGeometry::kBackslash)->width() == kWideBackslashWidth)
+    if (outline(KeyboardGeometry::kBackslash)->width() == KeyboardGeometry::kWideBackslashWidth)
         outline(KeyboardGeometry::kEnter)->show();
     else
         Image9->show();
@@ -424,6 +442,7 @@ void ExerciseWindow::leave()
     MediaPlayer1->close();
     Timer1->stop();
     Kwadraty_Wyl();
+    MissMarks->clear();
     Label1->hide();
     for (TextLabel* line : TextLines)
         line->hide();

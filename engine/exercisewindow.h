@@ -12,7 +12,9 @@
 class Gauge;
 class HotSpot;
 class HoverTable;
+class KeyMissMarks;
 class MediaPlayer;
+class QPainterPath;
 class Picture;
 class QMovie;
 class QTimer;
@@ -62,6 +64,12 @@ public:
     // The outline control ShapeN (N = 10..61, 66), or nullptr.
     Shape* outline(int shapeNumber) const;
 
+    // The Polish letters the keyboard layout in use cannot type (empty: all
+    // are there). An exercise that asks for any of them says so on its board
+    // until START.
+    void setMissingLetters(const QString& missing);
+    const QString& missingLetters() const { return missingLetters_; }
+
 signals:
     // The About icon was clicked.
     void aboutRequested();
@@ -95,12 +103,21 @@ private:
     // Escape, a second START / STOP press and the time limit: reset and report.
     void endRunEarly(MessageMode mode);
     void openMessageWindow(MessageMode mode, const QString& grade, const QString& precision, const QString& speed);
+    // The layout notice: shown while the screen is idle and the exercise
+    // needs a letter the layout lacks.
+    void updateLayoutNotice();
+    // After a finished run: the keys it missed, marked on the keyboard.
+    void markMissedKeys();
+    // The outline of one key as the marks draw it, in window coordinates.
+    QPainterPath keyShape(int shapeNumber) const;
     // What leaving the screen tidies up, however it is closed.
     void leave();
 
     ExerciseRun run_;
     SettingsRecord settings_;
     bool keyboardPreviewOn_ = true;
+    QString exerciseLetters_; // the Polish letters the selected exercise asks for
+    QString missingLetters_;
 
 public:
     // Controls, by their designer names.
@@ -141,6 +158,8 @@ public:
     MediaPlayer* MediaPlayer1 = nullptr;
     MediaPlayer* MediaPlayer2 = nullptr;
     HoverTable* Hover = nullptr;
+    TextLabel* LayoutNotice = nullptr;
+    KeyMissMarks* MissMarks = nullptr;
 
 private:
     std::array<Shape*, 67> outlines_{}; // indexed by shape number

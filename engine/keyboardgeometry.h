@@ -110,6 +110,10 @@ constexpr std::array<LayoutPlacement, 4> kPlacements{{
     {key(542, 113, 50), key(495, kLowerTop, 98), key(525, kDigitTop, 68)},
 }};
 
+// In keyboard layout 4 the backslash key sits above a one-row Enter key: its
+// outline is this wide, and the Enter outline is the one-row Shape47.
+constexpr int kWideBackslashWidth = 50;
+
 // The placement of keyboard layout 1..4, or nothing for any other value.
 constexpr std::optional<LayoutPlacement> placement(int layout)
 {

@@ -5,6 +5,8 @@
 #include "engine/lessonfile.h"
 #include "engine/singlekeydrills.h"
 
+#include <QStringList>
+
 QString PolishLetters::all()
 {
     return QStringLiteral("ąćęłńóśźż");
@@ -48,4 +50,16 @@ QString PolishLetters::neededByExercise(int n, const QString& missing)
     if (missing.isEmpty())
         return {};
     return usedIn(exerciseText(n), missing);
+}
+
+QString PolishLetters::exerciseNotice(const QString& letters)
+{
+    QStringList listed;
+    for (const QChar letter : letters)
+        listed << QString(letter);
+    return QStringLiteral("Twój układ klawiatury nie ma liter: %1.\n"
+                          "W tym ćwiczeniu każda z nich liczyłaby się jako błąd.\n"
+                          "Wybierz układ „Polski” w ustawieniach klawiatury\n"
+                          "(lub wpisz: setxkbmap pl) – ta informacja zniknie sama.")
+        .arg(listed.join(QStringLiteral(" ")));
 }

@@ -24,4 +24,8 @@ QString exerciseText(int n);
 // The letters of `missing` that exercise `n` asks for.
 QString neededByExercise(int n, const QString& missing);
 
+// What the exercise screen tells a learner whose layout lacks `letters`
+// (small Polish letters, at least one): what is wrong and how to mend it.
+QString exerciseNotice(const QString& letters);
+
 } // namespace PolishLetters

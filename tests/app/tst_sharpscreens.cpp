@@ -110,6 +110,7 @@ private slots:
     void cleanupTestCase();
     void windows_data();
     void windows();
+    void lessonPanelSlides();
 
 private:
     // The window at device resolution; `pictures` receives where its
@@ -214,6 +215,31 @@ void SharpScreensTest::windows()
     QVERIFY2(sharp.mean() <= text.mean() + 0.1, qPrintable(QStringLiteral("%1: edges %2 px wide, text %3 px")
                                                                 .arg(name).arg(sharp.mean()).arg(text.mean())));
     QVERIFY(sharp.mean() < stretched.mean());
+}
+
+// The lesson panel slides the same at either scale (counted in logical
+// pixels) and, at scale 2, shows the sharp copy of its picture.
+void SharpScreensTest::lessonPanelSlides()
+{
+    namespace L = MenuLayout;
+    MainMenuWindow* menu = course_->course().mainMenu();
+    menu->show();
+    menu->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const qreal ratio = menu->devicePixelRatioF();
+    emit menu->hotSpots[L::Lekcja1]->clicked();
+    QCOMPARE(menu->PanelTop(), 0);
+    QTRY_VERIFY(!menu->Timer1->isActive());
+    QCOMPARE(menu->PanelTop(), -L::kPanelLeadIn);
+
+    const QImage shown = menu->Image20->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), L::Image20.size() * ratio);
+    const QImage picture = loadProgramImage(QString::fromLatin1(L::kPanelPictures[0]), ratio)
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), L::kPanelPictureSize * ratio);
+    QCOMPARE(shown, picture.copy(QRect(QPoint(0, L::kPanelLeadIn) * ratio, shown.size())));
+    QVERIFY(menu->grab().save(shotDir() + QStringLiteral("/scale%1-menu-panel.png").arg(int(ratio))));
+    menu->hide();
 }
 
 ORBIKA_HEADLESS_MAIN(SharpScreensTest, true, false)

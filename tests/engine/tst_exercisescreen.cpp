@@ -7,8 +7,10 @@
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
 #include "engine/exercisewindow.h"
+#include "engine/keymissmarks.h"
 #include "results/messagewindow.h"
 #include "support/exercisescreen.h"
+#include "support/scriptedrun.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
@@ -22,6 +24,39 @@ namespace L = ExerciseLayout;
 namespace {
 
 using Screen = ExerciseScreen;
+using KeyMisses::Tint;
+
+// The marks now on the keyboard: shape number and tint of each.
+QList<QPair<int, Tint>> markedKeys(const ExerciseWindow& form)
+{
+    QList<QPair<int, Tint>> keys;
+    if (form.MissMarks->isHidden())
+        return keys;
+    for (const KeyMissMarks::Mark& mark : form.MissMarks->marks())
+        keys.append({mark.shape, mark.tint});
+    return keys;
+}
+
+// A colour seen through a tint's translucent fill.
+QColor throughTint(const QColor& below, Tint tint)
+{
+    const QColor fill = KeyMissMarks::fillOf(tint);
+    const qreal a = fill.alphaF();
+    return QColor::fromRgbF(below.redF() * (1 - a) + fill.redF() * a, below.greenF() * (1 - a) + fill.greenF() * a,
+                            below.blueF() * (1 - a) + fill.blueF() * a);
+}
+
+// A point well inside a key of keyboard layout 1, clear of the marks' border.
+QPoint inside(int shape)
+{
+    return KeyboardGeometry::outlineRect(shape, 1).topLeft() + QPoint(9, 25);
+}
+
+bool close(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+           && std::abs(a.blue() - b.blue()) <= 2;
+}
 
 } // namespace
 
@@ -47,6 +82,10 @@ private slots:
     void hoverHighlights_data();
     void hoverHighlights();
     void leavingAbandonsTheRun();
+    void missedKeysMarkedAfterAFinishedRun();
+    void noMarksAfterARunEndedEarly_data();
+    void noMarksAfterARunEndedEarly();
+    void marksGoWhenTheScreenIsLeft();
     void aboutAndHelp();
 };
 
@@ -442,6 +481,100 @@ void ExerciseScreenTest::aboutAndHelp()
     QCOMPARE(about.count(), 1);
     verifyHelpIcon(s.folder, [&] { s.click(L::Label4); });
     QVERIFY(s.form.isVisible());
+}
+
+// A run of exercise 1 with known misses: "a" once, "s" three times, the
+// space bar five times; "f" and "d" never.
+void ExerciseScreenTest::missedKeysMarkedAfterAFinishedRun()
+{
+    const ScriptedRun run = exerciseOneRun({{u'a', 1}, {u's', 3}, {u' ', 5}});
+    Screen s(1, run.draws);
+    QVERIFY(s.exposed());
+    const QImage before = s.form.grab().toImage();
+    s.start();
+    for (int k = 0; k < run.typed.size(); ++k) {
+        QCOMPARE(s.form.Label17->text(), run.targets.at(k) == u' ' ? QStringLiteral("Space") : QString(run.targets.at(k)));
+        s.type(run.typed.at(k));
+        if (k < run.typed.size() - 1)
+            QVERIFY2(s.form.MissMarks->isHidden(), "no marks while the run goes");
+    }
+    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.lastCall.precisionText, QStringLiteral("94.0%"));
+
+    const QList<QPair<int, Tint>> expected{{36, Tint::Once}, {37, Tint::Few}, {KeyboardGeometry::kSpace, Tint::Many}};
+    QCOMPARE(markedKeys(s.form), expected);
+    QVERIFY(s.form.MissMarks->isVisible());
+    QVERIFY(s.visibleOutlines().isEmpty());
+
+    // On the picture: inside each marked key the picture shows through its
+    // tint; an unmarked key is as it was.
+    const QImage after = s.form.grab().toImage();
+    for (const auto& [shape, tint] : expected) {
+        const QPoint p = inside(shape);
+        QVERIFY2(close(after.pixelColor(p), throughTint(before.pixelColor(p), tint)),
+                 qPrintable(QStringLiteral("Shape%1").arg(shape)));
+    }
+    for (int shape : {38, 39})
+        QCOMPARE(after.pixelColor(inside(shape)), before.pixelColor(inside(shape)));
+    // The legend says what the tints mean.
+    QVERIFY(s.form.MissMarks->geometry().contains(L::MissLegend));
+    QVERIFY(after.copy(L::MissLegend) != before.copy(L::MissLegend));
+
+    // They stay while the result is read, and the next START clears them.
+    s.acknowledge();
+    QCOMPARE(markedKeys(s.form), expected);
+    s.start();
+    QVERIFY(s.form.MissMarks->isHidden());
+    QVERIFY(markedKeys(s.form).isEmpty());
+    QCOMPARE(s.form.grab().toImage().pixelColor(inside(36)), before.pixelColor(inside(36)));
+}
+
+void ExerciseScreenTest::noMarksAfterARunEndedEarly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("second START / STOP press") << "stop";
+    QTest::newRow("over the time limit") << "time";
+}
+
+void ExerciseScreenTest::noMarksAfterARunEndedEarly()
+{
+    QFETCH(QString, how);
+    const ScriptedRun run = exerciseOneRun({{u'a', 4}, {u'f', 1}});
+    Screen s(1, run.draws);
+    QVERIFY(s.exposed());
+    s.start();
+    s.type(run.typed.left(120));
+    QCOMPARE(s.state().ErrorCount, 5);
+    if (how == QLatin1String("escape"))
+        s.press(Qt::Key_Escape);
+    else if (how == QLatin1String("stop"))
+        s.start();
+    else
+        s.tick(ExerciseRun::kTimeLimitSeconds);
+    QCOMPARE(s.messages.callCount, 1);
+    QVERIFY(s.form.MissMarks->isHidden());
+    QVERIFY(markedKeys(s.form).isEmpty());
+}
+
+void ExerciseScreenTest::marksGoWhenTheScreenIsLeft()
+{
+    const ScriptedRun run = exerciseOneRun({{u'd', 2}});
+    Screen s(1, run.draws);
+    QVERIFY(s.exposed());
+    s.start();
+    s.type(run.typed);
+    QCOMPARE(markedKeys(s.form), (QList<QPair<int, Tint>>{{38, Tint::Few}}));
+    s.acknowledge();
+    s.click(L::Label19);
+    QVERIFY(s.form.MissMarks->isHidden());
+    // Opened again from the menu: a clean keyboard.
+    s.form.cwiczenie(1);
+    s.form.Ruszaj1();
+    s.form.Start_U();
+    s.form.show();
+    QVERIFY(s.exposed());
+    QVERIFY(markedKeys(s.form).isEmpty());
 }
 
 QTEST_MAIN(ExerciseScreenTest)

@@ -5,6 +5,7 @@
 
 #include "common/controls.h"
 #include "common/cp1250.h"
+#include "engine/keymissmarks.h"
 #include "engine/lessonfile.h"
 #include "support/exercisescreen.h"
 
@@ -123,6 +124,7 @@ private slots:
     void damagedLessonFileStartsNothing();
     void drawOnlyWhileIdle();
     void drawRevealsTheNumberWhenTheSoundEnds();
+    void missedKeysMarkedAfterAFinishedText();
 };
 
 void TextScreenTest::startBeforeAnyDrawUsesSetOne()
@@ -381,6 +383,32 @@ void TextScreenTest::drawRevealsTheNumberWhenTheSoundEnds()
     QCOMPARE(s.form.Image7Movie->state(), QMovie::NotRunning);
     s.start();
     QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("zestaw 12 "));
+}
+
+// A text's misses are marked on the keys that type them: a capital Polish
+// letter on its letter key, a missed Enter on the whole two-row Enter key.
+void TextScreenTest::missedKeysMarkedAfterAFinishedText()
+{
+    Screen s(24);
+    s.folder.write(QStringLiteral("zdania.fas"), lessonFile(29, {{1, {QStringLiteral("Ąa ó")}}}));
+    QVERIFY(s.exposed());
+    s.start();
+    s.type(QStringLiteral("aa") + QStringLiteral("xo") + kEnter); // Ą, space and ó missed
+    s.type(QStringLiteral("x"));                                   // the Enter of line 2 missed
+    QVERIFY(s.form.MissMarks->isHidden());
+    s.type(kEnter + kEnter + kEnter + kEnter);
+    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
+
+    QList<int> shapes;
+    for (const KeyMissMarks::Mark& mark : s.form.MissMarks->marks()) {
+        shapes << mark.shape;
+        QCOMPARE(mark.tint, KeyMisses::Tint::Once);
+    }
+    QCOMPARE(shapes, (QList<int>{32, 36, G::kEnter, G::kSpace}));
+    const QPainterPath enter = s.form.MissMarks->marks()[2].key;
+    QVERIFY(enter.contains(QPointF(G::kEnterUpperPart.center())));
+    QVERIFY(enter.contains(QPointF(G::kEnterLowerPart.center())));
+    QVERIFY(s.form.MissMarks->isVisible());
 }
 
 QTEST_MAIN(TextScreenTest)
