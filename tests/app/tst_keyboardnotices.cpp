@@ -6,6 +6,7 @@
 // The program runs at scale 1 and at scale 2 and keeps its grabs.
 
 #include "app/course.h"
+#include <QTimer>
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
 #include "common/controls.h"
@@ -70,7 +71,7 @@ void KeyboardNoticesTest::initTestCase()
     folder_ = std::make_unique<TestFolder>(QStringList{"fx_snd", "fx_mov", "fx_key", "ed_1", "ed_2", "ed_3",
                                                        "ciagi.fas", "k_wyrazy.fas", "d_wyrazy.fas", "zdania.fas"});
     course_ = std::make_unique<CourseWindows>();
-    course_->course().intro()->Timer1->stop();
+    course_->course().intro()->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     menu()->show();
     menu()->Start();
     QVERIFY(QTest::qWaitForWindowExposed(menu()));
