@@ -1,6 +1,7 @@
 #include "support/testfolder.h"
 
 #include "common/programfolder.h"
+#include "results/historyaccess.h"
 
 #include <QFile>
 #include <QtTest>
@@ -12,6 +13,9 @@ TestFolder::TestFolder(const QStringList& assetFolders)
     ProgramFolder::overrideForTests(dir_.path());
     for (const QString& name : assetFolders)
         linkAsset(name);
+    // The run history's module lives in the program folder, as it does
+    // beside the built and the installed program.
+    linkAsset(QString::fromLatin1(HistoryAccess::kModuleName));
 }
 
 TestFolder::~TestFolder()
