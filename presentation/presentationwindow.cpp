@@ -80,6 +80,7 @@ void PresentationWindow::createControls()
         hidden->hide();
 
     createResultsControls();
+    createProgressControls();
 
     MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
     MediaPlayer2 = new MediaPlayer(this, QStringLiteral("MediaPlayer2"));
@@ -94,17 +95,21 @@ void PresentationWindow::createControls()
         {"Label3", {}, {"Image4", "Image2"}},
         {"Label2", {}, {"Image5", "Image2"}},
         {"Label8", {"Image14"}, {}},
-        {"Form3", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image1", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Label4", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image15", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image7", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image8", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image16", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image10", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image11", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image12", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
-        {"Image13", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14"}},
+        {"Label9", {"Image18"}, {"Image20"}},
+        {"Label10", {"Image20"}, {"Image18"}},
+        {"Form3", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image1", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Label4", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image15", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image7", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image8", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image16", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image10", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image11", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image12", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image13", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image17", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
+        {"Image19", {}, {"Image2", "Image3", "Image6", "Image4", "Image5", "Image9", "Image14", "Image18", "Image20"}},
     });
 }
 
@@ -117,6 +122,8 @@ void PresentationWindow::connectControls()
     connect(Label5, &HotSpot::clicked, this, &PresentationWindow::Label5Click);
     connect(Label6, &HotSpot::clicked, this, &PresentationWindow::Label6Click);
     connect(Label8, &HotSpot::clicked, this, &PresentationWindow::Label8Click);
+    connect(Label9, &HotSpot::clicked, this, &PresentationWindow::Label9Click);
+    connect(Label10, &HotSpot::clicked, this, &PresentationWindow::Label10Click);
     connect(Label3, &HotSpot::hovered, this, &PresentationWindow::Label3MouseMove);
     connect(Label2, &HotSpot::hovered, this, &PresentationWindow::Label2MouseMove);
     connect(MediaPlayer1, &MediaPlayer::notify, this, &PresentationWindow::MediaPlayer1Notify);
@@ -167,6 +174,7 @@ void PresentationWindow::openPresentation(const Presentations::Presentation& pre
     setShown(Image14, false);
     Label8->setEnabled(false);
     setShown(Label8, false);
+    showResultsButtons(false);
 }
 
 void PresentationWindow::Label3Click()

@@ -7,6 +7,8 @@
 
 class HotSpot;
 class HoverTable;
+class ProgressChart;
+class QComboBox;
 class MediaPlayer;
 class Picture;
 class Shape;
@@ -44,6 +46,8 @@ public:
     void Label5Click(); // About
     void Label6Click(); // help
     void Label8Click(); // clears the results table
+    void Label9Click(); // switches between the table and the progress chart
+    void Label10Click(); // exports the run history as CSV
     void MediaPlayer1Notify();
 
     // Presentation state.
@@ -52,6 +56,8 @@ public:
     int LastPage = 0;
     // Results mode: the user whose results are shown; kept between openings.
     QString TableUser;
+    // Results mode: the progress chart is shown instead of the table.
+    bool ShowingProgress = false;
 
 signals:
     // The About icon was clicked.
@@ -75,6 +81,11 @@ private:
     void prepareGrids();
     void fillGrids(const UserRecord& record);
     void emptyGrids();
+    // The progress view (presentationwindow_progress.cpp).
+    void createProgressControls();
+    void showResultsButtons(bool shown);
+    void showProgress(bool shown);
+    void refreshChart();
 
     const Presentations::Presentation* presentation_ = nullptr;
 
@@ -108,6 +119,14 @@ public:
     Picture* Image13 = nullptr;
     HotSpot* Label8 = nullptr;
     Picture* Image14 = nullptr;
+    ProgressChart* ProgressChart1 = nullptr;
+    Picture* Image17 = nullptr; // "Postępy" / "Tabela"
+    HotSpot* Label9 = nullptr;
+    Picture* Image18 = nullptr;
+    Picture* Image19 = nullptr; // "Eksportuj"
+    HotSpot* Label10 = nullptr;
+    Picture* Image20 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // the chart's exercise
     MediaPlayer* MediaPlayer1 = nullptr; // cues
     MediaPlayer* MediaPlayer2 = nullptr; // page films
     HoverTable* Hover = nullptr;
