@@ -398,6 +398,8 @@ QString journalModeFor(const QString& file)
 
 bool record(const HistoryRun& run)
 {
+    // A run that was not completed has no grade: "" in the column, not NULL.
+    const QString grade = run.grade.isNull() ? QStringLiteral("") : run.grade;
     return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
         return inTransaction(db, attempt, [&](QSqlQuery& query) {
             query.prepare(QStringLiteral(
@@ -405,7 +407,7 @@ bool record(const HistoryRun& run)
                 " key_errors) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const QVariant& value :
                  {QVariant(run.userName), QVariant(run.exercise), QVariant(isoDateTime(run.when)),
-                  QVariant(run.speed), QVariant(run.precision), QVariant(run.grade), QVariant(run.errors),
+                  QVariant(run.speed), QVariant(run.precision), QVariant(grade), QVariant(run.errors),
                   QVariant(run.seconds), QVariant(outcomeText(run.outcome)), QVariant(run.keyErrors.encode())})
                 query.addBindValue(value);
             return query.exec();

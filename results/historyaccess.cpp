@@ -51,7 +51,8 @@ const HistoryModuleApi* module()
         }
     }
     if (l.api)
-        l.api->useFolders(ProgramFolder::path(), DataFolder::path());
+        l.api->useFolders(ProgramFolder::overriddenForTests() ? ProgramFolder::path() : QString(),
+                          DataFolder::isPortable() ? QString() : DataFolder::path());
     return l.api;
 }
 

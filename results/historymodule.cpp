@@ -8,12 +8,10 @@
 
 namespace {
 
-void useFolders(const QString& programFolder, const QString& dataFolder)
+void useFolders(const QString& programFolderOverride, const QString& dataFolder)
 {
-    if (ProgramFolder::path() != programFolder)
-        ProgramFolder::overrideForTests(programFolder);
-    if (DataFolder::path() != dataFolder)
-        DataFolder::choose(dataFolder);
+    ProgramFolder::overrideForTests(programFolderOverride);
+    DataFolder::choose(dataFolder);
 }
 
 const HistoryModuleApi kApi{

@@ -15,9 +15,11 @@
 struct HistoryModuleApi {
     static constexpr int kApiVersion = 1;
     int apiVersion;
-    // The program's folder and data folder as the program resolved them: the
-    // module keeps its own copy of the course's logic, and so of these.
-    void (*useFolders)(const QString& programFolder, const QString& dataFolder);
+    // The folders as the program resolved them; the module keeps its own copy
+    // of the course's logic, and so of these. `programFolderOverride`: a
+    // test's program folder, or empty; `dataFolder`: the data folder, or
+    // empty for a portable copy (the data beside the program).
+    void (*useFolders)(const QString& programFolderOverride, const QString& dataFolder);
     bool (*record)(const HistoryRun& run);
     QList<HistoryRun> (*runs)(const QString& userName, int exercise);
     bool (*deleteUser)(const QString& userName);

@@ -421,6 +421,10 @@ void HistoryTest::runOfTheExerciseScreen()
     QCOMPARE(run.outcome, outcome);
     QCOMPARE(run.keyErrors.counts(),
              (QMap<QString, int>{{QStringLiteral("ł"), 2}, {QStringLiteral("Enter"), 1}, {QStringLiteral("spacja"), 1}}));
+
+    // Kept as it is, an ungraded run too.
+    QVERIFY(History::record(run));
+    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)

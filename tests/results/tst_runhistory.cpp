@@ -151,7 +151,9 @@ struct CourseFixture {
     ExerciseWindow* form = nullptr;
 };
 
-// wyniki.dat as the three runs leave it when only the results file is written.
+// wyniki.dat as the three runs leave it when only the results file is written
+// (in a folder of its own: made before the course's folder, which it would
+// otherwise end).
 QByteArray resultsWithoutHistory()
 {
     TestFolder folder;
@@ -229,6 +231,7 @@ void RunHistoryTest::loadedOnlyWhenAsked()
 
 void RunHistoryTest::threeRunsThreeRows()
 {
+    const QByteArray unchanged = resultsWithoutHistory();
     ErrorBoxes boxes;
     CourseFixture f;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -267,7 +270,7 @@ void RunHistoryTest::threeRunsThreeRows()
     QCOMPARE(rows[0].speed, 120.0);
     QCOMPARE(Scoring::oneDecimal(rows[0].precision), QStringLiteral("86.7"));
 
-    QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), resultsWithoutHistory());
+    QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), unchanged);
     QCOMPARE(boxes.texts, QStringList());
 }
 
@@ -286,6 +289,7 @@ void RunHistoryTest::historyThatCannotBeWritten()
     QFETCH(int, rowsKept);
     QFETCH(QString, told);
 
+    const QByteArray unchanged = resultsWithoutHistory();
     ErrorBoxes boxes;
     CourseFixture f([&](TestFolder& folder) {
         if (obstacle == QLatin1String("folder"))
@@ -298,7 +302,7 @@ void RunHistoryTest::historyThatCannotBeWritten()
     // Every run ended with its message and gave the screen back.
     QCOMPARE(f.course().message()->callCount, 3);
     QVERIFY(f.form->isEnabled());
-    QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), resultsWithoutHistory());
+    QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), unchanged);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].contains(told), qPrintable(boxes.texts[0]));
     QCOMPARE(HistoryAccess::runs(kAnonim).size(), rowsKept);
@@ -419,7 +423,7 @@ void RunHistoryTest::exportFromTheTable()
             saved = true;
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
             dialog->selectFile(target);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         }
     });
     poll.start(10);
