@@ -17,7 +17,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace History {
 
@@ -159,6 +161,20 @@ bool migrate(QSqlDatabase& db, Attempt& attempt)
 
 using Work = std::function<bool(QSqlDatabase&, Attempt&)>;
 
+// SQLite creates a database as 0644 whatever the umask, and its log files
+// take the database's permissions: in a classroom's folder (umask 002) the
+// other accounts could not write the history. Created here first (an empty
+// file is an empty database), it gets the permissions the umask gives, as
+// the .dat files do.
+void createWithUmask(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        return;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 Attempt runOnce(const QString& file, const Work& work)
 {
     Attempt attempt;
@@ -169,6 +185,7 @@ Attempt runOnce(const QString& file, const Work& work)
         timeout = state().busyTimeoutMs;
         check = !state().checked.contains(file);
     }
+    createWithUmask(file);
     const QString name = QStringLiteral("orbika-history-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -18,6 +18,7 @@ struct Loaded {
     const HistoryModuleApi* api = nullptr;
     QString failure; // why the module could not be loaded, until handed out
     bool failureReported = false;
+    QString moduleFolder; // a test's; empty: the program folder
 };
 
 Loaded& loaded()
@@ -35,7 +36,8 @@ const HistoryModuleApi* module()
     if (!l.tried) {
         l.tried = true;
         // Kept loaded for the rest of the program's run.
-        auto* library = new QLibrary(ProgramFolder::file(QString::fromLatin1(kModuleName)));
+        const QString folder = l.moduleFolder.isEmpty() ? ProgramFolder::path() : l.moduleFolder;
+        auto* library = new QLibrary(folder + QLatin1Char('/') + QString::fromLatin1(kModuleName));
         using Entry = const HistoryModuleApi* (*)();
         const auto entry = reinterpret_cast<Entry>(library->resolve(ORBIKA_HISTORY_MODULE_ENTRY));
         const HistoryModuleApi* api = entry ? entry() : nullptr;
@@ -107,6 +109,12 @@ bool isLoaded()
 {
     QMutexLocker lock(&loaded().mutex);
     return loaded().api != nullptr;
+}
+
+void setModuleFolderForTests(const QString& folder)
+{
+    QMutexLocker lock(&loaded().mutex);
+    loaded().moduleFolder = folder;
 }
 
 void resetForTesting()

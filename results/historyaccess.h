@@ -26,6 +26,10 @@ QString takeMessage();
 // Whether the module has been loaded in this run of the program.
 bool isLoaded();
 
+// Tests run the windows against a program folder of their own: the module is
+// looked for in `folder` instead (empty: the program folder again).
+void setModuleFolderForTests(const QString& folder);
+
 // Forgets what has been reported in this run of the program (the module's
 // too, when it is loaded).
 void resetForTesting();

@@ -13,9 +13,8 @@ TestFolder::TestFolder(const QStringList& assetFolders)
     ProgramFolder::overrideForTests(dir_.path());
     for (const QString& name : assetFolders)
         linkAsset(name);
-    // The run history's module lives in the program folder, as it does
-    // beside the built and the installed program.
-    linkAsset(QString::fromLatin1(HistoryAccess::kModuleName));
+    // The run history's module stays in the built program folder.
+    HistoryAccess::setModuleFolderForTests(builtProgramDir());
 }
 
 TestFolder::~TestFolder()
