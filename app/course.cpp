@@ -8,6 +8,7 @@
 #include "game/gamewindow.h"
 #include "media/keyboardlayout.h"
 #include "presentation/presentationwindow.h"
+#include "results/historybox.h"
 #include "results/messagewindow.h"
 #include "settings/configdialog.h"
 
@@ -59,6 +60,8 @@ void Course::wire()
     connect(exercise_, &ExerciseWindow::runEnded, this, [this](const Message& message) {
         message_->Okno(message, exercise_);
         message_->show();
+        // Over the message window: the run itself is in wyniki.dat.
+        showHistoryProblem();
     });
     connect(game_, &GameWindow::gameEnded, this, [this](const Message& message) {
         message_->Okno(message, game_);

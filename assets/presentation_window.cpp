@@ -149,19 +149,35 @@ QImage navigationPanel(NavStates s)
     return image;
 }
 
-QImage clearButton(bool marked)
+// A button of the results table: `picture` holds it, the caption sits in the
+// hot spot right of the place of the arrow.
+struct ResultsButton {
+    QRect picture;
+    QRect hotSpot;
+    QRect arrow;
+};
+constexpr ResultsButton kClearButton{L::Image13, L::Label8, L::Image14};
+constexpr ResultsButton kProgressButton{L::Image17, L::Label9, L::Image18};
+constexpr ResultsButton kExportButton{L::Image19, L::Label10, L::Image20};
+
+QImage resultsButton(const ResultsButton& b, const QString& text, bool marked)
 {
-    QImage image = Style::canvas(L::Image13.width(), L::Image13.height(), Style::kWhite);
+    QImage image = Style::canvas(b.picture.width(), b.picture.height(), Style::kWhite);
     QPainter p(&image);
-    p.translate(-L::Image13.topLeft());
-    Style::panel(p, QRectF(L::Image13).adjusted(2, 2, -4, -4), Style::kButtonBlue, Style::kButtonBlueDark);
-    // The caption sits in the hot spot, right of the place of the arrow.
-    const QRect text = L::Label8.adjusted(L::Image14.width() + 4, 0, 0, 0);
-    Style::caption(p, text, QStringLiteral("Wyczyść zestawienie wyników"), Style::sans(15, true), Style::kWhite,
-                   Qt::AlignCenter);
+    p.translate(-b.picture.topLeft());
+    Style::panel(p, QRectF(b.picture).adjusted(2, 2, -4, -4), Style::kButtonBlue, Style::kButtonBlueDark);
+    const QRect caption = b.hotSpot.adjusted(b.arrow.width() + 4, 0, 0, 0);
+    Style::caption(p, caption, text, Style::sans(15, true), Style::kWhite, Qt::AlignCenter);
     if (marked)
-        Style::arrow(p, L::Image14);
+        Style::arrow(p, b.arrow);
     return image;
+}
+
+void writeResultsButton(AssetContext& ctx, const QString& name, const ResultsButton& b, const QString& text)
+{
+    ctx.writeDesign(QStringLiteral("results/%1_button.png").arg(name), resultsButton(b, text, false));
+    ctx.writeDesign(QStringLiteral("results/%1_arrow.png").arg(name),
+                    cut(resultsButton(b, text, true), b.picture, b.arrow));
 }
 
 } // namespace
@@ -191,6 +207,8 @@ ORBIKA_ASSETS(presentationWindow)
     ctx.writeDesign(QStringLiteral("presentation/next_off.png"),
                     cut(navigationPanel({State::Normal, State::Normal, State::Greyed}), L::kNavigationPanel.rect, L::kNextOff.rect));
 
-    ctx.writeDesign(QStringLiteral("results/clear_button.png"), clearButton(false));
-    ctx.writeDesign(QStringLiteral("results/clear_arrow.png"), cut(clearButton(true), L::Image13, L::Image14));
+    writeResultsButton(ctx, QStringLiteral("clear"), kClearButton, QStringLiteral("Wyczyść zestawienie wyników"));
+    writeResultsButton(ctx, QStringLiteral("progress"), kProgressButton, QStringLiteral("Postępy"));
+    writeResultsButton(ctx, QStringLiteral("table"), kProgressButton, QStringLiteral("Tabela"));
+    writeResultsButton(ctx, QStringLiteral("export"), kExportButton, QStringLiteral("Eksportuj"));
 }

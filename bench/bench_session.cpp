@@ -334,7 +334,7 @@ fs::path makeProgramFolder()
     const fs::path folder = mkdtemp(pattern);
     for (const fs::directory_entry& e : fs::directory_iterator(builtProgramDir())) {
         const std::string name = e.path().filename();
-        if (name == "konfig.dat" || name == "wyniki.dat" || name == "wyniki.tmp")
+        if (name == "konfig.dat" || name == "wyniki.dat" || name == "wyniki.tmp" || name.starts_with("historia.sqlite"))
             continue;
         if (name == "orbika")
             fs::copy_file(e.path(), folder / name);

@@ -28,10 +28,15 @@ bool OrbikaApplication::notify(QObject* receiver, QEvent* event)
 
 void showIoError(const IoError& error)
 {
+    showErrorBox(error.message());
+}
+
+void showErrorBox(const QString& text)
+{
     // Also on standard error: whoever looks after an installed copy finds
     // which file failed in the session's log.
-    std::fprintf(stderr, "orbika: %s\n", qPrintable(error.message().replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Błąd"), error.message(), QMessageBox::Ok,
+    std::fprintf(stderr, "orbika: %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Błąd"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("IoErrorBox"));
     box.exec();

@@ -16,6 +16,8 @@ public:
 // The standard error box of an input/output error (caption "Błąd", error icon);
 // the same text goes to standard error on one line.
 void showIoError(const IoError& error);
+// The same box for a text already naming its file.
+void showErrorBox(const QString& text);
 
 // Runs a piece of work the way an event handler runs: an IoError is shown and
 // the rest is skipped. Returns false when the work was abandoned.

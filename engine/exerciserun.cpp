@@ -47,6 +47,7 @@ ExerciseRun::Answer ExerciseRun::startStop()
 {
     Answer answer;
     if (running()) {
+        keepEnded();
         reset();
         answer.end = End::Abandoned;
         return answer;
@@ -95,6 +96,7 @@ ExerciseRun::Answer ExerciseRun::keyPress(std::uint8_t typed)
         return answer;
     answer.taken = true;
     if (typed == KeyCode::Escape) {
+        keepEnded();
         reset();
         answer.end = End::Abandoned;
         return answer;
@@ -115,6 +117,7 @@ ExerciseRun::Answer ExerciseRun::keyPress(std::uint8_t typed)
         answer.verdict =
             Scoring::score({state_.TypedCount, state_.ElapsedSeconds, state_.PlannedLength, state_.ErrorCount});
         answer.end = End::Finished;
+        keepEnded();
         clearCounters();
     }
     return answer;
@@ -157,6 +160,7 @@ ExerciseRun::End ExerciseRun::tick()
     ++state_.ElapsedSeconds;
     if (state_.ElapsedSeconds < kTimeLimitSeconds)
         return End::None;
+    keepEnded();
     reset();
     return End::OverTimeLimit;
 }

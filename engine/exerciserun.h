@@ -70,6 +70,10 @@ public:
     bool running() const { return state_.RunState != 0; }
     bool isTextDrill() const;
     const ExerciseState& state() const { return state_; }
+    // The state as it stood when the last run ended (finished, abandoned or
+    // over the time limit), before its counters were cleared: what the run
+    // history keeps of it.
+    const ExerciseState& endedRun() const { return ended_; }
     // The text drill of a started text run, or nullptr.
     const TextDrill* text() const { return text_.get(); }
 
@@ -78,8 +82,11 @@ private:
     void judgeText(std::uint8_t typed, Answer& answer);
     void showExpected(Answer& answer);
     void clearCounters();
+    // Keeps the state of the run that is ending (endedRun).
+    void keepEnded() { ended_ = state_; }
 
     std::unique_ptr<RandomSource> random_;
     ExerciseState state_;
+    ExerciseState ended_;
     std::unique_ptr<TextDrill> text_;
 };

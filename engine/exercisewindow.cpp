@@ -327,7 +327,8 @@ void ExerciseWindow::endRunEarly(MessageMode mode)
 void ExerciseWindow::openMessageWindow(MessageMode mode, const QString& grade, const QString& precision,
                                const QString& speed)
 {
-    emit runEnded({MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed});
+    emit runEnded(
+        {MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed, run_.endedRun()});
 }
 
 void ExerciseWindow::FormKeyPress(unsigned char c)

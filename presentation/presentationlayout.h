@@ -47,6 +47,16 @@ constexpr QRect Image13{504, 392, 251, 49};     // the clear button picture
 constexpr QRect Label8{512, 400, 233, 27};      // the clear button's hot spot
 constexpr QRect Image14{513, 402, 15, 23};      // arrow marking the clear button
 constexpr QRect Shape1{680, 432, 89, 105};      // white cover over the navigation panel
+// The progress view: the chart takes the place of the exercise grid; its
+// buttons are drawn as the clear button is, in a row below it.
+constexpr QRect ProgressChart1{51, 67, 709, 312}; // over StringGrid1
+constexpr QRect Image17{504, 444, 124, 49};       // "Postępy" / "Tabela" button picture
+constexpr QRect Label9{512, 452, 108, 27};        // its hot spot
+constexpr QRect Image18{513, 454, 15, 23};        // arrow marking it
+constexpr QRect Image19{631, 444, 124, 49};       // "Eksportuj" button picture
+constexpr QRect Label10{639, 452, 108, 27};       // its hot spot
+constexpr QRect Image20{640, 454, 15, 23};        // arrow marking it
+constexpr QRect ComboBox1{512, 499, 235, 24};     // the chart's exercise: all or one
 
 constexpr std::array<int, 9> kGrid1ColumnWidths{50, 60, 182, 89, 54, 74, 175, 109, 123};
 constexpr int kGrid1RowHeight = 20;

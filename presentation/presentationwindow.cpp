@@ -76,6 +76,7 @@ void PresentationWindow::createControls()
         hidden->hide();
 
     createResultsControls();
+    createProgressControls();
 
     cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kPresentation);
     films_ = new MediaPlayer(this, QStringLiteral("MediaPlayer2"));
@@ -90,6 +91,8 @@ void PresentationWindow::createControls()
     const char* const next = L::kNextHighlight.name;
     const char* const film = L::kFilmButtonHighlight.name;
     const char* const clear = "Image14"; // the results mode's clear arrow
+    const char* const progress = "Image18"; // the results mode's "Postępy" arrow
+    const char* const exportArrow = "Image20"; // the results mode's "Eksportuj" arrow
     hover_ = new HoverTable(this, {
         {L::kBackToMenu.name, {menu}, {about, help, previous, next}},
         {L::kAbout.name, {about}, {menu, help, previous, next}},
@@ -98,17 +101,21 @@ void PresentationWindow::createControls()
         {L::kNext.name, {}, {previous, menu}},
         {L::kPrevious.name, {}, {next, menu}},
         {"Label8", {clear}, {}},
-        {"Form3", {}, {menu, about, help, previous, next, film, clear}},
-        {L::kTitleBar.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kTitle.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kLeftStrip.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kIllustration.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kTextPicture.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kNavigationPanel.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kFilmButtonOff.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kPreviousOff.name, {}, {menu, about, help, previous, next, film, clear}},
-        {L::kNextOff.name, {}, {menu, about, help, previous, next, film, clear}},
-        {"Image13", {}, {menu, about, help, previous, next, film, clear}},
+        {"Label9", {progress}, {exportArrow}},
+        {"Label10", {exportArrow}, {progress}},
+        {"Form3", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kTitleBar.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kTitle.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kLeftStrip.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kIllustration.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kTextPicture.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kNavigationPanel.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kFilmButtonOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kPreviousOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kNextOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {"Image13", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {"Image17", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {"Image19", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
     });
 }
 
@@ -123,6 +130,8 @@ void PresentationWindow::connectControls()
     connect(Label8, &HotSpot::clicked, this, &PresentationWindow::Label8Click);
     connect(Label3, &HotSpot::hovered, this, &PresentationWindow::nextHovered);
     connect(Label2, &HotSpot::hovered, this, &PresentationWindow::previousHovered);
+    connect(Label9, &HotSpot::clicked, this, &PresentationWindow::Label9Click);
+    connect(Label10, &HotSpot::clicked, this, &PresentationWindow::Label10Click);
 }
 
 void PresentationWindow::Zacznij_m1()
@@ -170,6 +179,7 @@ void PresentationWindow::openPresentation(const Presentations::Presentation& pre
     setShown(Image14, false);
     Label8->setEnabled(false);
     setShown(Label8, false);
+    showResultsButtons(false);
 }
 
 void PresentationWindow::nextClicked()

@@ -8,6 +8,8 @@
 class CuePlayer;
 class HotSpot;
 class HoverTable;
+class ProgressChart;
+class QComboBox;
 class MediaPlayer;
 class Picture;
 class Shape;
@@ -42,6 +44,8 @@ public:
     int LastPage = 0;
     // Results mode: the user whose results are shown; kept between openings.
     QString TableUser;
+    // Results mode: the progress chart is shown instead of the table.
+    bool ShowingProgress = false;
 
 signals:
     // The About icon was clicked.
@@ -72,6 +76,11 @@ private:
     void prepareGrids();
     void fillGrids(const UserRecord& record);
     void emptyGrids();
+    // The progress view (presentationwindow_progress.cpp).
+    void createProgressControls();
+    void showResultsButtons(bool shown);
+    void showProgress(bool shown);
+    void refreshChart();
 
     const Presentations::Presentation* presentation_ = nullptr;
 
@@ -90,7 +99,9 @@ private:
 public:
     // The results mode's handler and the controls both modes set, by their
     // designer names (see the layout table for what each one is).
-    void Label8Click(); // clears the results table
+    void Label8Click();  // clears the results table
+    void Label9Click();  // switches between the table and the progress chart
+    void Label10Click(); // exports the run history as CSV
     TextLabel* Label4 = nullptr;
     Picture* Image2 = nullptr;
     Picture* Image8 = nullptr;
@@ -112,4 +123,12 @@ public:
     Picture* Image13 = nullptr;
     HotSpot* Label8 = nullptr;
     Picture* Image14 = nullptr;
+    ProgressChart* ProgressChart1 = nullptr;
+    Picture* Image17 = nullptr; // "Postępy" / "Tabela"
+    HotSpot* Label9 = nullptr;
+    Picture* Image18 = nullptr;
+    Picture* Image19 = nullptr; // "Eksportuj"
+    HotSpot* Label10 = nullptr;
+    Picture* Image20 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // the chart's exercise
 };

@@ -7,6 +7,7 @@
 #include "common/controls.h"
 #include "presentation/presentationlayout.h"
 #include "presentation/stringgrid.h"
+#include "results/historybox.h"
 #include "results/resultsfile.h"
 #include "results/resultstable.h"
 #include "settings/settingsrecord.h"
@@ -88,6 +89,9 @@ void PresentationWindow::Zacznij_m3()
     for (QWidget* shown : std::initializer_list<QWidget*>{StringGrid1, StringGrid2, Shape1, Shape2, Image13, Label8})
         setShown(shown, true);
     Label8->setEnabled(true);
+    // Each opening starts at the table.
+    showResultsButtons(true);
+    showProgress(false);
 
     prepareGrids();
 
@@ -132,6 +136,11 @@ void PresentationWindow::Label8Click()
     if (!askYesNo(this, kTableCaption,
                   QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?")))
         return;
-    if (const auto cleared = ResultsFile::ClearResults(TableUser))
+    if (const auto cleared = ResultsFile::ClearResults(TableUser)) {
         fillGrids(*cleared);
+        // The user's run history goes with the table.
+        HistoryAccess::clear(TableUser);
+        showHistoryProblem();
+        refreshChart();
+    }
 }

@@ -17,7 +17,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace History {
 
@@ -159,6 +161,20 @@ bool migrate(QSqlDatabase& db, Attempt& attempt)
 
 using Work = std::function<bool(QSqlDatabase&, Attempt&)>;
 
+// SQLite creates a database as 0644 whatever the umask, and its log files
+// take the database's permissions: in a classroom's folder (umask 002) the
+// other accounts could not write the history. Created here first (an empty
+// file is an empty database), it gets the permissions the umask gives, as
+// the .dat files do.
+void createWithUmask(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        return;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 Attempt runOnce(const QString& file, const Work& work)
 {
     Attempt attempt;
@@ -169,6 +185,7 @@ Attempt runOnce(const QString& file, const Work& work)
         timeout = state().busyTimeoutMs;
         check = !state().checked.contains(file);
     }
+    createWithUmask(file);
     const QString name = QStringLiteral("orbika-history-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -398,6 +415,8 @@ QString journalModeFor(const QString& file)
 
 bool record(const HistoryRun& run)
 {
+    // A run that was not completed has no grade: "" in the column, not NULL.
+    const QString grade = run.grade.isNull() ? QStringLiteral("") : run.grade;
     return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
         return inTransaction(db, attempt, [&](QSqlQuery& query) {
             query.prepare(QStringLiteral(
@@ -405,7 +424,7 @@ bool record(const HistoryRun& run)
                 " key_errors) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const QVariant& value :
                  {QVariant(run.userName), QVariant(run.exercise), QVariant(isoDateTime(run.when)),
-                  QVariant(run.speed), QVariant(run.precision), QVariant(run.grade), QVariant(run.errors),
+                  QVariant(run.speed), QVariant(run.precision), QVariant(grade), QVariant(run.errors),
                   QVariant(run.seconds), QVariant(outcomeText(run.outcome)), QVariant(run.keyErrors.encode())})
                 query.addBindValue(value);
             return query.exec();

@@ -3,6 +3,8 @@
 // at OK, and what happened. The three exercise ends are also what the results
 // file records for the attempt.
 
+#include "engine/exercisestate.h"
+
 #include <QString>
 
 enum class MessageCaller { ExerciseScreen = 1, Game = 2, MainMenu = 6 };
@@ -30,4 +32,7 @@ struct Message {
     QString gradeText;
     QString precisionText;
     QString speedText;
+    // An exercise end: the run as it stood when it ended (its counters and
+    // the keys missed), for the run history.
+    ExerciseState run;
 };

@@ -4,6 +4,7 @@
 #include "common/application.h"
 #include "common/controls.h"
 #include "media/mediaplayer.h"
+#include "results/historyaccess.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
 #include "results/userlist.h"
@@ -161,9 +162,16 @@ void MessageWindow::Okno(const Message& message, QWidget* returnTo)
     lastCall = message;
     ++callCount;
 
-    if (isExerciseEnd(message.mode))
-        ResultsFile::RecordResult(recordingUser(), message.exerciseNumber, static_cast<int>(message.mode),
-                                  message.gradeText, message.precisionText, message.speedText);
+    if (isExerciseEnd(message.mode)) {
+        const QString user = recordingUser();
+        ResultsFile::RecordResult(user, message.exerciseNumber, static_cast<int>(message.mode), message.gradeText,
+                                  message.precisionText, message.speedText);
+        // wyniki.dat first; the history never stands in the run's way: a
+        // failure leaves its message for the course to show.
+        HistoryRun run = historyRunOf(message.run, message.mode, user, QDateTime::currentDateTime());
+        run.exercise = message.exerciseNumber; // the exercise wyniki.dat recorded
+        HistoryAccess::record(run);
+    }
     lastCaller_ = message.caller;
     returnTo_ = returnTo;
     if (returnTo_)

@@ -3,6 +3,7 @@
 // wyniki.dat at once, independently of "Zastosuj".
 
 #include "common/application.h"
+#include "results/historybox.h"
 #include "results/resultsfile.h"
 #include "results/userlist.h"
 #include "results/userpage.h"
@@ -131,6 +132,10 @@ void ConfigDialog::Button6Click()
     // program has moved it since.
     const QTableWidgetItem* shown = StringGrid1->item(SelectedUserIndex, 1);
     const QString deleted = ResultsFile::DeleteUser(SelectedUserIndex, shown ? shown->text() : QString());
+    if (!deleted.isEmpty()) {
+        HistoryAccess::deleteUser(deleted);
+        showHistoryProblem();
+    }
     // An index past the end deletes nothing and names nobody.
     if (!deleted.isEmpty() && deleted == Label20->text()) {
         DialogSettings = SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser);

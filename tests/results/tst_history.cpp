@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(10, 30, 0));
@@ -78,6 +80,7 @@ private slots:
     void damagedSetAside_data();
     void damagedSetAside();
     void fourCopiesWritingAtOnce();
+    void sharedFolderPermissions();
     void versionOneBroughtForward();
     void journalMode_data();
     void journalMode();
@@ -275,6 +278,23 @@ void HistoryTest::fourCopiesWritingAtOnce()
     }
 }
 
+// A classroom's folder (umask 002): the database and its log are writable by
+// the group, so that every account can add its runs.
+void HistoryTest::sharedFolderPermissions()
+{
+    const mode_t before = ::umask(002);
+    const bool recorded = History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95));
+    ::umask(before);
+    QVERIFY(recorded);
+    const auto groupWritable = [](const QString& file) {
+        return QFileInfo(file).permissions().testFlag(QFileDevice::WriteGroup);
+    };
+    QVERIFY(groupWritable(database_));
+    for (const QString& log : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(database_ + log))
+            QVERIFY2(groupWritable(database_ + log), qPrintable(log));
+}
+
 void HistoryTest::versionOneBroughtForward()
 {
     // The first released layout: runs without their per-key errors.
@@ -421,6 +441,10 @@ void HistoryTest::runOfTheExerciseScreen()
     QCOMPARE(run.outcome, outcome);
     QCOMPARE(run.keyErrors.counts(),
              (QMap<QString, int>{{QStringLiteral("ł"), 2}, {QStringLiteral("Enter"), 1}, {QStringLiteral("spacja"), 1}}));
+
+    // Kept as it is, an ungraded run too.
+    QVERIFY(History::record(run));
+    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)

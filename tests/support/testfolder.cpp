@@ -1,6 +1,7 @@
 #include "support/testfolder.h"
 
 #include "common/programfolder.h"
+#include "results/historyaccess.h"
 
 #include <QFile>
 #include <QtTest>
@@ -12,6 +13,8 @@ TestFolder::TestFolder(const QStringList& assetFolders)
     ProgramFolder::overrideForTests(dir_.path());
     for (const QString& name : assetFolders)
         linkAsset(name);
+    // The run history's module stays in the built program folder.
+    HistoryAccess::setModuleFolderForTests(builtProgramDir());
 }
 
 TestFolder::~TestFolder()

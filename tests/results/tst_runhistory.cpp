@@ -1,0 +1,455 @@
+// The run history through the windows: runs ended on the exercise screen of
+// the course land in historia.sqlite after wyniki.dat, deleting a user and
+// clearing the table remove rows, a history that cannot be written is told
+// once and stops nothing, and the results table shows the progress chart and
+// exports the history as CSV.
+
+#include "app/course.h"
+#include "app/coursewindows.h"
+#include "app/introwindow.h"
+#include "app/mainmenuwindow.h"
+#include "engine/exerciselayout.h"
+#include "engine/exercisewindow.h"
+#include "engine/scoring.h"
+#include "presentation/presentationlayout.h"
+#include "presentation/presentationwindow.h"
+#include "presentation/stringgrid.h"
+#include "results/historyaccess.h"
+#include "results/messagewindow.h"
+#include "results/progresschart.h"
+#include "results/resultsfile.h"
+#include "settings/configdialog.h"
+#include "settings/configdialogdriver.h"
+#include "settings/settingsrecord.h"
+#include "support/scriptedrandom.h"
+#include "support/testfolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace P = PresentationLayout;
+
+namespace {
+
+const QStringList kAssets{"ed_3", "fx_key"};
+const QString kAnonim = QStringLiteral("Anonim");
+const QDateTime kRecorded(QDate(2026, 12, 14), QTime(10, 30, 0));
+
+// Every error box the course shows is read and closed as it appears.
+class ErrorBoxes : public QObject {
+public:
+    ErrorBoxes()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->isVisible() && box->objectName() == QLatin1String("IoErrorBox")) {
+                    texts << box->text();
+                    box->accept();
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+bool sqlLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Sql");
+}
+
+// konfig.dat for "Anonim", wyniki.dat holding "Anonim" and `others`.
+void prepareFiles(const QStringList& others = {})
+{
+    SettingsFile::create(SettingsRecord::defaults());
+    ResultsFile::CreateResultsFile();
+    for (const QString& name : others)
+        ResultsFile::AddUser(name);
+}
+
+HistoryRun storedRun(const QString& user, int exercise, double speed, double precision, int minute = 0)
+{
+    HistoryRun run;
+    run.userName = user;
+    run.exercise = exercise;
+    run.when = kRecorded.addSecs(60 * minute);
+    run.speed = speed;
+    run.precision = precision;
+    run.grade = QStringLiteral("dobry");
+    run.outcome = MessageMode::ExerciseFinished;
+    return run;
+}
+
+// The course over a fresh program folder, with exercise 1 open on its
+// exercise screen (every draw gives "f").
+struct CourseFixture {
+    explicit CourseFixture(const std::function<void(TestFolder&)>& prepare = {}) : folder(kAssets)
+    {
+        prepareFiles();
+        if (prepare)
+            prepare(folder);
+        windows = std::make_unique<CourseWindows>();
+        course().intro()->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        course().message()->setSoundPlayer([](const QString&) {});
+        form = course().exercise();
+        form->setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int>{0}));
+        emit course().mainMenu()->exerciseRequested(1);
+        if (!QTest::qWaitForWindowExposed(form))
+            qFatal("the exercise screen was not exposed");
+    }
+    Course& course() const { return windows->course(); }
+
+    void start() { QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, ExerciseLayout::Label21.center()); }
+    void type(const QString& keys)
+    {
+        for (QChar key : keys)
+            QTest::keyClick(form, key.toLatin1());
+    }
+    void tick(int seconds)
+    {
+        form->Timer1->stop();
+        for (int i = 0; i < seconds; ++i)
+            form->Timer1Timer();
+    }
+    void ok() { course().message()->Label1Click(); }
+
+    // A completed run (20 misses of "f", 75 s), one interrupted with Escape
+    // after 4 keys and 10 s, one over the time limit after 2 keys.
+    void threeRuns()
+    {
+        start();
+        type(QString(20, u'a'));
+        tick(75);
+        type(QString(130, u'f'));
+        ok();
+        start();
+        type(QStringLiteral("ffaf"));
+        tick(10);
+        QTest::keyClick(form, Qt::Key_Escape);
+        ok();
+        start();
+        type(QStringLiteral("fa"));
+        tick(310);
+        ok();
+    }
+
+    TestFolder folder;
+    std::unique_ptr<CourseWindows> windows;
+    ExerciseWindow* form = nullptr;
+};
+
+// wyniki.dat as the three runs leave it when only the results file is written
+// (in a folder of its own: made before the course's folder, which it would
+// otherwise end).
+QByteArray resultsWithoutHistory()
+{
+    TestFolder folder;
+    prepareFiles();
+    ResultsFile::RecordResult(kAnonim, 1, 2, QStringLiteral("mierny"), QStringLiteral("86.7%"),
+                              QStringLiteral("120 zn/min"));
+    ResultsFile::RecordResult(kAnonim, 1, 1, {}, {}, {});
+    ResultsFile::RecordResult(kAnonim, 1, 3, {}, {}, {});
+    return folder.read(QStringLiteral("wyniki.dat"));
+}
+
+// The results table of the course, opened from the menu and shown.
+PresentationWindow* openResults(CourseFixture& f)
+{
+    emit f.course().mainMenu()->screenRequested(MainMenuWindow::Screen::Results);
+    PresentationWindow* table = f.course().presentation();
+    if (!QTest::qWaitForWindowExposed(table))
+        qFatal("the results table was not exposed");
+    return table;
+}
+
+} // namespace
+
+class RunHistoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loadedOnlyWhenAsked();
+    void threeRunsThreeRows();
+    void historyThatCannotBeWritten_data();
+    void historyThatCannotBeWritten();
+    void deleteUserAndClearResults();
+    void progressView_data();
+    void progressView();
+    void exportFromTheTable_data();
+    void exportFromTheTable();
+};
+
+void initDesignResources();
+
+void RunHistoryTest::initTestCase()
+{
+    initDesignResources();
+}
+
+void RunHistoryTest::init()
+{
+    HistoryAccess::resetForTesting();
+    ResultsFile::setClock([] { return kRecorded; });
+}
+
+void RunHistoryTest::cleanup()
+{
+    ResultsFile::setClock({});
+}
+
+// Runs first: nothing in this process has touched the history yet.
+void RunHistoryTest::loadedOnlyWhenAsked()
+{
+    QVERIFY(!HistoryAccess::isLoaded());
+    QVERIFY(!sqlLoaded());
+    CourseFixture f;
+    PresentationWindow* table = openResults(f);
+    QVERIFY(table->StringGrid1->isVisible());
+    QVERIFY(!HistoryAccess::isLoaded());
+    QVERIFY(!sqlLoaded());
+
+    clickAt(table, P::Label9.center());
+    QVERIFY(table->ProgressChart1->isVisible());
+    QVERIFY(HistoryAccess::isLoaded());
+    QVERIFY(sqlLoaded());
+}
+
+void RunHistoryTest::threeRunsThreeRows()
+{
+    const QByteArray unchanged = resultsWithoutHistory();
+    ErrorBoxes boxes;
+    CourseFixture f;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    f.threeRuns();
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    QCOMPARE(f.course().message()->callCount, 3);
+
+    const QList<HistoryRun> rows = HistoryAccess::runs(kAnonim);
+    QCOMPARE(rows.size(), 3);
+    struct Expected {
+        MessageMode outcome;
+        Scoring::Run counted;
+        QString grade;
+        int missedF;
+    };
+    const Expected expected[] = {
+        {MessageMode::ExerciseFinished, {150, 75, 150, 20}, QStringLiteral("mierny"), 20},
+        {MessageMode::ExerciseAbandoned, {4, 10, 150, 1}, QString(), 1},
+        {MessageMode::ExerciseOverTimeLimit, {2, 310, 150, 1}, QString(), 1},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const HistoryRun& row = rows[i];
+        const Expected& e = expected[i];
+        const Scoring::Verdict v = Scoring::score(e.counted);
+        QCOMPARE(row.userName, kAnonim);
+        QCOMPARE(row.exercise, 1);
+        QCOMPARE(row.outcome, e.outcome);
+        QCOMPARE(row.errors, e.counted.errorCount);
+        QCOMPARE(row.seconds, e.counted.elapsedSeconds);
+        QCOMPARE(row.speed, v.SpeedValue);
+        QCOMPARE(row.precision, v.PrecisionValue);
+        QCOMPARE(row.grade, e.grade);
+        QCOMPARE(row.keyErrors.counts(), (QMap<QString, int>{{QStringLiteral("f"), e.missedF}}));
+        QVERIFY2(row.when >= before && row.when <= after, qPrintable(row.when.toString(Qt::ISODate)));
+    }
+    QCOMPARE(rows[0].speed, 120.0);
+    QCOMPARE(Scoring::oneDecimal(rows[0].precision), QStringLiteral("86.7"));
+
+    QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), unchanged);
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+void RunHistoryTest::historyThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<int>("rowsKept");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a folder in the database's place") << "folder" << 0 << "historia.sqlite";
+    QTest::newRow("not a database: set aside, a new one started") << "damaged" << 3 << "historia.sqlite.damaged-";
+}
+
+void RunHistoryTest::historyThatCannotBeWritten()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(int, rowsKept);
+    QFETCH(QString, told);
+
+    const QByteArray unchanged = resultsWithoutHistory();
+    ErrorBoxes boxes;
+    CourseFixture f([&](TestFolder& folder) {
+        if (obstacle == QLatin1String("folder"))
+            QDir().mkpath(folder.file(QStringLiteral("historia.sqlite/x")));
+        else
+            folder.write(QStringLiteral("historia.sqlite"), QByteArray("konfig\n").repeated(200));
+    });
+    f.threeRuns();
+
+    // Every run ended with its message and gave the screen back.
+    QCOMPARE(f.course().message()->callCount, 3);
+    QVERIFY(f.form->isEnabled());
+    QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), unchanged);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].contains(told), qPrintable(boxes.texts[0]));
+    QCOMPARE(HistoryAccess::runs(kAnonim).size(), rowsKept);
+}
+
+void RunHistoryTest::deleteUserAndClearResults()
+{
+    TestFolder folder;
+    prepareFiles({QStringLiteral("Kasia"), QStringLiteral("Ola")});
+    for (const QString& user : {kAnonim, QStringLiteral("Kasia"), QStringLiteral("Ola")})
+        for (int exercise : {1, 2})
+            QVERIFY(HistoryAccess::record(storedRun(user, exercise, 100, 95)));
+
+    {
+        ConfigDialog form;
+        ConfigDialogDriver::open(form);
+        ConfigDialogDriver::clickTab(form, 4);
+        auto* grid = ConfigDialogDriver::find<QTableWidget>(form, "StringGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 1)).center());
+        ConfigDialogDriver::click(form, "Button6");
+    }
+    QCOMPARE(ResultsFile::ListUsers(), (QStringList{kAnonim, QStringLiteral("Ola")}));
+    QCOMPARE(HistoryAccess::runs(QStringLiteral("Kasia")).size(), 0);
+    QCOMPARE(HistoryAccess::runs(kAnonim).size(), 2);
+    QCOMPARE(HistoryAccess::runs(QStringLiteral("Ola")).size(), 2);
+
+    // "Wyczyść zestawienie wyników" for the current user, "Anonim".
+    PresentationWindow table;
+    table.Zacznij_m3();
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    clickAt(&table, P::Label9.center());
+    QCOMPARE(table.ProgressChart1->runs().size(), 2);
+    answerNextMessageBox(QMessageBox::Yes);
+    clickAt(&table, P::Label8.center());
+    QCOMPARE(HistoryAccess::runs(kAnonim).size(), 0);
+    QCOMPARE(HistoryAccess::runs(QStringLiteral("Ola")).size(), 2);
+    QCOMPARE(table.ProgressChart1->runs().size(), 0); // the chart shown follows
+    QCOMPARE(HistoryAccess::takeMessage(), QString());
+}
+
+void RunHistoryTest::progressView_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::newRow("no history") << 0;
+    QTest::newRow("one run") << 1;
+    QTest::newRow("200 runs") << 200;
+}
+
+void RunHistoryTest::progressView()
+{
+    QFETCH(int, runs);
+    CourseFixture f([&](TestFolder&) {
+        // A learner getting faster and more precise, over exercises 1..8.
+        for (int i = 0; i < runs; ++i) {
+            const double progress = runs > 1 ? double(i) / (runs - 1) : 1;
+            QVERIFY(HistoryAccess::record(storedRun(kAnonim, 1 + i % 8, 60 + 140 * progress + (i % 7) * 6,
+                                                    82 + 15 * progress - (i % 5), i)));
+        }
+        QVERIFY(HistoryAccess::record(storedRun(QStringLiteral("Kasia"), 1, 300, 99)));
+    });
+    PresentationWindow* table = openResults(f);
+    QVERIFY(!table->ProgressChart1->isVisible());
+
+    clickAt(table, P::Label9.center());
+    QVERIFY(table->ProgressChart1->isVisible());
+    QVERIFY(!table->StringGrid1->isVisible());
+    QVERIFY(table->ComboBox1->isVisible());
+    QCOMPARE(table->ProgressChart1->runs().size(), runs);
+    const QImage whole = table->grab().toImage();
+    QVERIFY(whole.save(QStringLiteral(ORBIKA_SHOT_DIR "/progress-%1.png").arg(runs)));
+
+    // One exercise: its runs alone.
+    table->ComboBox1->setCurrentIndex(1);
+    QCOMPARE(table->ProgressChart1->runs().size(), (runs + 7) / 8);
+    table->ComboBox1->setCurrentIndex(0);
+
+    // Back to the table; the next opening starts there too.
+    clickAt(table, P::Label9.center());
+    QVERIFY(table->StringGrid1->isVisible());
+    QVERIFY(!table->ProgressChart1->isVisible() && !table->ComboBox1->isVisible());
+    clickAt(table, P::Label9.center());
+    emit f.course().mainMenu()->screenRequested(MainMenuWindow::Screen::Results);
+    QVERIFY(table->StringGrid1->isVisible() && !table->ProgressChart1->isVisible());
+}
+
+void RunHistoryTest::exportFromTheTable_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QStringList>("users");
+    QTest::newRow("the current user") << "ExportOwn" << QStringList{kAnonim, kAnonim};
+    QTest::newRow("all users") << "ExportEveryone" << QStringList{kAnonim, QStringLiteral("Łucja"), kAnonim};
+}
+
+void RunHistoryTest::exportFromTheTable()
+{
+    QFETCH(QString, scope);
+    QFETCH(QStringList, users);
+    CourseFixture f([](TestFolder&) {
+        QVERIFY(HistoryAccess::record(storedRun(kAnonim, 3, 150.4, 97.5, 0)));
+        QVERIFY(HistoryAccess::record(storedRun(QStringLiteral("Łucja"), 4, 90, 88, 1)));
+        QVERIFY(HistoryAccess::record(storedRun(kAnonim, 5, 160, 99, 2)));
+    });
+    PresentationWindow* table = openResults(f);
+    const QString target = f.folder.file(QStringLiteral("eksport.csv"));
+
+    // The scope question, then the standard save dialog.
+    bool asked = false;
+    bool saved = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && !asked) {
+            asked = true;
+            box->findChild<QPushButton*>(scope)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !saved) {
+            saved = true;
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            dialog->selectFile(target);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    poll.start(10);
+    clickAt(table, P::Label10.center());
+    poll.stop();
+    QVERIFY(asked && saved);
+    QVERIFY(f.folder.read(QStringLiteral("eksport.csv")).startsWith("\xEF\xBB\xBF"));
+
+    const QString script = QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                          "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, target});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(python.exitCode(), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(rows.size(), users.size() + 1);
+    QCOMPARE(rows[0].toArray()[0].toString(), QStringLiteral("Użytkownik"));
+    for (int i = 0; i < users.size(); ++i)
+        QCOMPARE(rows[i + 1].toArray()[0].toString(), users[i]);
+    const QJsonArray first = rows[1].toArray();
+    QCOMPARE(first[1].toString(), QStringLiteral("3"));
+    QCOMPARE(first[3].toString(), QStringLiteral("150,4"));
+    QCOMPARE(first[4].toString(), QStringLiteral("97,5"));
+    QCOMPARE(HistoryAccess::takeMessage(), QString());
+}
+
+QTEST_MAIN(RunHistoryTest)
+#include "tst_runhistory.moc"
