@@ -29,6 +29,7 @@ namespace {
     X(stream_disconnect) \
     X(stream_get_buffer_attr) \
     X(stream_get_state) \
+    X(stream_get_time) \
     X(stream_new) \
     X(stream_set_state_callback) \
     X(stream_set_write_callback) \
@@ -72,18 +73,22 @@ const PulseLibrary* pulse = nullptr;
 
 using SoundMix::kRate;
 
-// The stream's latency as asked of the server, which takes its frames in
-// blocks of about a quarter of it. Every block wakes the server, so a shorter
-// one costs the server CPU while anything sounds (measured on a null sink at
-// ten keys a second: 0.58 ms a key at 30 ms, 0.23 ms at 60 ms), and a longer
-// one makes a new sound wait longer: it must start beyond the block being
-// taken (the margin below).
-constexpr int kTargetMs = 30;
-// A new sound starts this far after the frame the server is estimated to be
-// reading: beyond the block it has taken already, unless the server's request
-// reached us more than a couple of milliseconds late.
-constexpr int kMarginMs = 10;
+// The stream's buffer as asked of the server, and how much of it is refilled
+// at a time. The server keeps the buffer less twice the refill rendered ahead
+// in the sink (70 ms), so while anything sounds it and the program wake about
+// every 40 ms; at the 30 ms buffer the server chose its own blocks of a few
+// ms, and its CPU per key was four times higher (0.92 against 0.21 ms per key
+// on a null sink at ten keys a second).
+constexpr int kBufferMs = 150;
+constexpr int kRefillMs = 40;
+// A new sound is written this far after the frame being heard (the stream's
+// clock, interpolated between the server's timing updates), over the frames
+// queued and rendered already: the server rewinds the sink and renders again,
+// so the sound is heard without waiting for the buffer. Nearer than about
+// 10 ms the rewind may come too late for the sound's start.
+constexpr int kMarginMs = 20;
 constexpr int kDefaultIdleMs = 2000;
+
 // A sound server that did not answer is looked for again after this long.
 constexpr qint64 kRetryMs = 5000;
 constexpr int kConnectTimeoutMs = 2000;
@@ -225,15 +230,16 @@ void SoundOutput::openStream()
     pulse->stream_set_write_callback(stream_, &SoundOutput::streamWants, this);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(kRate * kTargetMs / 1000 * 2);
+    attr.tlength = static_cast<std::uint32_t>(kRate * kBufferMs / 1000 * 2);
     attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(kRate * kRefillMs / 1000 * 2);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    targetFrames_ = kRate * kTargetMs / 1000;
+    targetFrames_ = kRate * kBufferMs / 1000;
     closing_ = false;
     clockKnown_ = false;
+    streamStart_ = written_;
     restartClock(written_);
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pulse->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         pulse->stream_unref(stream_);
         stream_ = nullptr;
@@ -280,9 +286,17 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
 std::int64_t SoundOutput::nowFrame() const
 {
     // The stream runs: a sound is written over the queued frames from just
-    // after the block being taken, so it is heard without waiting for the queue.
-    if (pulse->stream_get_state(stream_) == PA_STREAM_READY && clockKnown_)
-        return std::min(written_, playFrame() + kRate * kMarginMs / 1000);
+    // after the frame being heard, so it is heard without waiting for the queue.
+    if (pulse->stream_get_state(stream_) == PA_STREAM_READY) {
+        pa_usec_t heard = 0;
+        if (pulse->stream_get_time(stream_, &heard) == 0)
+            return std::clamp<std::int64_t>(streamStart_ + std::int64_t(heard) * kRate / 1000000 +
+                                                kRate * kMarginMs / 1000,
+                                            written_ - targetFrames_, written_);
+        // No timing from the server yet: just after the block being taken.
+        if (clockKnown_)
+            return std::min(written_, playFrame() + kRate * kMarginMs / 1000);
+    }
     // Opening: nothing is taken yet; sounds keep the spacing they were asked with.
     return std::max(written_, playFrame());
 }
