@@ -176,9 +176,11 @@ int main(int argc, char** argv)
     report("correct key, media layer", layer, first);
 
     // Typing at ten keys a second: the sound server's work per key, net of
-    // its work at rest over the same time.
+    // its work at rest over the same time. Nothing records meanwhile: a
+    // recording of the sink keeps the server waking at the recording's pace.
     {
         constexpr int kTyped = 100;
+        sink.stopCapture();
         keepRunning();
         const double restStart = cpuMs(sink.pid());
         QTest::qWait(3000);
@@ -201,6 +203,10 @@ int main(int argc, char** argv)
         const double idleStart = cpuMs(sink.pid());
         QTest::qWait(3000);
         std::printf("at rest afterwards: sound server %.2f %% CPU\n", (cpuMs(sink.pid()) - idleStart) / 30);
+        if (!sink.startCapture()) {
+            std::fprintf(stderr, "cannot record the null sink\n");
+            return 1;
+        }
     }
 
     const auto wrong = series(sink, keys / 4, [&] { QTest::keyClick(&form, 'q'); }, first, keepRunning);

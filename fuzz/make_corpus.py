@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the results and lesson-file fuzzers.
+"""Writes the seed corpora of the results, lesson-file and film-index fuzzers.
 
 Run once from the repository root (python3 fuzz/make_corpus.py); the outputs
 are kept in fuzz/corpus/. Records are built field by field from their layout:
@@ -86,5 +86,32 @@ def lessons():
     write("lesson", "bad_length_byte", record + lesson_record(lines, [11, 255, 0, 211, 210, 7]))
 
 
+def chunk(kind, body):
+    return kind + struct.pack("<I", len(body)) + body + bytes(len(body) & 1)
+
+
+def avi_stream(kind, handler):
+    return chunk(b"LIST", b"strl" + chunk(b"strh", kind + handler + bytes(48)) + chunk(b"strf", bytes(40)))
+
+
+def avi(streams, movi, microseconds=40000):
+    header = chunk(b"avih", struct.pack("<I", microseconds) + bytes(52)) + b"".join(streams)
+    body = (b"AVI " + chunk(b"LIST", b"hdrl" + header) + chunk(b"JUNK", bytes(10)) + chunk(b"LIST", b"movi" + movi)
+            + chunk(b"idx1", bytes(16)))
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def films():
+    jpeg = b"\xff\xd8\xff\xe0" + bytes(12) + b"\xff\xd9"
+    pictures = chunk(b"00dc", jpeg) + chunk(b"00db", jpeg + b"x") + chunk(b"ix00", bytes(8))
+    film = avi([avi_stream(b"vids", b"MJPG")], pictures, 83333)
+    write("avi", "film", film)
+    write("avi", "in_records", avi([avi_stream(b"vids", b"mjpg")], chunk(b"LIST", b"rec " + pictures)))
+    write("avi", "cut", film[: film.index(b"00db") + 12])
+    write("avi", "with_sound", avi([avi_stream(b"vids", b"MJPG"), avi_stream(b"auds", bytes(4))],
+                                   pictures + chunk(b"01wb", bytes(6))))
+
+
 results()
 lessons()
+films()

@@ -1,36 +1,16 @@
 #include "media/filmview.h"
 
-#include "media/videoframes.h"
-
 #include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 FilmView::FilmView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QVideoSink* FilmView::videoSink()
-{
-    if (!sink_) {
-        sink_ = new QVideoSink(this);
-        // Frames may be delivered on the decoder's thread: the connection
-        // queues them to this widget's thread.
-        connect(sink_, &QVideoSink::videoFrameChanged, this, &FilmView::showFrame);
-    }
-    return sink_;
-}
-
 void FilmView::clear()
 {
     image_ = QImage();
     update();
-}
-
-void FilmView::showFrame(const QVideoFrame& frame)
-{
-    showImage(imageOfFrame(frame));
 }
 
 void FilmView::showImage(QImage image)

@@ -8,17 +8,11 @@
 #include <QImage>
 #include <QWidget>
 
-class QVideoFrame;
-class QVideoSink;
-
 class FilmView : public QWidget {
     Q_OBJECT
 public:
     explicit FilmView(QWidget* parent);
 
-    // The sink a media player delivers its frames to, made when first asked
-    // for (the films the course decodes itself need none).
-    QVideoSink* videoSink();
     // Shows a picture decoded elsewhere; a null one leaves the last picture.
     void showImage(QImage image);
     // Forgets the last frame: the rectangle is black until the next one.
@@ -29,8 +23,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showFrame(const QVideoFrame& frame);
-
-    QVideoSink* sink_ = nullptr;
     QImage image_;
 };

@@ -2,26 +2,17 @@
 
 #include "common/programfolder.h"
 #include "media/filmview.h"
+#include "media/foreignfilm.h"
 #include "media/soundoutput.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
-
-bool haveSoundDevice()
-{
-    return !QMediaDevices::audioOutputs().isEmpty();
-}
 
 bool isSound(const QString& path)
 {
@@ -103,24 +94,16 @@ void MediaPlayer::retireSound()
     voice_ = 0;
 }
 
-void MediaPlayer::ensureFilmPlayer()
+bool MediaPlayer::ensureFilmPlayer()
 {
     if (film_)
-        return;
-    film_ = new QMediaPlayer(this);
-    if (haveSoundDevice())
-        film_->setAudioOutput(new QAudioOutput(film_));
-    connect(film_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (!playing_)
-            return;
-        if (status == QMediaPlayer::LoadedMedia && film_->playbackState() != QMediaPlayer::PlayingState)
-            film_->play();
-        else if (status == QMediaPlayer::EndOfMedia)
-            finished();
-        else if (status == QMediaPlayer::InvalidMedia)
-            filmFailed();
-    });
-    connect(film_, &QMediaPlayer::errorOccurred, this, &MediaPlayer::filmFailed);
+        return true;
+    film_ = ForeignFilm::create({[this](QImage frame) {
+                                     if (video_)
+                                         video_->showImage(std::move(frame));
+                                 },
+                                 [this] { finished(); }, [this] { filmFailed(); }});
+    return film_ != nullptr;
 }
 
 void MediaPlayer::filmFailed()
@@ -152,15 +135,13 @@ void MediaPlayer::startFilm()
         }
         frames_.reset();
     }
-    ensureFilmPlayer();
-    if (video_)
-        film_->setVideoSink(video_->videoSink());
-    // Replaying a finished source is unreliable on this backend; setting the
-    // source afresh and starting on LoadedMedia plays every time.
-    film_->setSource(QUrl());
+    if (!ensureFilmPlayer()) {
+        filmFailed();
+        return;
+    }
     if (video_)
         video_->clear(); // no last frame of the previous film
-    film_->setSource(QUrl::fromLocalFile(fileName_));
+    film_->play(fileName_);
 }
 
 void MediaPlayer::showNextFrame()
@@ -193,8 +174,6 @@ void MediaPlayer::setDisplay(QWidget* window, const QRect& rect)
     video_->setGeometry(rect);
     video_->raise();
     video_->show();
-    if (film_)
-        film_->setVideoSink(video_->videoSink());
 }
 
 bool MediaPlayer::play()
@@ -229,11 +208,8 @@ void MediaPlayer::close()
     open_ = false;
     frames_.reset();
     framesFile_.close();
-    if (film_) {
+    if (film_)
         film_->stop();
-        film_->setVideoSink(nullptr);
-        film_->setSource(QUrl());
-    }
     if (video_)
         video_->hide();
 }

@@ -7,8 +7,8 @@
 // into the program's one sound stream (SoundOutput), so a key sound costs
 // neither a new stream nor a new decoder. Films of JPEG pictures (the course's
 // own) are decoded here into a film view; other films and anything else play
-// on a media player drawing into the film view, created when first needed, so
-// the media framework is loaded only for them.
+// on the media framework's player (ForeignFilm) drawing into the film view,
+// created when first needed, so the framework is loaded only for them.
 //
 // With no sound device at all a sound plays in silence: the completion notice
 // still arrives after the sound's length, so screens that wait for the end of
@@ -24,9 +24,10 @@
 #include <QFile>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-class QMediaPlayer;
+class ForeignFilm;
 class QTimer;
 class FilmView;
 class QWidget;
@@ -65,7 +66,7 @@ private:
     void retireSound();
     void startFilm();
     void showNextFrame();
-    void ensureFilmPlayer();
+    bool ensureFilmPlayer();
     void filmFailed();
     void finished();
 
@@ -84,7 +85,7 @@ private:
     QFile framesFile_;
     std::size_t nextFrame_ = 0;
     QTimer* frameTimer_ = nullptr;
-    QMediaPlayer* film_ = nullptr;
+    std::unique_ptr<ForeignFilm> film_;
     QPointer<FilmView> video_;
 };
 

@@ -11,23 +11,84 @@
 #include <pulse/thread-mainloop.h>
 
 #include <chrono>
+#include <dlfcn.h>
 
 namespace {
 
+// The sound server's client library is opened with the first sound, not at
+// start-up: the program neither maps it nor the codecs it pulls in (about a
+// megabyte resident) until something sounds.
+#define ORBIKA_PULSE_FUNCTIONS(X) \
+    X(context_connect) \
+    X(context_disconnect) \
+    X(context_get_state) \
+    X(context_new) \
+    X(context_set_state_callback) \
+    X(context_unref) \
+    X(stream_connect_playback) \
+    X(stream_disconnect) \
+    X(stream_get_buffer_attr) \
+    X(stream_get_state) \
+    X(stream_get_time) \
+    X(stream_new) \
+    X(stream_set_state_callback) \
+    X(stream_set_write_callback) \
+    X(stream_unref) \
+    X(stream_write) \
+    X(threaded_mainloop_free) \
+    X(threaded_mainloop_get_api) \
+    X(threaded_mainloop_lock) \
+    X(threaded_mainloop_new) \
+    X(threaded_mainloop_start) \
+    X(threaded_mainloop_stop) \
+    X(threaded_mainloop_unlock)
+
+struct PulseLibrary {
+#define ORBIKA_PULSE_POINTER(name) decltype(&::pa_##name) name = nullptr;
+    ORBIKA_PULSE_FUNCTIONS(ORBIKA_PULSE_POINTER)
+#undef ORBIKA_PULSE_POINTER
+};
+
+// The library's functions, or null when it is not installed (or lacks one).
+const PulseLibrary* openPulse()
+{
+    static const PulseLibrary* const library = []() -> const PulseLibrary* {
+        void* handle = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return nullptr;
+        static PulseLibrary functions;
+        bool complete = true;
+#define ORBIKA_PULSE_LOOKUP(name) \
+    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(handle, "pa_" #name)); \
+    complete = complete && functions.name;
+        ORBIKA_PULSE_FUNCTIONS(ORBIKA_PULSE_LOOKUP)
+#undef ORBIKA_PULSE_LOOKUP
+        return complete ? &functions : nullptr;
+    }();
+    return library;
+}
+
+// Set once the library is open; every call below runs after that.
+const PulseLibrary* pulse = nullptr;
+
 using SoundMix::kRate;
 
-// The stream's latency as asked of the server, which takes its frames in
-// blocks of about a quarter of it. Every block wakes the server, so a shorter
-// one costs the server CPU while anything sounds (measured on a null sink at
-// ten keys a second: 0.58 ms a key at 30 ms, 0.23 ms at 60 ms), and a longer
-// one makes a new sound wait longer: it must start beyond the block being
-// taken (the margin below).
-constexpr int kTargetMs = 30;
-// A new sound starts this far after the frame the server is estimated to be
-// reading: beyond the block it has taken already, unless the server's request
-// reached us more than a couple of milliseconds late.
-constexpr int kMarginMs = 10;
+// The stream's buffer as asked of the server, and how much of it is refilled
+// at a time. The server keeps the buffer less twice the refill rendered ahead
+// in the sink (70 ms), so while anything sounds it and the program wake about
+// every 40 ms; at the 30 ms buffer the server chose its own blocks of a few
+// ms, and its CPU per key was four times higher (0.92 against 0.21 ms per key
+// on a null sink at ten keys a second).
+constexpr int kBufferMs = 150;
+constexpr int kRefillMs = 40;
+// A new sound is written this far after the frame being heard (the stream's
+// clock, interpolated between the server's timing updates), over the frames
+// queued and rendered already: the server rewinds the sink and renders again,
+// so the sound is heard without waiting for the buffer. Nearer than about
+// 10 ms the rewind may come too late for the sound's start.
+constexpr int kMarginMs = 20;
 constexpr int kDefaultIdleMs = 2000;
+
 // A sound server that did not answer is looked for again after this long.
 constexpr qint64 kRetryMs = 5000;
 constexpr int kConnectTimeoutMs = 2000;
@@ -40,8 +101,8 @@ qint64 steadyNs()
 
 class LoopLock {
 public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pulse->threaded_mainloop_lock(loop_); }
+    ~LoopLock() { pulse->threaded_mainloop_unlock(loop_); }
     LoopLock(const LoopLock&) = delete;
     LoopLock& operator=(const LoopLock&) = delete;
 
@@ -86,7 +147,7 @@ int SoundOutput::idleMs()
 
 bool SoundOutput::available()
 {
-    if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
+    if (context_ && pulse->context_get_state(context_) == PA_CONTEXT_READY)
         return true;
     if (lastFailure_ && QDateTime::currentMSecsSinceEpoch() - lastFailure_ < kRetryMs)
         return false;
@@ -99,18 +160,21 @@ bool SoundOutput::available()
 bool SoundOutput::connectContext()
 {
     disconnectContext();
-    loop_ = pa_threaded_mainloop_new();
+    pulse = openPulse();
+    if (!pulse)
+        return false;
+    loop_ = pulse->threaded_mainloop_new();
     if (!loop_)
         return false;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Orbika");
+    context_ = pulse->context_new(pulse->threaded_mainloop_get_api(loop_), "Orbika");
     if (!context_) {
         disconnectContext();
         return false;
     }
-    pa_context_set_state_callback(context_, &SoundOutput::contextChanged, this);
+    pulse->context_set_state_callback(context_, &SoundOutput::contextChanged, this);
     // A course never starts a sound server of its own.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
+    if (pulse->context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pulse->threaded_mainloop_start(loop_) < 0) {
         disconnectContext();
         return false;
     }
@@ -120,7 +184,7 @@ bool SoundOutput::connectContext()
     while (waited.elapsed() < kConnectTimeoutMs) {
         {
             LoopLock lock(loop_);
-            state = pa_context_get_state(context_);
+            state = pulse->context_get_state(context_);
         }
         if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state))
             break;
@@ -137,21 +201,21 @@ void SoundOutput::disconnectContext()
 {
     if (!loop_)
         return;
-    pa_threaded_mainloop_stop(loop_);
+    pulse->threaded_mainloop_stop(loop_);
     if (stream_) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+        pulse->stream_set_state_callback(stream_, nullptr, nullptr);
+        pulse->stream_set_write_callback(stream_, nullptr, nullptr);
+        pulse->stream_disconnect(stream_);
+        pulse->stream_unref(stream_);
         stream_ = nullptr;
     }
     if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pulse->context_set_state_callback(context_, nullptr, nullptr);
+        pulse->context_disconnect(context_);
+        pulse->context_unref(context_);
         context_ = nullptr;
     }
-    pa_threaded_mainloop_free(loop_);
+    pulse->threaded_mainloop_free(loop_);
     loop_ = nullptr;
     report(mixer_.clear());
 }
@@ -159,24 +223,25 @@ void SoundOutput::disconnectContext()
 void SoundOutput::openStream()
 {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
-    stream_ = pa_stream_new(context_, "Orbika", &spec, nullptr);
+    stream_ = pulse->stream_new(context_, "Orbika", &spec, nullptr);
     if (!stream_)
         return;
-    pa_stream_set_state_callback(stream_, &SoundOutput::streamChanged, this);
-    pa_stream_set_write_callback(stream_, &SoundOutput::streamWants, this);
+    pulse->stream_set_state_callback(stream_, &SoundOutput::streamChanged, this);
+    pulse->stream_set_write_callback(stream_, &SoundOutput::streamWants, this);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetMs * 1000, &spec));
+    attr.tlength = static_cast<std::uint32_t>(kRate * kBufferMs / 1000 * 2);
     attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(kRate * kRefillMs / 1000 * 2);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    targetFrames_ = kRate * kTargetMs / 1000;
+    targetFrames_ = kRate * kBufferMs / 1000;
     closing_ = false;
     clockKnown_ = false;
+    streamStart_ = written_;
     restartClock(written_);
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
-        pa_stream_unref(stream_);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pulse->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        pulse->stream_unref(stream_);
         stream_ = nullptr;
     }
 }
@@ -196,12 +261,12 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
     if (!clip || !available())
         return 0;
     LoopLock lock(loop_);
-    if (stream_ && (closing_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
-            pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+    if (stream_ && (closing_ || !PA_STREAM_IS_GOOD(pulse->stream_get_state(stream_)))) {
+        pulse->stream_set_state_callback(stream_, nullptr, nullptr);
+        pulse->stream_set_write_callback(stream_, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pulse->stream_get_state(stream_)))
+            pulse->stream_disconnect(stream_);
+        pulse->stream_unref(stream_);
         stream_ = nullptr;
     }
     if (!stream_) {
@@ -213,7 +278,7 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
     const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), from);
     lastSounding_ = std::max(lastSounding_, mixer_.endFrame());
     // A stream still opening asks for its first fill once it is ready.
-    if (pa_stream_get_state(stream_) == PA_STREAM_READY)
+    if (pulse->stream_get_state(stream_) == PA_STREAM_READY)
         writeFrom(from);
     return voice;
 }
@@ -221,9 +286,17 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
 std::int64_t SoundOutput::nowFrame() const
 {
     // The stream runs: a sound is written over the queued frames from just
-    // after the block being taken, so it is heard without waiting for the queue.
-    if (pa_stream_get_state(stream_) == PA_STREAM_READY && clockKnown_)
-        return std::min(written_, playFrame() + kRate * kMarginMs / 1000);
+    // after the frame being heard, so it is heard without waiting for the queue.
+    if (pulse->stream_get_state(stream_) == PA_STREAM_READY) {
+        pa_usec_t heard = 0;
+        if (pulse->stream_get_time(stream_, &heard) == 0)
+            return std::clamp<std::int64_t>(streamStart_ + std::int64_t(heard) * kRate / 1000000 +
+                                                kRate * kMarginMs / 1000,
+                                            written_ - targetFrames_, written_);
+        // No timing from the server yet: just after the block being taken.
+        if (clockKnown_)
+            return std::min(written_, playFrame() + kRate * kMarginMs / 1000);
+    }
     // Opening: nothing is taken yet; sounds keep the spacing they were asked with.
     return std::max(written_, playFrame());
 }
@@ -239,7 +312,7 @@ void SoundOutput::stop(SoundMix::Mixer::Voice voice)
     }
     const std::int64_t from = nowFrame();
     mixer_.stop(voice, from);
-    if (pa_stream_get_state(stream_) == PA_STREAM_READY)
+    if (pulse->stream_get_state(stream_) == PA_STREAM_READY)
         writeFrom(from);
 }
 
@@ -250,7 +323,7 @@ void SoundOutput::writeFrom(std::int64_t from)
         return;
     std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
     mixer_.render(block.data(), static_cast<int>(frames), from);
-    pa_stream_write(stream_, block.data(), block.size() * 2, nullptr, -frames * 2, PA_SEEK_RELATIVE);
+    pulse->stream_write(stream_, block.data(), block.size() * 2, nullptr, -frames * 2, PA_SEEK_RELATIVE);
 }
 
 void SoundOutput::feed(std::size_t bytes)
@@ -278,12 +351,12 @@ void SoundOutput::feed(std::size_t bytes)
         // never-suspended sink waking at the stream's short latency. The next
         // sound opens a new one.
         closing_ = true;
-        pa_stream_disconnect(stream_);
+        pulse->stream_disconnect(stream_);
         return;
     }
     std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
     mixer_.render(block.data(), static_cast<int>(frames), written_);
-    pa_stream_write(stream_, block.data(), bytes & ~std::size_t(1), nullptr, 0, PA_SEEK_RELATIVE);
+    pulse->stream_write(stream_, block.data(), bytes & ~std::size_t(1), nullptr, 0, PA_SEEK_RELATIVE);
     written_ += frames;
 }
 
@@ -303,7 +376,7 @@ void SoundOutput::report(std::vector<SoundMix::Mixer::Voice> voices)
 void SoundOutput::contextChanged(pa_context* context, void* self)
 {
     auto* output = static_cast<SoundOutput*>(self);
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+    if (!PA_CONTEXT_IS_GOOD(pulse->context_get_state(context)))
         // The server went away: whatever was playing is over.
         output->report(output->mixer_.clear());
 }
@@ -311,10 +384,10 @@ void SoundOutput::contextChanged(pa_context* context, void* self)
 void SoundOutput::streamChanged(pa_stream* stream, void* self)
 {
     auto* output = static_cast<SoundOutput*>(self);
-    const pa_stream_state_t state = pa_stream_get_state(stream);
+    const pa_stream_state_t state = pulse->stream_get_state(stream);
     if (state == PA_STREAM_READY) {
         // The server may grant another fill than the one asked for.
-        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream))
+        if (const pa_buffer_attr* granted = pulse->stream_get_buffer_attr(stream))
             output->targetFrames_ = granted->tlength / 2;
     } else if (!PA_STREAM_IS_GOOD(state) && !output->closing_) {
         output->report(output->mixer_.clear());

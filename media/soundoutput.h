@@ -69,6 +69,7 @@ private:
     // Guarded by the main loop's lock.
     SoundMix::Mixer mixer_;
     std::int64_t written_ = 0;      // frames handed to the stream
+    std::int64_t streamStart_ = 0;  // the frame the open stream began at
     std::int64_t lastSounding_ = 0; // the frame after the last voice's end
     qint64 originNs_ = 0;           // steady clock of the stream's frame 0
     bool clockKnown_ = false;

@@ -29,7 +29,7 @@ fi
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DORBIKA_FUZZ=ON -DORBIKA_TESTS=OFF -DORBIKA_BENCH=OFF "${launcher[@]}" >/dev/null
-fuzzers=(settings results lesson)
+fuzzers=(settings results lesson avi)
 cmake --build build-fuzz --target "${fuzzers[@]/#/fuzz_}"
 for f in "${fuzzers[@]}"; do
   corpus=$(mktemp -d)

@@ -15,7 +15,7 @@ foreach(pass IN ITEMS first second)
   endif()
 endforeach()
 
-foreach(file IN ITEMS lib/orbika/orbika lib/orbika/orbika.hlp lib/orbika/ed_3/lek_1.bmp lib/orbika/ed_3/lek_24.bmp
+foreach(file IN ITEMS lib/orbika/orbika lib/orbika/orbika-films.so lib/orbika/orbika.hlp lib/orbika/ed_3/lek_1.bmp lib/orbika/ed_3/lek_24.bmp
                       lib/orbika/zdania.fas share/applications/orbika.desktop share/man/man6/orbika.6.gz
                       share/icons/hicolor/48x48/apps/orbika.png share/icons/hicolor/256x256/apps/orbika.png)
   if(NOT EXISTS "${prefix}/${file}")
@@ -41,7 +41,8 @@ foreach(entry IN ITEMS fx_snd ed_3 orbika.hlp zdania.fas)
     message(FATAL_ERROR "lib/orbika/${entry} is not a link into share/orbika: ${link}")
   endif()
 endforeach()
-if(IS_SYMLINK "${prefix}/lib/orbika/orbika" OR EXISTS "${prefix}/share/orbika/orbika")
+if(IS_SYMLINK "${prefix}/lib/orbika/orbika" OR EXISTS "${prefix}/share/orbika/orbika"
+   OR IS_SYMLINK "${prefix}/lib/orbika/orbika-films.so" OR EXISTS "${prefix}/share/orbika/orbika-films.so")
   message(FATAL_ERROR "the program is not in lib/orbika alone")
 endif()
 

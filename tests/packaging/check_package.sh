@@ -35,7 +35,7 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version
 
 echo "== files"
 lib=$root/usr/lib/orbika
-for f in orbika orbika.hlp ciagi.fas k_wyrazy.fas d_wyrazy.fas zdania.fas ed_3/lek_1.bmp ed_3/lek_24.bmp \
+for f in orbika orbika-films.so orbika.hlp ciagi.fas k_wyrazy.fas d_wyrazy.fas zdania.fas ed_3/lek_1.bmp ed_3/lek_24.bmp \
          fx_snd fx_mov fx_key ed_1 ed_2; do
   [ -e "$lib/$f" ] || fail "missing /usr/lib/orbika/$f"
 done
@@ -64,7 +64,7 @@ unexpected=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' |
 echo "== Depends"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends"
-for p in libc6 libqt6core6 libqt6widgets6 libqt6multimedia6 libx11-6 \
+for p in libc6 libqt6core6 libqt6widgets6 libqt6multimedia6 libx11-6 libpulse0 \
          gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav libqt6sql6-sqlite fonts-liberation2; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
 done
