@@ -1,7 +1,9 @@
 #pragma once
-// Pixel layout of the main menu (client coordinates of the 768 x 536 window),
-// of the intro screen and of the About window: read by the windows, by the
-// generator that paints their pictures and by the tests.
+// Pixel layout of the main menu (client coordinates of the 768 x 536 window):
+// read by the window, by the generator that paints its pictures and by the
+// tests.
+
+#include "common/place.h"
 
 #include <QRect>
 #include <QSize>
@@ -12,7 +14,7 @@ namespace MenuLayout {
 
 constexpr int kWidth = 768;
 constexpr int kHeight = 536;
-constexpr QRect Image1{0, 0, kWidth, kHeight}; // background with the painted captions
+constexpr Place kBackground{"Image1", {0, 0, kWidth, kHeight}}; // with the painted captions
 
 // The eleven hot spots, in the order of this table.
 enum Item : int {
@@ -76,9 +78,9 @@ constexpr int lessonItem(int lesson) { return Lekcja1 + lesson - 1; }
 inline QRect captionRect(const MenuItem& item) { return item.spot & item.highlightRect; }
 
 // Lesson submenu.
-constexpr QRect Image16{412, 112, 148, 31}; // header "ćwiczenia"
-constexpr QRect Image20{445, 144, 234, 149}; // panel the lesson's picture slides into
-constexpr QRect LayoutNotice{290, 482, 470, 26}; // the keyboard layout lacks Polish letters
+constexpr Place kSubmenuHeader{"Image16", {412, 112, 148, 31}}; // "ćwiczenia"
+constexpr Place kLessonPanel{"Image20", {445, 144, 234, 149}};  // the lesson's picture slides into it
+constexpr Place kLayoutNotice{"LayoutNotice", {290, 482, 470, 26}}; // the keyboard layout lacks Polish letters
 constexpr int kLineCount = 8;
 constexpr int kLineLeft = 448;
 constexpr int kLineHeight = 17;
@@ -106,27 +108,8 @@ constexpr int kFirstMarkerImage = 23;
 constexpr std::array<const char*, 3> kPanelPictures{"fx_mov/panel_1_1.bmp", "fx_mov/panel_2_1.bmp",
                                                     "fx_mov/panel_3_1.bmp"};
 constexpr int kPanelLeadIn = 150;
-constexpr QSize kPanelPictureSize{Image20.width(), kPanelLeadIn + Image20.height()};
+constexpr QSize kPanelPictureSize{kLessonPanel.rect.width(), kPanelLeadIn + kLessonPanel.rect.height()};
 
 constexpr int kPanelTimerMs = 20;
 
 } // namespace MenuLayout
-
-namespace IntroLayout {
-
-constexpr const char* kFilm = "fx_mov/start.avi";
-constexpr QSize kFilmSize{420, 336};
-constexpr int kStartDelayMs = 1000;
-
-// The film's rectangle in a window of width w and height h: centred, with the
-// top half a line higher (h / 2 - 169, not 168).
-constexpr QRect filmRect(int w, int h) { return {w / 2 - 210, h / 2 - 169, kFilmSize.width(), kFilmSize.height()}; }
-
-} // namespace IntroLayout
-
-namespace AboutLayout {
-
-constexpr QSize kSize{500, 340};
-constexpr QRect Image1{0, 0, 500, 340};
-
-} // namespace AboutLayout

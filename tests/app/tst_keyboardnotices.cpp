@@ -92,11 +92,12 @@ void KeyboardNoticesTest::openExercise(int n)
 void KeyboardNoticesTest::noticesFollowTheLayout()
 {
     QCOMPARE(course_->course().layoutCheck()->missingLetters(), QStringLiteral("ąćęłńóśźż"));
-    QVERIFY(menu()->LayoutNotice->isVisible());
-    QCOMPARE(menu()->LayoutNotice->text(), kMenuNotice);
-    QCOMPARE(menu()->LayoutNotice->geometry(), QRect(290, 482, 470, 26));
+    const auto* menuNotice = menu()->findChild<TextLabel*>(QStringLiteral("LayoutNotice"));
+    QVERIFY(menuNotice->isVisible());
+    QCOMPARE(menuNotice->text(), kMenuNotice);
+    QCOMPARE(menuNotice->geometry(), QRect(290, 482, 470, 26));
     // It lies over the background, which still takes the pointer and ends the highlights.
-    QCOMPARE(menu()->childAt(menu()->LayoutNotice->geometry().center()), menu()->Image1);
+    QCOMPARE(menu()->childAt(menuNotice->geometry().center()), menu()->findChild<Picture*>(QStringLiteral("Image1")));
     saveGrab(menu(), QStringLiteral("menu-notice"));
 
     openExercise(24);
@@ -125,14 +126,14 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     QVERIFY(exercise()->LayoutNotice->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
     QTRY_VERIFY(exercise()->LayoutNotice->isHidden());
-    QTRY_VERIFY(menu()->LayoutNotice->isHidden());
+    QTRY_VERIFY(menuNotice->isHidden());
     QCOMPARE(course_->course().layoutCheck()->missingLetters(), QString());
 
     // A layout with some of the letters: the exercise names only the rest.
     QVERIFY(setLayout(QStringLiteral("hu")));
     QTRY_VERIFY(exercise()->LayoutNotice->isVisible());
     QVERIFY(exercise()->LayoutNotice->text().contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
-    QVERIFY(menu()->LayoutNotice->isVisible());
+    QVERIFY(menuNotice->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
     QTRY_VERIFY(exercise()->LayoutNotice->isHidden());
     exercise()->close();

@@ -227,13 +227,13 @@ void SharpScreensTest::lessonPanelSlides()
     menu->Start();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const qreal ratio = menu->devicePixelRatioF();
-    emit menu->hotSpots[L::Lekcja1]->clicked();
-    QCOMPARE(menu->PanelTop(), 0);
-    QTRY_VERIFY(!menu->Timer1->isActive());
-    QCOMPARE(menu->PanelTop(), -L::kPanelLeadIn);
+    emit menu->findChild<HotSpot*>(QString::fromLatin1(L::kItems[L::Lekcja1].hotSpot))->clicked();
+    QCOMPARE(menu->panelTop(), 0);
+    QTRY_VERIFY(!menu->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(menu->panelTop(), -L::kPanelLeadIn);
 
-    const QImage shown = menu->Image20->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), L::Image20.size() * ratio);
+    const QImage shown = menu->findChild<Picture*>(QString::fromLatin1(L::kLessonPanel.name))->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), L::kLessonPanel.rect.size() * ratio);
     const QImage picture = loadProgramImage(QString::fromLatin1(L::kPanelPictures[0]), ratio)
                                .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), L::kPanelPictureSize * ratio);

@@ -350,7 +350,7 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
     MainMenuWindow* menu = course.mainMenu();
     ConfigDialog& form = *course.config();
     QSignalSpy changed(&form, &ConfigDialog::settingsChanged);
-    menu->Czytaj_Ustawienia();
+    menu->readSettings();
     // konfig.dat changes behind the menu's back: only a reread shows it.
     QByteArray bytes = folder.read("konfig.dat");
     bytes[SettingsLayout::kSpareBytes] = 'm';
@@ -373,7 +373,7 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
     if (clicks.isEmpty())
         form.close();
     QVERIFY(folder.read("konfig.dat") != SettingsRecord::defaults().bytes());
-    QCOMPARE(menu->MainSettings() == SettingsFile::read(), rereads);
+    QCOMPARE(menu->settings() == SettingsFile::read(), rereads);
     QCOMPARE(!changed.isEmpty(), rereads);
 }
 
