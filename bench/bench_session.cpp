@@ -678,7 +678,7 @@ int session()
     if (!exercise)
         return 1;
     sleepMs(500);
-    clickAt(*exercise, E::Label21.center());
+    clickAt(*exercise, E::kStartStop.rect.center());
     sleepMs(300);
     pointTo(exercise->x + exercise->width / 2, exercise->y + exercise->height / 2);
     // The run waits for its first key: what the three do at rest in it.
@@ -701,7 +701,7 @@ int session()
                 kTyped, typed.program, typed.x, typed.sound, typed.program + typed.x + typed.sound);
     pressKey(keys[kTyped % 8]);
     acknowledgeMessage(pid);
-    clickAt(*exercise, E::Label19.center());
+    clickAt(*exercise, E::kBackToMenu.rect.center());
     waitUntilGone(exercise->id, pid, 3000);
     sleepMs(300);
     report("after a full exercise", pid);

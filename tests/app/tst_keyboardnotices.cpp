@@ -16,6 +16,7 @@
 #include "engine/keymissmarks.h"
 #include "media/keyboardlayout.h"
 #include "results/messagewindow.h"
+#include "support/exercisecontrols.h"
 #include "support/headless.h"
 #include "support/scriptedrandom.h"
 #include "support/scriptedrun.h"
@@ -101,41 +102,41 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     saveGrab(menu(), QStringLiteral("menu-notice"));
 
     openExercise(24);
-    QVERIFY(exercise()->LayoutNotice->isVisible());
-    const QString notice = exercise()->LayoutNotice->text();
+    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
+    const QString notice = controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->text();
     for (const QString& part : {QStringLiteral("ą ć ę ł ń ó ś ź ż"), QStringLiteral("„Polski”"),
                                 QStringLiteral("setxkbmap pl")})
         QVERIFY2(notice.contains(part), qPrintable(notice));
-    QVERIFY(ExerciseLayout::Shape68.contains(exercise()->LayoutNotice->geometry()));
+    QVERIFY(ExerciseLayout::kBoard.rect.contains(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->geometry()));
     saveGrab(exercise(), QStringLiteral("exercise24-notice"));
 
     // START takes it away for the run; back to idle it returns.
-    exercise()->Label21Click();
-    QVERIFY(exercise()->LayoutNotice->isHidden());
-    exercise()->Label21Click();
+    exercise()->startStopClicked();
+    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
+    exercise()->startStopClicked();
     course_->course().message()->Label1Click();
-    QVERIFY(exercise()->LayoutNotice->isVisible());
+    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
 
     // Exercise 1 has no Polish letters.
     exercise()->close();
     openExercise(1);
-    QVERIFY(exercise()->LayoutNotice->isHidden());
+    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
     exercise()->close();
 
     openExercise(24);
-    QVERIFY(exercise()->LayoutNotice->isVisible());
+    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
-    QTRY_VERIFY(exercise()->LayoutNotice->isHidden());
+    QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
     QTRY_VERIFY(menuNotice->isHidden());
     QCOMPARE(course_->course().layoutCheck()->missingLetters(), QString());
 
     // A layout with some of the letters: the exercise names only the rest.
     QVERIFY(setLayout(QStringLiteral("hu")));
-    QTRY_VERIFY(exercise()->LayoutNotice->isVisible());
-    QVERIFY(exercise()->LayoutNotice->text().contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
+    QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
+    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->text().contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
     QVERIFY(menuNotice->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
-    QTRY_VERIFY(exercise()->LayoutNotice->isHidden());
+    QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
     exercise()->close();
 }
 
@@ -145,13 +146,13 @@ void KeyboardNoticesTest::missedKeysOnTheKeyboard()
     exercise()->setRandomSource(std::make_unique<ScriptedRandom>(run.draws));
     openExercise(1);
     exercise()->activateWindow();
-    QTest::mouseClick(exercise()->windowHandle(), Qt::LeftButton, {}, ExerciseLayout::Label21.center());
+    QTest::mouseClick(exercise()->windowHandle(), Qt::LeftButton, {}, ExerciseLayout::kStartStop.rect.center());
     for (const QChar ch : run.typed)
         QTest::sendKeyEvent(QTest::Click, exercise(), ch == u' ' ? Qt::Key_Space : Qt::Key(ch.toUpper().unicode()),
                             QString(ch), Qt::NoModifier);
-    QVERIFY(exercise()->MissMarks->isVisible());
+    QVERIFY(controlOf<KeyMissMarks>(*exercise(), QStringLiteral("MissMarks"))->isVisible());
     QList<QPair<int, KeyMisses::Tint>> marked;
-    for (const KeyMissMarks::Mark& mark : exercise()->MissMarks->marks())
+    for (const KeyMissMarks::Mark& mark : controlOf<KeyMissMarks>(*exercise(), QStringLiteral("MissMarks"))->marks())
         marked.append({mark.shape, mark.tint});
     const QList<QPair<int, KeyMisses::Tint>> expected{
         {36, KeyMisses::Tint::Once}, {37, KeyMisses::Tint::Few}, {61, KeyMisses::Tint::Many}};
@@ -161,9 +162,9 @@ void KeyboardNoticesTest::missedKeysOnTheKeyboard()
     saveGrab(exercise(), QStringLiteral("exercise1-marks"));
     course_->course().message()->Label1Click();
 
-    exercise()->Label21Click();
-    QVERIFY(exercise()->MissMarks->isHidden());
-    exercise()->Label21Click();
+    exercise()->startStopClicked();
+    QVERIFY(controlOf<KeyMissMarks>(*exercise(), QStringLiteral("MissMarks"))->isHidden());
+    exercise()->startStopClicked();
     course_->course().message()->Label1Click();
     exercise()->close();
 }

@@ -16,6 +16,7 @@
 #include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
+#include "support/exercisecontrols.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -338,7 +339,7 @@ void MainMenuTest::submenuLineOpensItsExercise()
     ExerciseWindow* screen = f.windows->course().exercise();
     // A run of another exercise left with one error.
     screen->cwiczenie(1);
-    screen->Label21Click();
+    screen->startStopClicked();
     screen->FormKeyPress('~');
     QCOMPARE(screen->state().ErrorCount, 1);
 
@@ -349,8 +350,9 @@ void MainMenuTest::submenuLineOpensItsExercise()
 
     f.clickLine(line - 1);
     QCOMPARE(int(screen->state().ExerciseNumber), exercise);                      // cwiczenie
-    QVERIFY(screen->Label2->text().startsWith(Catalogue::title(exercise)));          // cwiczenie
-    QCOMPARE(screen->Image5->loadedFile(), Catalogue::boardPicture(exercise));       // cwiczenie
+    // cwiczenie:
+    QVERIFY(controlOf<TextLabel>(*screen, ExerciseLayout::kTitle)->text().startsWith(Catalogue::title(exercise)));
+    QCOMPARE(controlOf<Picture>(*screen, ExerciseLayout::kLessonBoard)->loadedFile(), Catalogue::boardPicture(exercise));
     QCOMPARE(screen->state().ErrorCount, 0);                                          // Ruszaj1
     QVERIFY(screen->isVisible());
     QVERIFY(f.submenuShown());

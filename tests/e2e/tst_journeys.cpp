@@ -229,7 +229,7 @@ int Journeys::correctKeyPeak(Course& course, const Window& menu, const QString& 
     const Window exercise = openExercise(course, menu, 1, 1, step);
     if (QTest::currentTestFailed())
         return -1;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     int shape = 0;
     waitFor([&] {
@@ -272,7 +272,7 @@ void Journeys::allWrongKeysFinishLessonOneLineOne()
     const Window exercise = openExercise(course, menu, 1, 1, QStringLiteral("2-all-wrong"));
     if (QTest::currentTestFailed())
         return;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     QTest::qWait(300);
     const QImage running = course.screenshot(QStringLiteral("2-all-wrong-running"));
@@ -309,7 +309,7 @@ void Journeys::sentencesTypedExactlyScoreFullPrecision()
     QStringList lines;
     for (int i = 0; i < 6; ++i)
         lines << Record::readShortString(lessons, 1266 + 211 * i, 210);
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     course.screenshot(QStringLiteral("3-sentences-running"));
     for (const QString& line : lines) {
@@ -332,7 +332,7 @@ void Journeys::escapeRecordsAnInterruptedRun()
     const Window exercise = openExercise(course, menu, 1, 1, QStringLiteral("4-escape"));
     if (QTest::currentTestFailed())
         return;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     course.keys(QStringLiteral("f"), 20);
     course.key(QStringLiteral("Escape"));
@@ -359,7 +359,7 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
 
     // Untick "odgłos stukania klawiszy" in the configuration dialog and apply it.
     const Window exercise = *course.window(kExercise.width(), kExercise.height());
-    course.clickCentre(exercise, ExerciseLayout::Label19);
+    course.clickCentre(exercise, ExerciseLayout::kBackToMenu.rect);
     QVERIFY2(course.waitForNoWindow(kExercise.width(), kExercise.height()), "the exercise did not close");
     course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot);
     QVERIFY2(course.waitForWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "no configuration dialog");
@@ -486,10 +486,10 @@ void Journeys::keysTypingNoCharacterAreNeitherCountedNorSounded()
     const Window exercise = openExercise(course, menu, 3, 3, QStringLiteral("10-no-character"));
     if (QTest::currentTestFailed())
         return;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     QTest::qWait(300);
-    const QRect errorCount = ExerciseLayout::Label5.translated(exercise.geometry.topLeft());
+    const QRect errorCount = ExerciseLayout::kErrorCount.rect.translated(exercise.geometry.topLeft());
     const QImage noErrors = course.screenshot(QStringLiteral("10-no-character-start")).copy(errorCount);
 
     int typed = 0;
@@ -551,7 +551,7 @@ void Journeys::twoCopiesFinishingTogetherKeepBothResults()
     const Window secondExercise = openExercise(second, secondMenu, 1, 2, QStringLiteral("11-shared-second"));
     if (QTest::currentTestFailed())
         return;
-    second.clickCentre(secondExercise, ExerciseLayout::Label21);
+    second.clickCentre(secondExercise, ExerciseLayout::kStartStop.rect);
     second.moveTo(secondExercise, {300, 300});
     second.keys(QStringLiteral("q"), 149);
 
@@ -559,7 +559,7 @@ void Journeys::twoCopiesFinishingTogetherKeepBothResults()
     const Window firstExercise = openExercise(first, firstMenu, 1, 1, QStringLiteral("11-shared-first"));
     if (QTest::currentTestFailed())
         return;
-    first.clickCentre(firstExercise, ExerciseLayout::Label21);
+    first.clickCentre(firstExercise, ExerciseLayout::kStartStop.rect);
     first.moveTo(firstExercise, {300, 300});
     first.keys(QStringLiteral("q"), 149);
 

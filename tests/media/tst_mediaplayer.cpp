@@ -11,6 +11,7 @@
 #include "media/mediaplayer.h"
 #include "media/soundoutput.h"
 #include "settings/settingsrecord.h"
+#include "support/exercisecontrols.h"
 #include "support/testfolder.h"
 #include "testfilm.h"
 
@@ -254,16 +255,16 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
     ExerciseWindow form;
     form.Start_U();
     if (correct)
-        form.PlayCorrectKeySound();
+        form.playKeySound(true);
     else
-        form.PlayWrongKeySound();
+        form.playKeySound(false);
     if (heard.isEmpty()) {
-        QVERIFY(!form.MediaPlayer1->isOpen());
+        QVERIFY(!controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isOpen());
     } else {
-        QVERIFY(form.MediaPlayer1->isPlaying());
-        QCOMPARE(form.MediaPlayer1->fileName(), folder.file(heard));
+        QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isPlaying());
+        QCOMPARE(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->fileName(), folder.file(heard));
     }
-    QVERIFY(!form.MediaPlayer2->isOpen());
+    QVERIFY(!controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isOpen());
 }
 
 void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
@@ -272,24 +273,24 @@ void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
     writeSettings(folder, 1, 1);
     ExerciseWindow form;
     form.Start_U();
-    QSignalSpy keyEnded(form.MediaPlayer1, &MediaPlayer::notify);
-    QSignalSpy cueEnded(form.MediaPlayer2, &MediaPlayer::notify);
+    QSignalSpy keyEnded(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1")), &MediaPlayer::notify);
+    QSignalSpy cueEnded(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2")), &MediaPlayer::notify);
 
-    form.PlayWrongKeySound();
-    form.Dzwiek2(QStringLiteral("klik1"));
+    form.playKeySound(false);
+    form.findChild<CuePlayer*>()->play(QStringLiteral("klik1"));
     // A cue does not cut off the key sound, nor a key sound the cue.
-    QVERIFY(form.MediaPlayer1->isPlaying());
-    form.PlayCorrectKeySound();
-    QVERIFY(form.MediaPlayer2->isPlaying());
-    QCOMPARE(form.MediaPlayer2->fileName(), folder.file(kClick));
+    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isPlaying());
+    form.playKeySound(true);
+    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isPlaying());
+    QCOMPARE(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->fileName(), folder.file(kClick));
 
-    QVERIFY(form.MediaPlayer2->isOpen());
+    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isOpen());
     QTRY_COMPARE(cueEnded.count(), 1);
     QTRY_COMPARE(keyEnded.count(), 1);
     // The screen closed the cue player itself when its cue finished; the key
     // player stays open.
-    QVERIFY(!form.MediaPlayer2->isOpen());
-    QVERIFY(form.MediaPlayer1->isOpen());
+    QVERIFY(!controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isOpen());
+    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isOpen());
 }
 
 void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound_data()

@@ -297,7 +297,7 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
 {
     ExerciseScreen screen(1, {0}, {QStringLiteral("ed_3"), QStringLiteral("fx_key"), QStringLiteral("fx_snd")});
     QVERIFY(screen.exposed());
-    MediaPlayer* keySound = screen.form.MediaPlayer1;
+    MediaPlayer* keySound = controlOf<MediaPlayer>(screen.form, QStringLiteral("MediaPlayer1"));
     screen.start();
     screen.type(u'f');
     QVERIFY(keySound->isOpen()); // the key sound of a correct key
@@ -309,14 +309,14 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
     D::click(dialog, "Label8");    // yellow letters
     D::click(dialog, L::kApply.name);
     D::click(dialog, L::kOk.name);
-    QCOMPARE(screen.form.ExerciseSettings().keyClickSound(), 1); // the open exercise keeps its copy
+    QCOMPARE(screen.form.settings().keyClickSound(), 1); // the open exercise keeps its copy
 
     // The menu opens the next exercise.
     screen.form.cwiczenie(1);
     screen.form.Ruszaj1();
     screen.form.Start_U();
-    QCOMPARE(screen.form.ExerciseSettings().keyClickSound(), 0);
-    QCOMPARE(screen.form.Label17->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(screen.form.settings().keyClickSound(), 0);
+    QCOMPARE(controlOf<TextLabel>(screen.form, ExerciseLayout::kTarget)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     screen.start();
     screen.type(u'f');
     QCOMPARE(screen.state().TypedCount, 1);

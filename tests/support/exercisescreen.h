@@ -11,6 +11,7 @@
 #include "engine/exercisewindow.h"
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
+#include "support/exercisecontrols.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -62,14 +63,14 @@ public:
 
     void click(const QRect& hotSpot) { QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, hotSpot.center()); }
     void pointAt(const QPoint& point) { QTest::mouseMove(form.windowHandle(), point); }
-    void start() { click(ExerciseLayout::Label21); }
+    void start() { click(ExerciseLayout::kStartStop.rect); }
 
     // The run clock ticking, second by second, without waiting for it.
     void tick(int seconds)
     {
-        form.Timer1->stop();
+        controlOf<QTimer>(form, QStringLiteral("Timer1"))->stop();
         for (int i = 0; i < seconds; ++i)
-            form.Timer1Timer();
+            form.clockTicked();
     }
 
     // The message window's OK: it hides and gives the screen back.
@@ -88,7 +89,7 @@ public:
         for (const KeyboardGeometry::Outline& o : KeyboardGeometry::kOutlines)
             if (!form.outline(o.shape)->isHidden())
                 names << form.outline(o.shape)->objectName();
-        if (!form.Image9->isHidden())
+        if (!controlOf<Picture>(form, ExerciseLayout::kEnterOutline)->isHidden())
             names << QStringLiteral("Image9");
         names.sort();
         return names;
