@@ -9,6 +9,7 @@
 #include <QTimer>
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
+#include "app/menulayout.h"
 #include "common/controls.h"
 #include "coursewindows.h"
 #include "engine/exerciselayout.h"
@@ -93,12 +94,12 @@ void KeyboardNoticesTest::openExercise(int n)
 void KeyboardNoticesTest::noticesFollowTheLayout()
 {
     QCOMPARE(course_->course().layoutCheck()->missingLetters(), QStringLiteral("ąćęłńóśźż"));
-    const auto* menuNotice = menu()->findChild<TextLabel*>(QStringLiteral("LayoutNotice"));
+    const auto* menuNotice = controlOf<TextLabel>(*menu(), MenuLayout::kLayoutNotice);
     QVERIFY(menuNotice->isVisible());
     QCOMPARE(menuNotice->text(), kMenuNotice);
     QCOMPARE(menuNotice->geometry(), QRect(290, 482, 470, 26));
     // It lies over the background, which still takes the pointer and ends the highlights.
-    QCOMPARE(menu()->childAt(menuNotice->geometry().center()), menu()->findChild<Picture*>(QStringLiteral("Image1")));
+    QCOMPARE(menu()->childAt(menuNotice->geometry().center()), controlOf<Picture>(*menu(), MenuLayout::kBackground));
     saveGrab(menu(), QStringLiteral("menu-notice"));
 
     openExercise(24);

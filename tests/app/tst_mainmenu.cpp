@@ -73,10 +73,7 @@ struct MenuFixture {
     template <typename Control>
     Control* control(const QString& name) const
     {
-        auto* found = menu->findChild<Control*>(name);
-        if (!found)
-            qFatal("the menu has no control %s", qPrintable(name));
-        return found;
+        return controlOf<Control>(*menu, name);
     }
     HotSpot* item(int i) const
     {
@@ -102,8 +99,8 @@ struct MenuFixture {
         for (int i = 0; i < L::kLineCount; ++i)
             if (!line(i)->isVisible())
                 return false;
-        return control<Picture>(QString::fromLatin1(L::kSubmenuHeader.name))->isVisible() &&
-               control<Picture>(QString::fromLatin1(L::kLessonPanel.name))->isVisible();
+        return controlOf<Picture>(*menu, L::kSubmenuHeader)->isVisible() &&
+               controlOf<Picture>(*menu, L::kLessonPanel)->isVisible();
     }
 
     TestFolder folder;
@@ -121,8 +118,7 @@ void writeSettings(TestFolder& folder, const std::function<void(SettingsRecord&)
 
 QImage panelContent(const MainMenuWindow* menu)
 {
-    const auto* panel = menu->findChild<Picture*>(QString::fromLatin1(L::kLessonPanel.name));
-    return panel->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    return controlOf<Picture>(*menu, L::kLessonPanel)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "app/mainmenuwindow.h"
 #include "common/controls.h"
 #include "coursewindows.h"
+#include "support/controlof.h"
 #include "settings/configdialogdriver.h"
 #include "engine/exercisewindow.h"
 #include "game/gamewindow.h"
@@ -227,12 +228,12 @@ void SharpScreensTest::lessonPanelSlides()
     menu->Start();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const qreal ratio = menu->devicePixelRatioF();
-    emit menu->findChild<HotSpot*>(QString::fromLatin1(L::kItems[L::Lekcja1].hotSpot))->clicked();
+    emit controlOf<HotSpot>(*menu, QString::fromLatin1(L::kItems[L::Lekcja1].hotSpot))->clicked();
     QCOMPARE(menu->panelTop(), 0);
-    QTRY_VERIFY(!menu->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    QTRY_VERIFY(!controlOf<QTimer>(*menu, QStringLiteral("Timer1"))->isActive());
     QCOMPARE(menu->panelTop(), -L::kPanelLeadIn);
 
-    const QImage shown = menu->findChild<Picture*>(QString::fromLatin1(L::kLessonPanel.name))->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = controlOf<Picture>(*menu, L::kLessonPanel)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), L::kLessonPanel.rect.size() * ratio);
     const QImage picture = loadProgramImage(QString::fromLatin1(L::kPanelPictures[0]), ratio)
                                .convertToFormat(QImage::Format_RGB32);
