@@ -19,14 +19,6 @@
 
 namespace L = MenuLayout;
 
-namespace {
-
-QString name(const char* latin1)
-{
-    return QString::fromLatin1(latin1);
-}
-} // namespace
-
 MainMenuWindow::MainMenuWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -43,7 +35,7 @@ void MainMenuWindow::createControls()
 
     for (int i = 0; i < L::kItemCount; ++i) {
         const L::MenuItem& item = L::kItems[static_cast<std::size_t>(i)];
-        auto* highlight = new Picture(this, name(item.highlight), item.highlightRect);
+        auto* highlight = placeControl<Picture>(this, item.highlight);
         highlight->setDesign(QStringLiteral("menu/highlight_%1.png").arg(i + 1));
         highlight->hide();
         highlights_[static_cast<std::size_t>(i)] = highlight;
@@ -74,7 +66,7 @@ void MainMenuWindow::createControls()
     for (int i = 0; i < L::kItemCount; ++i) {
         const L::MenuItem& item = L::kItems[static_cast<std::size_t>(i)];
         items_[static_cast<std::size_t>(i)] =
-            new HotSpot(this, name(item.hotSpot), item.spot, item.isIcon ? QString::fromUtf8(item.caption) : QString());
+            placeControl<HotSpot>(this, item.spot, item.isIcon ? QString::fromUtf8(item.caption) : QString());
     }
 
     // On a paper panel of its own: it lies over the background's own hint line.

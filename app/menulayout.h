@@ -39,10 +39,8 @@ constexpr unsigned kFirstSixItems = bit(KlawiaturaPc) | bit(StanowiskoPracy) | b
                                     bit(Lekcja3) | bit(Gra);
 
 struct MenuItem {
-    const char* hotSpot;   // objectName of the hot spot
-    QRect spot;
-    const char* highlight; // objectName of its highlight picture
-    QRect highlightRect;
+    Place spot;            // the hot spot
+    Place highlight;       // its highlight picture
     const char* caption;   // painted caption (UTF-8), or the icon's hint
     bool isIcon;
     unsigned hides;        // highlights hidden while the pointer is over this hot spot (bit per item)
@@ -55,18 +53,18 @@ constexpr unsigned othersHide(int self) { return kAllHighlights & ~bit(self); }
 constexpr unsigned iconsHide(int self) { return (kIconHighlights & ~bit(self)) | kFirstSixItems; }
 
 constexpr std::array<MenuItem, kItemCount> kItems{{
-    {"Label1", {56, 128, 201, 25}, "Image3", {57, 128, 198, 25}, "klawiatura PC", false, lessonsHide(KlawiaturaPc)},
-    {"Label2", {41, 169, 201, 27}, "Image5", {42, 171, 198, 25}, "stanowisko pracy", false, lessonsHide(StanowiskoPracy)},
-    {"Label3", {28, 225, 197, 25}, "Image7", {29, 225, 198, 25}, "lekcja nr 1", false, lessonsHide(Lekcja1)},
-    {"Label4", {24, 266, 195, 27}, "Image9", {23, 268, 198, 25}, "lekcja nr 2", false, lessonsHide(Lekcja2)},
-    {"Label5", {21, 309, 196, 27}, "Image11", {22, 311, 198, 25}, "lekcja nr 3", false, lessonsHide(Lekcja3)},
-    {"Label6", {27, 373, 197, 27}, "Image13", {26, 374, 198, 25}, "gra", false, othersHide(Gra)},
-    {"Label19", {38, 440, 197, 27}, "Image4", {39, 441, 198, 25}, "zestawienie wyników", false,
+    {{"Label1", {56, 128, 201, 25}}, {"Image3", {57, 128, 198, 25}}, "klawiatura PC", false, lessonsHide(KlawiaturaPc)},
+    {{"Label2", {41, 169, 201, 27}}, {"Image5", {42, 171, 198, 25}}, "stanowisko pracy", false, lessonsHide(StanowiskoPracy)},
+    {{"Label3", {28, 225, 197, 25}}, {"Image7", {29, 225, 198, 25}}, "lekcja nr 1", false, lessonsHide(Lekcja1)},
+    {{"Label4", {24, 266, 195, 27}}, {"Image9", {23, 268, 198, 25}}, "lekcja nr 2", false, lessonsHide(Lekcja2)},
+    {{"Label5", {21, 309, 196, 27}}, {"Image11", {22, 311, 198, 25}}, "lekcja nr 3", false, lessonsHide(Lekcja3)},
+    {{"Label6", {27, 373, 197, 27}}, {"Image13", {26, 374, 198, 25}}, "gra", false, othersHide(Gra)},
+    {{"Label19", {38, 440, 197, 27}}, {"Image4", {39, 441, 198, 25}}, "zestawienie wyników", false,
      othersHide(ZestawienieWynikow)},
-    {"Label18", {52, 483, 200, 27}, "Image2", {54, 483, 198, 25}, "konfiguracja", false, othersHide(Konfiguracja)},
-    {"Label7", {661, 8, 25, 25}, "Image15", {659, 8, 27, 25}, "Pomoc", true, iconsHide(Pomoc)},
-    {"Label8", {694, 9, 25, 24}, "Image17", {694, 8, 27, 25}, "O programie", true, iconsHide(OProgramie)},
-    {"Label9", {732, 7, 25, 26}, "Image19", {730, 8, 27, 25}, "Zamknij", true, iconsHide(Zamknij)},
+    {{"Label18", {52, 483, 200, 27}}, {"Image2", {54, 483, 198, 25}}, "konfiguracja", false, othersHide(Konfiguracja)},
+    {{"Label7", {661, 8, 25, 25}}, {"Image15", {659, 8, 27, 25}}, "Pomoc", true, iconsHide(Pomoc)},
+    {{"Label8", {694, 9, 25, 24}}, {"Image17", {694, 8, 27, 25}}, "O programie", true, iconsHide(OProgramie)},
+    {{"Label9", {732, 7, 25, 26}}, {"Image19", {730, 8, 27, 25}}, "Zamknij", true, iconsHide(Zamknij)},
 }};
 
 // The lesson item of lesson 1..3.
@@ -75,7 +73,7 @@ constexpr int lessonItem(int lesson) { return Lekcja1 + lesson - 1; }
 // The area where a caption is painted, in the background and again in its
 // highlight: inside both the hot spot and the highlight picture, so the text
 // never jumps when the highlight appears.
-inline QRect captionRect(const MenuItem& item) { return item.spot & item.highlightRect; }
+inline QRect captionRect(const MenuItem& item) { return item.spot.rect & item.highlight.rect; }
 
 // Lesson submenu.
 constexpr Place kSubmenuHeader{"Image16", {412, 112, 148, 31}}; // "ćwiczenia"

@@ -131,7 +131,7 @@ void paintItem(QPainter& p, int index, const QRect& rect, bool highlighted)
         Style::icon(p, rect, iconOf(index), highlighted);
         return;
     }
-    const QRect text = textRect(item).translated(rect.topLeft() - item.highlightRect.topLeft());
+    const QRect text = textRect(item).translated(rect.topLeft() - item.highlight.rect.topLeft());
     if (highlighted)
         Style::highlightedCaption(p, text, captionOf(item), captionFont());
     else
@@ -145,7 +145,7 @@ QImage crop(const QImage& image, const QRect& rect)
 
 QImage highlight(const QImage& bare, int index)
 {
-    const QRect rect = L::kItems[static_cast<std::size_t>(index)].highlightRect;
+    const QRect rect = L::kItems[static_cast<std::size_t>(index)].highlight.rect;
     QImage image = crop(bare, rect);
     QPainter p(&image);
     paintItem(p, index, QRect(QPoint(0, 0), rect.size()), true);
@@ -209,7 +209,7 @@ ORBIKA_ASSETS(mainMenu)
     {
         QPainter p(&background);
         for (int i = 0; i < L::kItemCount; ++i)
-            paintItem(p, i, L::kItems[static_cast<std::size_t>(i)].highlightRect, false);
+            paintItem(p, i, L::kItems[static_cast<std::size_t>(i)].highlight.rect, false);
     }
     ctx.writeDesign(QStringLiteral("menu/background.png"), background);
     for (int i = 0; i < L::kItemCount; ++i)

@@ -37,7 +37,7 @@ constexpr QPoint kBackground{140, 210};
 
 QPoint centreOf(int item)
 {
-    return L::kItems[static_cast<std::size_t>(item)].spot.center();
+    return L::kItems[static_cast<std::size_t>(item)].spot.rect.center();
 }
 
 // One started menu over a fresh program folder; `prepare` runs before Start.
@@ -77,11 +77,11 @@ struct MenuFixture {
     }
     HotSpot* item(int i) const
     {
-        return control<HotSpot>(QString::fromLatin1(L::kItems[static_cast<std::size_t>(i)].hotSpot));
+        return controlOf<HotSpot>(*menu, L::kItems[static_cast<std::size_t>(i)].spot);
     }
     Picture* highlight(int i) const
     {
-        return control<Picture>(QString::fromLatin1(L::kItems[static_cast<std::size_t>(i)].highlight));
+        return controlOf<Picture>(*menu, L::kItems[static_cast<std::size_t>(i)].highlight);
     }
     HotSpot* line(int i) const { return control<HotSpot>(QStringLiteral("Label%1").arg(L::kFirstLineLabel + i)); }
     Picture* marker(int i) const { return control<Picture>(QStringLiteral("Image%1").arg(L::kFirstMarkerImage + i)); }
@@ -191,7 +191,7 @@ void MainMenuTest::hoverCueSoundsOncePerEntry()
     });
     QCOMPARE(f.folder.exists(QStringLiteral("fx_snd/key_pk.wav")), soundFile);
     QVERIFY(f.folder.exists(QStringLiteral("fx_snd/key_kli1.wav")));
-    const QRect lesson = L::kItems[L::Lekcja1].spot;
+    const QRect lesson = L::kItems[L::Lekcja1].spot.rect;
     for (QPoint p : {lesson.center(), lesson.topLeft() + QPoint(2, 2), lesson.bottomRight() - QPoint(2, 2)})
         moveTo(f.menu, p);
     QCOMPARE(f.count("pyk"), 1);

@@ -228,7 +228,7 @@ void SharpScreensTest::lessonPanelSlides()
     menu->Start();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const qreal ratio = menu->devicePixelRatioF();
-    emit controlOf<HotSpot>(*menu, QString::fromLatin1(L::kItems[L::Lekcja1].hotSpot))->clicked();
+    emit controlOf<HotSpot>(*menu, L::kItems[L::Lekcja1].spot)->clicked();
     QCOMPARE(menu->panelTop(), 0);
     QTRY_VERIFY(!controlOf<QTimer>(*menu, QStringLiteral("Timer1"))->isActive());
     QCOMPARE(menu->panelTop(), -L::kPanelLeadIn);

@@ -178,7 +178,7 @@ Window Installed::toMenu(Course& course, const QString& step)
 
 void Installed::runExercise(Course& course, const Window& menu, int line, bool finish, const QString& step)
 {
-    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::lessonItem(1)].spot);
+    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::lessonItem(1)].spot.rect);
     course.clickCentre(menu, MenuLayout::line(line - 1));
     QVERIFY2(course.waitForWindow(ExerciseLayout::kWidth, ExerciseLayout::kHeight), "no exercise screen");
     const Window exercise = *course.window(ExerciseLayout::kWidth, ExerciseLayout::kHeight);

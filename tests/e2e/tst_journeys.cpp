@@ -361,7 +361,7 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     const Window exercise = *course.window(kExercise.width(), kExercise.height());
     course.clickCentre(exercise, ExerciseLayout::kBackToMenu.rect);
     QVERIFY2(course.waitForNoWindow(kExercise.width(), kExercise.height()), "the exercise did not close");
-    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot);
+    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot.rect);
     QVERIFY2(course.waitForWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "no configuration dialog");
     const Window dialog = *course.window(ConfigLayout::kWidth, ConfigLayout::kHeight);
     // The caption of the check box on the first page, below the tab bar.
@@ -436,7 +436,7 @@ void Journeys::everyWindowOpensFromTheMenu()
     };
     for (const auto& screen : screens) {
         const QString step = QStringLiteral("7-windows-") + QLatin1String(screen.name);
-        course.clickCentre(menu, kItems[screen.item].spot);
+        course.clickCentre(menu, kItems[screen.item].spot.rect);
         QVERIFY2(course.waitForWindow(771, 540), qPrintable(step));
         const Window w = *course.window(771, 540);
         course.moveTo(w, {400, 300});
@@ -450,7 +450,7 @@ void Journeys::everyWindowOpensFromTheMenu()
         QVERIFY2(course.waitForNoWindow(771, 540), qPrintable(step + QStringLiteral(" did not close")));
     }
 
-    course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot);
+    course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot.rect);
     QVERIFY2(course.waitForWindow(554, 437), "no configuration dialog");
     const Window dialog = *course.window(554, 437);
     QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-configuration"), dialog.geometry), dialog.geometry),
@@ -459,13 +459,13 @@ void Journeys::everyWindowOpensFromTheMenu()
     QVERIFY2(course.waitForNoWindow(554, 437), "OK did not close the configuration dialog");
 
     // The About window leaves the help icon free; the help window would cover the About icon.
-    course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot);
+    course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot.rect);
     QVERIFY2(course.waitForWindow(500, 340), "no About window");
     const QRect about = course.window(500, 340)->geometry;
     QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-about"), about), about),
              "the About window is blank");
 
-    course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot);
+    course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot.rect);
     QVERIFY2(course.waitForWindow(680, 560), "no help window");
     const QRect help = course.window(680, 560)->geometry;
     QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-help"), help), help),
