@@ -54,7 +54,8 @@ constexpr unsigned iconsHide(int self) { return (kIconHighlights & ~bit(self)) |
 
 constexpr std::array<MenuItem, kItemCount> kItems{{
     {{"Label1", {56, 128, 201, 25}}, {"Image3", {57, 128, 198, 25}}, "klawiatura PC", false, lessonsHide(KlawiaturaPc)},
-    {{"Label2", {41, 169, 201, 27}}, {"Image5", {42, 171, 198, 25}}, "stanowisko pracy", false, lessonsHide(StanowiskoPracy)},
+    {{"Label2", {41, 169, 201, 27}}, {"Image5", {42, 171, 198, 25}}, "stanowisko pracy", false,
+     lessonsHide(StanowiskoPracy)},
     {{"Label3", {28, 225, 197, 25}}, {"Image7", {29, 225, 198, 25}}, "lekcja nr 1", false, lessonsHide(Lekcja1)},
     {{"Label4", {24, 266, 195, 27}}, {"Image9", {23, 268, 198, 25}}, "lekcja nr 2", false, lessonsHide(Lekcja2)},
     {{"Label5", {21, 309, 196, 27}}, {"Image11", {22, 311, 198, 25}}, "lekcja nr 3", false, lessonsHide(Lekcja3)},

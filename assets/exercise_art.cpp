@@ -90,14 +90,16 @@ QImage background(Lit lit)
                    Style::sans(12, true), Style::kWhite, Qt::AlignRight | Qt::AlignVCenter);
     // Thin leaders from the captions to their gauges.
     p.setPen(QPen(Style::kOrange, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(middleLeft, L::kProgress.rect.top() + 20), QPointF(middleLeft + 34, L::kProgress.rect.top() + 20));
+    p.drawLine(QPointF(middleLeft, L::kProgress.rect.top() + 20),
+               QPointF(middleLeft + 34, L::kProgress.rect.top() + 20));
     p.drawLine(QPointF(middleLeft + middleWidth - 34, L::kErrors.rect.bottom() - 19),
                QPointF(middleLeft + middleWidth, L::kErrors.rect.bottom() - 19));
 
     // The text drills' draw panel covers the caption down to its bottom edge:
     // no descender may show below it.
     p.save();
-    p.setClipRect(QRect(kPanelLeft, kErrorCaption.top(), L::kWidth, L::kDrawPanel.rect.bottom() + 1 - kErrorCaption.top()));
+    p.setClipRect(
+        QRect(kPanelLeft, kErrorCaption.top(), L::kWidth, L::kDrawPanel.rect.bottom() + 1 - kErrorCaption.top()));
     Style::caption(p, kErrorCaption, QStringLiteral("Ilość błędów :"), Style::sans(13), kCaptionGrey,
                    Qt::AlignRight | Qt::AlignVCenter);
     p.restore();
@@ -115,16 +117,21 @@ QImage background(Lit lit)
         p.setPen(Qt::NoPen);
         p.setBrush(Style::kOrange);
         p.drawRoundedRect(QRectF(L::kResultsHeader.rect).adjusted(1, 1, -1, -1), Style::kRadius, Style::kRadius);
-        Style::caption(p, L::kResultsHeader.rect, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite, Qt::AlignCenter);
+        Style::caption(p, L::kResultsHeader.rect, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite,
+                       Qt::AlignCenter);
     } else {
-        Style::caption(p, L::kResultsHeader.rect, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite, Qt::AlignCenter);
-        p.fillRect(QRect(L::kResultsHeader.rect.left() + 12, L::kResultsHeader.rect.bottom() - 1, L::kResultsHeader.rect.width() - 24, 1), kCaptionGrey);
+        Style::caption(p, L::kResultsHeader.rect, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite,
+                       Qt::AlignCenter);
+        p.fillRect(QRect(L::kResultsHeader.rect.left() + 12, L::kResultsHeader.rect.bottom() - 1,
+                         L::kResultsHeader.rect.width() - 24, 1),
+                   kCaptionGrey);
     }
     const QFont small = Style::sans(11, true);
     Style::caption(p, captionAbove(L::kSpeed.rect), QStringLiteral("PRĘDKOŚĆ :"), small, kCaptionGrey);
     Style::caption(p, captionAbove(L::kPrecision.rect), QStringLiteral("PRECYZJA :"), small, kCaptionGrey);
     Style::caption(p, captionAbove(L::kGrade.rect), QStringLiteral("OCENA :"), small, kCaptionGrey);
-    p.fillRect(QRect(L::kComment.rect.left(), L::kComment.rect.top() - 4, L::kComment.rect.width() - 2, 1), Style::kSlate);
+    p.fillRect(QRect(L::kComment.rect.left(), L::kComment.rect.top() - 4, L::kComment.rect.width() - 2, 1),
+               Style::kSlate);
     return image;
 }
 

@@ -98,7 +98,8 @@ void ExerciseWindow::createControls()
         line->setTextFormat(Qt::PlainText);
         textLines_[static_cast<std::size_t>(i)] = line;
     }
-    for (TextLabel* label : {target_, textLines_[0], textLines_[1], textLines_[2], textLines_[3], textLines_[4], textLines_[5]}) {
+    for (TextLabel* label :
+         {target_, textLines_[0], textLines_[1], textLines_[2], textLines_[3], textLines_[4], textLines_[5]}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, kMaroon);
         label->setPalette(pal);
@@ -151,7 +152,8 @@ void ExerciseWindow::createControls()
     drawHighlight_ = placeControl<Picture>(this, L::kDrawHighlight);
     drawHighlight_->setDesign(QStringLiteral("exercise/draw_hi.png"));
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_, resultsHeader_, drawPanel_, textSetNumber_,
+    for (QWidget* hidden : std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_,
+                                                           startStopArrow_, resultsHeader_, drawPanel_, textSetNumber_,
                                                            drawAnimation_, draw_, drawHighlight_})
         hidden->hide();
 
@@ -171,8 +173,9 @@ void ExerciseWindow::createControls()
     drawPanel_->raise();
     drawAnimation_->raise();
     textSetNumber_->raise();
-    for (QWidget* top : std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_, drawHighlight_, help_, about_,
-                                                        backToMenu_, startStop_, draw_})
+    for (QWidget* top :
+         std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_,
+                                         drawHighlight_, help_, about_, backToMenu_, startStop_, draw_})
         top->raise();
 
     runClock_ = new QTimer(this);
@@ -269,7 +272,8 @@ void ExerciseWindow::resetScreen()
         progress_->show();
         errors_->show();
     } else {
-        for (QWidget* w : std::initializer_list<QWidget*>{drawAnimation_, progress_, errors_, drawHighlight_, errorCount_})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{drawAnimation_, progress_, errors_, drawHighlight_, errorCount_})
             w->hide();
         drawPanel_->show();
         textSetNumber_->show();

@@ -108,7 +108,8 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     for (const QString& part : {QStringLiteral("ą ć ę ł ń ó ś ź ż"), QStringLiteral("„Polski”"),
                                 QStringLiteral("setxkbmap pl")})
         QVERIFY2(notice.contains(part), qPrintable(notice));
-    QVERIFY(ExerciseLayout::kBoard.rect.contains(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->geometry()));
+    QVERIFY(ExerciseLayout::kBoard.rect.contains(
+        controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->geometry()));
     saveGrab(exercise(), QStringLiteral("exercise24-notice"));
 
     // START takes it away for the run; back to idle it returns.
@@ -134,7 +135,9 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     // A layout with some of the letters: the exercise names only the rest.
     QVERIFY(setLayout(QStringLiteral("hu")));
     QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
-    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->text().contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
+    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)
+                ->text()
+                .contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
     QVERIFY(menuNotice->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
     QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());

@@ -196,7 +196,9 @@ void MainMenuTest::hoverCueSoundsOncePerEntry()
         moveTo(f.menu, p);
     QCOMPARE(f.count("pyk"), 1);
     QVERIFY(f.menu->hoverCuePlayed());
-    QVERIFY(f.control<MediaPlayer>(QStringLiteral("MediaPlayer1"))->fileName().endsWith(QStringLiteral("fx_snd/key_pk.wav")));
+    QVERIFY(f.control<MediaPlayer>(QStringLiteral("MediaPlayer1"))
+                ->fileName()
+                .endsWith(QStringLiteral("fx_snd/key_pk.wav")));
 
     // Straight into another item, without the background in between: still silent.
     f.hover(L::Gra);
@@ -348,7 +350,8 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QCOMPARE(int(screen->state().ExerciseNumber), exercise);                      // cwiczenie
     // cwiczenie:
     QVERIFY(controlOf<TextLabel>(*screen, ExerciseLayout::kTitle)->text().startsWith(Catalogue::title(exercise)));
-    QCOMPARE(controlOf<Picture>(*screen, ExerciseLayout::kLessonBoard)->loadedFile(), Catalogue::boardPicture(exercise));
+    QCOMPARE(controlOf<Picture>(*screen, ExerciseLayout::kLessonBoard)->loadedFile(),
+             Catalogue::boardPicture(exercise));
     QCOMPARE(screen->state().ErrorCount, 0);                                          // Ruszaj1
     QVERIFY(screen->isVisible());
     QVERIFY(f.submenuShown());

@@ -233,7 +233,8 @@ void SharpScreensTest::lessonPanelSlides()
     QTRY_VERIFY(!controlOf<QTimer>(*menu, QStringLiteral("Timer1"))->isActive());
     QCOMPARE(menu->panelTop(), -L::kPanelLeadIn);
 
-    const QImage shown = controlOf<Picture>(*menu, L::kLessonPanel)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        controlOf<Picture>(*menu, L::kLessonPanel)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), L::kLessonPanel.rect.size() * ratio);
     const QImage picture = loadProgramImage(QString::fromLatin1(L::kPanelPictures[0]), ratio)
                                .convertToFormat(QImage::Format_RGB32);

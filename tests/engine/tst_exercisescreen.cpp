@@ -30,9 +30,10 @@ using KeyMisses::Tint;
 QList<QPair<int, Tint>> markedKeys(const ExerciseWindow& form)
 {
     QList<QPair<int, Tint>> keys;
-    if (controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks"))->isHidden())
+    const auto* marks = controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks"));
+    if (marks->isHidden())
         return keys;
-    for (const KeyMissMarks::Mark& mark : controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks"))->marks())
+    for (const KeyMissMarks::Mark& mark : marks->marks())
         keys.append({mark.shape, mark.tint});
     return keys;
 }
@@ -111,9 +112,9 @@ void ExerciseScreenTest::openingShowsTitleAndBoard()
     QFETCH(QString, board);
     Screen s(exercise);
     QVERIFY(s.exposed());
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTitle)->text(), title);
-    QCOMPARE(controlOf<Picture>(s.form, L::kLessonBoard)->loadedFile(), board);
-    QCOMPARE(controlOf<Picture>(s.form, L::kLessonBoard)->geometry(), L::kLessonBoard.rect);
+    QCOMPARE(s.at<TextLabel>(L::kTitle)->text(), title);
+    QCOMPARE(s.at<Picture>(L::kLessonBoard)->loadedFile(), board);
+    QCOMPARE(s.at<Picture>(L::kLessonBoard)->geometry(), L::kLessonBoard.rect);
     QCOMPARE(int(s.state().ExerciseNumber), exercise);
 }
 
@@ -135,9 +136,9 @@ void ExerciseScreenTest::keysWhileIdleDoNothing()
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
     QCOMPARE(s.messages.callCount, 0);
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTarget)->text().isEmpty());
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kErrorCount)->text(), QStringLiteral("0"));
-    QVERIFY(!controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive());
+    QVERIFY(s.target()->text().isEmpty());
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("0"));
+    QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.visibleOutlines().isEmpty());
 }
 
@@ -147,17 +148,17 @@ void ExerciseScreenTest::clockStartsAtTheFirstKey()
     QVERIFY(s.exposed());
     s.start();
     QCOMPARE(s.state().RunState, 1);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("f"));
+    QCOMPARE(s.target()->text(), QStringLiteral("f"));
     QCOMPARE(s.state().PlannedLength, 150);
-    QCOMPARE(controlOf<Gauge>(s.form, L::kProgress)->maxValue(), 150);
-    QCOMPARE(controlOf<Gauge>(s.form, L::kErrors)->maxValue(), 150);
+    QCOMPARE(s.at<Gauge>(L::kProgress)->maxValue(), 150);
+    QCOMPARE(s.at<Gauge>(L::kErrors)->maxValue(), 150);
     QVERIFY(s.state().WaitingForFirstKey);
-    QVERIFY(!controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive());
+    QVERIFY(!s.runClock()->isActive());
 
     s.type(u'f');
     QVERIFY(!s.state().WaitingForFirstKey);
-    QVERIFY(controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive());
-    QCOMPARE(controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->interval(), 1000);
+    QVERIFY(s.runClock()->isActive());
+    QCOMPARE(s.runClock()->interval(), 1000);
     QCOMPARE(s.state().TypedCount, 1);
 }
 
@@ -186,9 +187,9 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
             s.tick(75);
     }
     QCOMPARE(s.state().TypedCount, 149);
-    QCOMPARE(controlOf<Gauge>(s.form, L::kProgress)->progress(), 149);
-    QCOMPARE(controlOf<Gauge>(s.form, L::kErrors)->progress(), std::min(errors, 149));
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kErrorCount)->text(), QString::number(std::min(errors, 149)));
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 149);
+    QCOMPARE(s.at<Gauge>(L::kErrors)->progress(), std::min(errors, 149));
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QString::number(std::min(errors, 149)));
     QCOMPARE(s.messages.callCount, 0);
 
     s.type(errors == 150 ? u'a' : u'f');
@@ -201,19 +202,19 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
     QCOMPARE(call.speedText, QStringLiteral("120 zn/min"));
     QCOMPARE(call.precisionText, precision);
     QCOMPARE(call.gradeText, grade);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kSpeed)->text(), call.speedText);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kPrecision)->text(), call.precisionText);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kGrade)->text(), call.gradeText);
-    QVERIFY(!controlOf<TextLabel>(s.form, L::kComment)->text().isEmpty());
+    QCOMPARE(s.at<TextLabel>(L::kSpeed)->text(), call.speedText);
+    QCOMPARE(s.at<TextLabel>(L::kPrecision)->text(), call.precisionText);
+    QCOMPARE(s.at<TextLabel>(L::kGrade)->text(), call.gradeText);
+    QVERIFY(!s.at<TextLabel>(L::kComment)->text().isEmpty());
 
     // The run is over; the result stays on the screen.
     QCOMPARE(s.state().RunState, 0);
     QCOMPARE(s.state().TypedCount, 0);
-    QVERIFY(!controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive());
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTarget)->text().isEmpty());
-    QVERIFY(controlOf<Picture>(s.form, L::kResultsHeader)->isVisible());
+    QVERIFY(!s.runClock()->isActive());
+    QVERIFY(s.target()->text().isEmpty());
+    QVERIFY(s.at<Picture>(L::kResultsHeader)->isVisible());
     QVERIFY(s.visibleOutlines().isEmpty());
-    QCOMPARE(controlOf<Gauge>(s.form, L::kProgress)->progress(), 150);
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 150);
 
     s.acknowledge();
     s.type(u'f');
@@ -262,11 +263,11 @@ void ExerciseScreenTest::runEndsEarly()
     QCOMPARE(s.state().RunState, 0);
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kErrorCount)->text(), QStringLiteral("0"));
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTarget)->text().isEmpty());
-    QVERIFY(!controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("0"));
+    QVERIFY(s.target()->text().isEmpty());
+    QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.visibleOutlines().isEmpty());
-    QCOMPARE(controlOf<Gauge>(s.form, L::kProgress)->progress(), 0);
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 0);
 
     s.acknowledge();
     s.type(u't');
@@ -284,18 +285,18 @@ void ExerciseScreenTest::startAfterAStopOrAResultBeginsAFreshRun()
     s.start(); // third press
     QCOMPARE(s.state().RunState, 1);
     QCOMPARE(s.state().TypedCount, 0);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("f"));
+    QCOMPARE(s.target()->text(), QStringLiteral("f"));
     QVERIFY(s.state().WaitingForFirstKey);
 
     for (int i = 0; i < 150; ++i)
         s.type(u'f');
     s.acknowledge();
-    QVERIFY(!controlOf<TextLabel>(s.form, L::kSpeed)->text().isEmpty());
+    QVERIFY(!s.at<TextLabel>(L::kSpeed)->text().isEmpty());
     s.start();
-    QVERIFY(controlOf<TextLabel>(s.form, L::kSpeed)->text().isEmpty());
-    QVERIFY(controlOf<TextLabel>(s.form, L::kComment)->text().isEmpty());
-    QVERIFY(controlOf<Picture>(s.form, L::kResultsHeader)->isHidden());
-    QCOMPARE(controlOf<Gauge>(s.form, L::kProgress)->progress(), 0);
+    QVERIFY(s.at<TextLabel>(L::kSpeed)->text().isEmpty());
+    QVERIFY(s.at<TextLabel>(L::kComment)->text().isEmpty());
+    QVERIFY(s.at<Picture>(L::kResultsHeader)->isHidden());
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 0);
     QCOMPARE(s.state().RunState, 1);
 }
 
@@ -306,7 +307,7 @@ void ExerciseScreenTest::outlinesFollowTheTarget()
     s.start();
     QCOMPARE(s.visibleOutlines(), QStringList{"Shape39"}); // f
     s.type(u'f');
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("Space"));
+    QCOMPARE(s.target()->text(), QStringLiteral("Space"));
     QCOMPARE(s.visibleOutlines(), QStringList{"Shape61"});
     s.type(u' ');
     QCOMPARE(s.state().ErrorCount, 0);
@@ -316,7 +317,7 @@ void ExerciseScreenTest::outlinesFollowTheTarget()
     Screen capitals(17, {0, 1});
     QVERIFY(capitals.exposed());
     capitals.start();
-    QCOMPARE(controlOf<TextLabel>(capitals.form, L::kTarget)->text(), QStringLiteral("B"));
+    QCOMPARE(capitals.target()->text(), QStringLiteral("B"));
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape53", "Shape59"}));
     capitals.type(u'b'); // small b misses the capital
     QCOMPARE(capitals.state().ErrorCount, 1);
@@ -329,7 +330,7 @@ void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
     QVERIFY(s.exposed());
     s.start();
     s.type(u'n');
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("Enter"));
+    QCOMPARE(s.target()->text(), QStringLiteral("Enter"));
     QCOMPARE(s.visibleOutlines(), QStringList{"Image9"});
 
     // Keyboard layout 4: the backslash outline is 50 px wide above a one-row Enter.
@@ -345,7 +346,7 @@ void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
     QVERIFY(backspace.exposed());
     backspace.start();
     backspace.type(u'=');
-    QCOMPARE(controlOf<TextLabel>(backspace.form, L::kTarget)->text(), QStringLiteral("Backspace"));
+    QCOMPARE(backspace.target()->text(), QStringLiteral("Backspace"));
     QCOMPARE(backspace.visibleOutlines(), QStringList{"Shape23"});
     backspace.press(Qt::Key_Backspace);
     QCOMPARE(backspace.state().ErrorCount, 0);
@@ -357,7 +358,7 @@ void ExerciseScreenTest::noOutlinesWithThePreviewOff()
     QVERIFY(s.exposed());
     s.form.setKeyboardPreviewOn(false);
     s.start();
-    QVERIFY(!controlOf<TextLabel>(s.form, L::kTarget)->text().isEmpty());
+    QVERIFY(!s.target()->text().isEmpty());
     for (QChar ch : QStringLiteral("ĆxŁ")) {
         s.type(ch);
         QVERIFY(s.visibleOutlines().isEmpty());
@@ -371,18 +372,18 @@ void ExerciseScreenTest::polishLettersAsKeyEvents()
     Screen s(19, {0, 0, 0, 6});
     QVERIFY(s.exposed());
     s.start();
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("ć"));
+    QCOMPARE(s.target()->text(), QStringLiteral("ć"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape51", "Shape66"}));
     s.type(u'ć');
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("ą"));
+    QCOMPARE(s.target()->text(), QStringLiteral("ą"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape36", "Shape66"}));
     s.type(u'a'); // without right Alt
     QCOMPARE(s.state().ErrorCount, 1);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kErrorCount)->text(), QStringLiteral("1"));
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("1"));
     s.type(u'ą');
     QCOMPARE(s.state().ErrorCount, 1);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("ź"));
+    QCOMPARE(s.target()->text(), QStringLiteral("ź"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape50", "Shape66"}));
 
     Screen capitals(20, {0, 4});
@@ -391,7 +392,7 @@ void ExerciseScreenTest::polishLettersAsKeyEvents()
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape51", "Shape59", "Shape66"})); // Ć
     capitals.type(u'Ć');
     QCOMPARE(capitals.state().ErrorCount, 0);
-    QCOMPARE(controlOf<TextLabel>(capitals.form, L::kTarget)->text(), QStringLiteral("Ó"));
+    QCOMPARE(capitals.target()->text(), QStringLiteral("Ó"));
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape32", "Shape48", "Shape66"}));
 }
 
@@ -400,20 +401,20 @@ void ExerciseScreenTest::ampersandShowsOnceAndMatches()
     Screen s(18, {3, 0});
     QVERIFY(s.exposed());
     s.start();
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("&&"));
+    QCOMPARE(s.target()->text(), QStringLiteral("&&"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape17", "Shape48"}));
 
     // On screen the target reads as one ampersand.
     TextLabel single(nullptr, QStringLiteral("single"), QRect(QPoint(), L::kTarget.rect.size()), 64, true,
                      QStringLiteral("Courier New"));
-    single.setAlignment(controlOf<TextLabel>(s.form, L::kTarget)->alignment());
-    single.setPalette(controlOf<TextLabel>(s.form, L::kTarget)->palette());
+    single.setAlignment(s.target()->alignment());
+    single.setPalette(s.target()->palette());
     single.setText(QStringLiteral("&"));
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->grab().toImage(), single.grab().toImage());
+    QCOMPARE(s.target()->grab().toImage(), single.grab().toImage());
 
     s.type(u'&');
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), QStringLiteral("%"));
+    QCOMPARE(s.target()->text(), QStringLiteral("%"));
 }
 
 void ExerciseScreenTest::hoverHighlights_data()
@@ -452,10 +453,10 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
     QVERIFY(s.exposed());
     s.start();
     s.type(QStringLiteral("kk"));
-    QVERIFY(controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive());
+    QVERIFY(s.runClock()->isActive());
     s.click(L::kBackToMenu.rect);
     QVERIFY(s.form.isHidden());
-    QVERIFY(!controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive());
+    QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.visibleOutlines().isEmpty());
     QCOMPARE(s.messages.callCount, 0);
 
@@ -467,9 +468,9 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
     QVERIFY(s.exposed());
     QCOMPARE(s.state().RunState, 0);
     QCOMPARE(s.state().TypedCount, 0);
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTarget)->isVisible());
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTarget)->text().isEmpty());
-    QVERIFY(controlOf<TextLabel>(s.form, L::kErrorCount)->isVisible());
+    QVERIFY(s.target()->isVisible());
+    QVERIFY(s.target()->text().isEmpty());
+    QVERIFY(s.at<TextLabel>(L::kErrorCount)->isVisible());
 }
 
 void ExerciseScreenTest::aboutAndHelp()
@@ -493,17 +494,17 @@ void ExerciseScreenTest::missedKeysMarkedAfterAFinishedRun()
     const QImage before = s.form.grab().toImage();
     s.start();
     for (int k = 0; k < run.typed.size(); ++k) {
-        QCOMPARE(controlOf<TextLabel>(s.form, L::kTarget)->text(), run.targets.at(k) == u' ' ? QStringLiteral("Space") : QString(run.targets.at(k)));
+        QCOMPARE(s.target()->text(), run.targets.at(k) == u' ' ? QStringLiteral("Space") : QString(run.targets.at(k)));
         s.type(run.typed.at(k));
         if (k < run.typed.size() - 1)
-            QVERIFY2(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->isHidden(), "no marks while the run goes");
+            QVERIFY2(s.missMarks()->isHidden(), "no marks while the run goes");
     }
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
     QCOMPARE(s.messages.lastCall.precisionText, QStringLiteral("94.0%"));
 
     const QList<QPair<int, Tint>> expected{{36, Tint::Once}, {37, Tint::Few}, {KeyboardGeometry::kSpace, Tint::Many}};
     QCOMPARE(markedKeys(s.form), expected);
-    QVERIFY(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->isVisible());
+    QVERIFY(s.missMarks()->isVisible());
     QVERIFY(s.visibleOutlines().isEmpty());
 
     // On the picture: inside each marked key the picture shows through its
@@ -517,14 +518,14 @@ void ExerciseScreenTest::missedKeysMarkedAfterAFinishedRun()
     for (int shape : {38, 39})
         QCOMPARE(after.pixelColor(inside(shape)), before.pixelColor(inside(shape)));
     // The legend says what the tints mean.
-    QVERIFY(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->geometry().contains(L::kMissLegend));
+    QVERIFY(s.missMarks()->geometry().contains(L::kMissLegend));
     QVERIFY(after.copy(L::kMissLegend) != before.copy(L::kMissLegend));
 
     // They stay while the result is read, and the next START clears them.
     s.acknowledge();
     QCOMPARE(markedKeys(s.form), expected);
     s.start();
-    QVERIFY(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->isHidden());
+    QVERIFY(s.missMarks()->isHidden());
     QVERIFY(markedKeys(s.form).isEmpty());
     QCOMPARE(s.form.grab().toImage().pixelColor(inside(36)), before.pixelColor(inside(36)));
 }
@@ -553,7 +554,7 @@ void ExerciseScreenTest::noMarksAfterARunEndedEarly()
     else
         s.tick(ExerciseRun::kTimeLimitSeconds);
     QCOMPARE(s.messages.callCount, 1);
-    QVERIFY(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->isHidden());
+    QVERIFY(s.missMarks()->isHidden());
     QVERIFY(markedKeys(s.form).isEmpty());
 }
 
@@ -567,7 +568,7 @@ void ExerciseScreenTest::marksGoWhenTheScreenIsLeft()
     QCOMPARE(markedKeys(s.form), (QList<QPair<int, Tint>>{{38, Tint::Few}}));
     s.acknowledge();
     s.click(L::kBackToMenu.rect);
-    QVERIFY(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->isHidden());
+    QVERIFY(s.missMarks()->isHidden());
     // Opened again from the menu: a clean keyboard.
     s.form.cwiczenie(1);
     s.form.Ruszaj1();

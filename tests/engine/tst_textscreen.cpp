@@ -98,7 +98,7 @@ public:
     QStringList lines() const
     {
         QStringList texts;
-        for (const TextLabel* label : textLinesOf(form))
+        for (const TextLabel* label : textLines())
             texts << label->text();
         return texts;
     }
@@ -132,7 +132,7 @@ void TextScreenTest::startBeforeAnyDrawUsesSetOne()
     Screen s(22);
     QVERIFY(s.exposed());
     QCOMPARE(s.state().TextSetNumber, 0);
-    QCOMPARE(controlOf<TextLabel>(s.form, L::kTextSetNumber)->text(), QStringLiteral("1"));
+    QCOMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QStringLiteral("1"));
     QCOMPARE(s.lines(), kEmptyLines);
     s.start();
     QCOMPARE(s.state().RunState, 1);
@@ -141,10 +141,10 @@ void TextScreenTest::startBeforeAnyDrawUsesSetOne()
     QCOMPARE(s.state().ExpectedChar, QStringLiteral("z"));
     QCOMPARE(s.visibleOutlines(), QStringList{"Shape49"});
     QVERIFY(s.state().WaitingForFirstKey);
-    for (const TextLabel* label : textLinesOf(s.form))
+    for (const TextLabel* label : s.textLines())
         QVERIFY(label->isVisible());
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTarget)->isHidden());
-    QVERIFY(controlOf<HotSpot>(s.form, L::kDraw)->isHidden());
+    QVERIFY(s.target()->isHidden());
+    QVERIFY(s.at<HotSpot>(L::kDraw)->isHidden());
 }
 
 void TextScreenTest::drawnSetIsTheRecordRead_data()
@@ -161,9 +161,9 @@ void TextScreenTest::drawnSetIsTheRecordRead()
     QVERIFY(s.exposed());
     s.draw();
     QCOMPARE(s.state().TextSetNumber, drawn);
-    QTRY_COMPARE(controlOf<TextLabel>(s.form, L::kTextSetNumber)->text(), QString::number(drawn));
+    QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QString::number(drawn));
     s.start();
-    QCOMPARE(textLinesOf(s.form)[0]->text(), QStringLiteral("zestaw %1 ").arg(drawn));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("zestaw %1 ").arg(drawn));
 }
 
 void TextScreenTest::workedExample()
@@ -176,11 +176,11 @@ void TextScreenTest::workedExample()
     QCOMPARE(s.state().PlannedLength, 7 + 1 + 5 + 1 + 1 + 1);
 
     s.type(QStringLiteral("ala m"));
-    QCOMPARE(textLinesOf(s.form)[0]->text(), QStringLiteral("a "));
-    QVERIFY(controlOf<QTimer>(s.form, QStringLiteral("Timer1"))->isActive()); // the first key started the clock
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("a "));
+    QVERIFY(s.runClock()->isActive()); // the first key started the clock
     s.type(QStringLiteral("a"));
     // Only the appended space was left: the line shows blank while Enter is awaited.
-    QCOMPARE(textLinesOf(s.form)[0]->text(), QString());
+    QCOMPARE(s.textLines()[0]->text(), QString());
     QCOMPARE(s.state().ExpectedChar, kEnter);
     QCOMPARE(s.visibleOutlines(), QStringList{"Image9"});
     QCOMPARE(s.state().TypedCount, 6);
@@ -195,10 +195,10 @@ void TextScreenTest::workedExample()
     QCOMPARE(s.visibleOutlines(), QStringList({"Shape43", "Shape48"}));
     s.type(QStringLiteral("k")); // a small letter for a capital is wrong and still used up
     QCOMPARE(s.state().ErrorCount, 1);
-    QCOMPARE(textLinesOf(s.form)[0]->text(), QStringLiteral("ot. "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("ot. "));
     s.type(kEnter); // Enter in mid-line: an error that uses up the "o"
     QCOMPARE(s.state().ErrorCount, 2);
-    QCOMPARE(textLinesOf(s.form)[0]->text(), QStringLiteral("t. "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("t. "));
     s.type(QStringLiteral("t.") + kEnter + kEnter + kEnter);
     QCOMPARE(s.state().RunState, 1);
     QCOMPARE(s.messages.callCount, 0);
@@ -208,7 +208,7 @@ void TextScreenTest::workedExample()
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
     QCOMPARE(s.messages.lastCall.exerciseNumber, 24);
     QCOMPARE(s.state().RunState, 0);
-    QVERIFY(controlOf<HotSpot>(s.form, L::kDraw)->isVisible());
+    QVERIFY(s.at<HotSpot>(L::kDraw)->isVisible());
 }
 
 void TextScreenTest::allKeysWrongEndsAfterThePlannedLength()
@@ -226,7 +226,7 @@ void TextScreenTest::allKeysWrongEndsAfterThePlannedLength()
     s.type(QStringLiteral("#"));
     QCOMPARE(s.messages.callCount, 1);
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
-    QCOMPARE(s.messages.lastCall.precisionText, controlOf<TextLabel>(s.form, L::kPrecision)->text());
+    QCOMPARE(s.messages.lastCall.precisionText, s.at<TextLabel>(L::kPrecision)->text());
 }
 
 void TextScreenTest::longestLineTakes211Presses()
@@ -236,14 +236,14 @@ void TextScreenTest::longestLineTakes211Presses()
     s.folder.write(QStringLiteral("d_wyrazy.fas"), lessonFile(29, {{1, {longest, "koniec"}}}));
     QVERIFY(s.exposed());
     s.start();
-    QCOMPARE(textLinesOf(s.form)[0]->text().size(), 211);
+    QCOMPARE(s.textLines()[0]->text().size(), 211);
     s.type(longest);
     QCOMPARE(s.state().ExpectedChar, kEnter);
-    QCOMPARE(textLinesOf(s.form)[1]->text(), QStringLiteral("koniec "));
+    QCOMPARE(s.textLines()[1]->text(), QStringLiteral("koniec "));
     s.type(kEnter);
     QCOMPARE(s.state().TypedCount, 211);
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(textLinesOf(s.form)[0]->text(), QStringLiteral("koniec "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("koniec "));
 }
 
 void TextScreenTest::outlinesOfTheExpectedCharacter_data()
@@ -328,7 +328,7 @@ void TextScreenTest::damagedLessonFileStartsNothing()
     s.folder.write(QStringLiteral("zdania.fas"), content);
     QVERIFY(s.exposed());
     s.draw();
-    QTRY_COMPARE(controlOf<TextLabel>(s.form, L::kTextSetNumber)->text(), QString::number(drawn));
+    QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QString::number(drawn));
     BoxWatcher box;
     box.arm();
     s.start();
@@ -338,7 +338,7 @@ void TextScreenTest::damagedLessonFileStartsNothing()
     QCOMPARE(s.state().RunState, 0);
     QVERIFY(s.form.isVisible());
     QCOMPARE(s.lines(), kEmptyLines);
-    QVERIFY(controlOf<HotSpot>(s.form, L::kDraw)->isVisible()); // another set can be drawn
+    QVERIFY(s.at<HotSpot>(L::kDraw)->isVisible()); // another set can be drawn
     s.type(QStringLiteral("zestaw"));
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
@@ -353,19 +353,19 @@ void TextScreenTest::drawOnlyWhileIdle()
     s.form.drawClicked(); // hidden during a run; even a direct call does nothing
     QCOMPARE(s.state().TextSetNumber, 1);
     QVERIFY(!controlOf<QTimer>(s.form, QStringLiteral("Timer2"))->isActive());
-    QVERIFY(controlOf<Picture>(s.form, L::kDrawAnimation)->isHidden());
+    QVERIFY(s.at<Picture>(L::kDrawAnimation)->isHidden());
 
     s.start(); // stop: the run is reported as interrupted and the screen is idle again
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
     s.acknowledge();
     s.draw();
     QCOMPARE(s.state().TextSetNumber, 7);
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTextSetNumber)->isHidden());
-    QVERIFY(!controlOf<Picture>(s.form, L::kDrawAnimation)->isHidden());
-    QCOMPARE(controlOf<Picture>(s.form, L::kDrawAnimation)->movie()->state(), QMovie::Running);
-    QCOMPARE(controlOf<Picture>(s.form, L::kDrawAnimation)->movie()->frameCount(), 6);
-    QCOMPARE(controlOf<Picture>(s.form, L::kDrawAnimation)->movie()->nextFrameDelay(), 70);
-    QCOMPARE(controlOf<Picture>(s.form, L::kDrawAnimation)->movie()->currentPixmap().size(), L::kDrawAnimation.rect.size());
+    QVERIFY(s.at<TextLabel>(L::kTextSetNumber)->isHidden());
+    QVERIFY(!s.at<Picture>(L::kDrawAnimation)->isHidden());
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->state(), QMovie::Running);
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->frameCount(), 6);
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->nextFrameDelay(), 70);
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->currentPixmap().size(), L::kDrawAnimation.rect.size());
 }
 
 void TextScreenTest::drawRevealsTheNumberWhenTheSoundEnds()
@@ -375,14 +375,14 @@ void TextScreenTest::drawRevealsTheNumberWhenTheSoundEnds()
     s.folder.write(QStringLiteral("fx_snd/key_kolo.wav"), silentWav(1500));
     QVERIFY(s.exposed());
     s.draw();
-    QTRY_COMPARE(controlOf<TextLabel>(s.form, L::kTextSetNumber)->text(), QStringLiteral("12"));
-    QVERIFY(controlOf<TextLabel>(s.form, L::kTextSetNumber)->isHidden()); // still drawing: the sound plays on
-    QVERIFY(!controlOf<Picture>(s.form, L::kDrawAnimation)->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(controlOf<TextLabel>(s.form, L::kTextSetNumber)->isVisible(), 15000);
-    QVERIFY(controlOf<Picture>(s.form, L::kDrawAnimation)->isHidden());
-    QCOMPARE(controlOf<Picture>(s.form, L::kDrawAnimation)->movie()->state(), QMovie::NotRunning);
+    QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QStringLiteral("12"));
+    QVERIFY(s.at<TextLabel>(L::kTextSetNumber)->isHidden()); // still drawing: the sound plays on
+    QVERIFY(!s.at<Picture>(L::kDrawAnimation)->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(s.at<TextLabel>(L::kTextSetNumber)->isVisible(), 15000);
+    QVERIFY(s.at<Picture>(L::kDrawAnimation)->isHidden());
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->state(), QMovie::NotRunning);
     s.start();
-    QCOMPARE(textLinesOf(s.form)[0]->text(), QStringLiteral("zestaw 12 "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("zestaw 12 "));
 }
 
 // A text's misses are marked on the keys that type them: a capital Polish
@@ -395,20 +395,20 @@ void TextScreenTest::missedKeysMarkedAfterAFinishedText()
     s.start();
     s.type(QStringLiteral("aa") + QStringLiteral("xo") + kEnter); // Ą, space and ó missed
     s.type(QStringLiteral("x"));                                   // the Enter of line 2 missed
-    QVERIFY(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->isHidden());
+    QVERIFY(s.missMarks()->isHidden());
     s.type(kEnter + kEnter + kEnter + kEnter);
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
 
     QList<int> shapes;
-    for (const KeyMissMarks::Mark& mark : controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->marks()) {
+    for (const KeyMissMarks::Mark& mark : s.missMarks()->marks()) {
         shapes << mark.shape;
         QCOMPARE(mark.tint, KeyMisses::Tint::Once);
     }
     QCOMPARE(shapes, (QList<int>{32, 36, G::kEnter, G::kSpace}));
-    const QPainterPath enter = controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->marks()[2].key;
+    const QPainterPath enter = s.missMarks()->marks()[2].key;
     QVERIFY(enter.contains(QPointF(G::kEnterUpperPart.center())));
     QVERIFY(enter.contains(QPointF(G::kEnterLowerPart.center())));
-    QVERIFY(controlOf<KeyMissMarks>(s.form, QStringLiteral("MissMarks"))->isVisible());
+    QVERIFY(s.missMarks()->isVisible());
 }
 
 QTEST_MAIN(TextScreenTest)

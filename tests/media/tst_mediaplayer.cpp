@@ -254,15 +254,13 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
     writeSettings(folder, keyClick, error);
     ExerciseWindow form;
     form.Start_U();
-    if (correct)
-        form.playKeySound(true);
-    else
-        form.playKeySound(false);
+    const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
+    form.playKeySound(correct);
     if (heard.isEmpty()) {
-        QVERIFY(!controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isOpen());
+        QVERIFY(!keys->isOpen());
     } else {
-        QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isPlaying());
-        QCOMPARE(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->fileName(), folder.file(heard));
+        QVERIFY(keys->isPlaying());
+        QCOMPARE(keys->fileName(), folder.file(heard));
     }
     QVERIFY(!controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isOpen());
 }
@@ -273,24 +271,26 @@ void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
     writeSettings(folder, 1, 1);
     ExerciseWindow form;
     form.Start_U();
-    QSignalSpy keyEnded(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1")), &MediaPlayer::notify);
-    QSignalSpy cueEnded(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2")), &MediaPlayer::notify);
+    const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
+    const auto* cues = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"));
+    QSignalSpy keyEnded(keys, &MediaPlayer::notify);
+    QSignalSpy cueEnded(cues, &MediaPlayer::notify);
 
     form.playKeySound(false);
     form.findChild<CuePlayer*>()->play(QStringLiteral("klik1"));
     // A cue does not cut off the key sound, nor a key sound the cue.
-    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isPlaying());
+    QVERIFY(keys->isPlaying());
     form.playKeySound(true);
-    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isPlaying());
-    QCOMPARE(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->fileName(), folder.file(kClick));
+    QVERIFY(cues->isPlaying());
+    QCOMPARE(cues->fileName(), folder.file(kClick));
 
-    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isOpen());
+    QVERIFY(cues->isOpen());
     QTRY_COMPARE(cueEnded.count(), 1);
     QTRY_COMPARE(keyEnded.count(), 1);
-    // The screen closed the cue player itself when its cue finished; the key
-    // player stays open.
-    QVERIFY(!controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isOpen());
-    QVERIFY(controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"))->isOpen());
+    // The cue player closed itself when its cue finished; the key player
+    // stays open.
+    QVERIFY(!cues->isOpen());
+    QVERIFY(keys->isOpen());
 }
 
 void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound_data()

@@ -142,7 +142,8 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
     QVERIFY(form.state().TargetKey != 0);
 
     // The home row's target, or a key that is never one of its targets.
@@ -188,7 +189,8 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
     QTest::qWait(500); // the click cue has died away
 
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());

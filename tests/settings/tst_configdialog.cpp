@@ -316,7 +316,7 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
     screen.form.Ruszaj1();
     screen.form.Start_U();
     QCOMPARE(screen.form.settings().keyClickSound(), 0);
-    QCOMPARE(controlOf<TextLabel>(screen.form, ExerciseLayout::kTarget)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(screen.target()->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     screen.start();
     screen.type(u'f');
     QCOMPARE(screen.state().TypedCount, 1);

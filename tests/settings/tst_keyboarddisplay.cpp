@@ -165,11 +165,13 @@ void KeyboardDisplayTest::previewOffNeverShowsAnOutline()
         form.Start_U();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_brak.bmp"));
+        QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(),
+                 QStringLiteral("fx_key/klaw_brak.bmp"));
         QVERIFY(visibleOutlines(form).isEmpty());
 
         // A run: right and wrong keys; the drills ask for outlines at every target.
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
         QVERIFY(!controlOf<TextLabel>(form, ExerciseLayout::kTarget)->text().isEmpty());
         for (int key = 0; key < 12; ++key) {
             const QChar target = Cp1250::decodeByte(form.state().TargetKey);
@@ -256,12 +258,14 @@ void KeyboardDisplayTest::titleCarriesTheUser()
     ExerciseWindow form;
     controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 3, ćwiczenie nr 3"));
     form.Start_U();
-    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(), QStringLiteral("Lekcja 3, ćwiczenie nr 3 (Anonim)"));
+    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(),
+             QStringLiteral("Lekcja 3, ćwiczenie nr 3 (Anonim)"));
 
     writeSettings(folder, [](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta Łęcka")); });
     controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 2"));
     form.Start_U();
-    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
+    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(),
+             QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
 }
 
 QTEST_MAIN(KeyboardDisplayTest)

@@ -8,6 +8,7 @@
 
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
+#include "engine/keymissmarks.h"
 #include "engine/exercisewindow.h"
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
@@ -68,7 +69,7 @@ public:
     // The run clock ticking, second by second, without waiting for it.
     void tick(int seconds)
     {
-        controlOf<QTimer>(form, QStringLiteral("Timer1"))->stop();
+        runClock()->stop();
         for (int i = 0; i < seconds; ++i)
             form.clockTicked();
     }
@@ -89,13 +90,24 @@ public:
         for (const KeyboardGeometry::Outline& o : KeyboardGeometry::kOutlines)
             if (!form.outline(o.shape)->isHidden())
                 names << form.outline(o.shape)->objectName();
-        if (!controlOf<Picture>(form, ExerciseLayout::kEnterOutline)->isHidden())
+        if (!at<Picture>(ExerciseLayout::kEnterOutline)->isHidden())
             names << QStringLiteral("Image9");
         names.sort();
         return names;
     }
 
     const ExerciseState& state() { return form.state(); }
+
+    // The screen's controls, by their designer names.
+    template <typename Control>
+    Control* at(const Place& place) const
+    {
+        return controlOf<Control>(form, place);
+    }
+    TextLabel* target() const { return at<TextLabel>(ExerciseLayout::kTarget); }
+    std::array<TextLabel*, 6> textLines() const { return textLinesOf(form); }
+    QTimer* runClock() const { return controlOf<QTimer>(form, QStringLiteral("Timer1")); }
+    KeyMissMarks* missMarks() const { return controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks")); }
 
     TestFolder folder;
     MessageWindow messages;
