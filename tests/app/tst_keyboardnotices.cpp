@@ -61,6 +61,7 @@ private:
     void openExercise(int n);
     MainMenuWindow* menu() const { return course_->course().mainMenu(); }
     ExerciseWindow* exercise() const { return course_->course().exercise(); }
+    TextLabel* exerciseNotice() const { return controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice); }
 
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<CourseWindows> course_;
@@ -103,44 +104,41 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     saveGrab(menu(), QStringLiteral("menu-notice"));
 
     openExercise(24);
-    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
-    const QString notice = controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->text();
+    QVERIFY(exerciseNotice()->isVisible());
+    const QString notice = exerciseNotice()->text();
     for (const QString& part : {QStringLiteral("ą ć ę ł ń ó ś ź ż"), QStringLiteral("„Polski”"),
                                 QStringLiteral("setxkbmap pl")})
         QVERIFY2(notice.contains(part), qPrintable(notice));
-    QVERIFY(ExerciseLayout::kBoard.rect.contains(
-        controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->geometry()));
+    QVERIFY(ExerciseLayout::kBoard.rect.contains(exerciseNotice()->geometry()));
     saveGrab(exercise(), QStringLiteral("exercise24-notice"));
 
     // START takes it away for the run; back to idle it returns.
     exercise()->startStopClicked();
-    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
+    QVERIFY(exerciseNotice()->isHidden());
     exercise()->startStopClicked();
     course_->course().message()->Label1Click();
-    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
+    QVERIFY(exerciseNotice()->isVisible());
 
     // Exercise 1 has no Polish letters.
     exercise()->close();
     openExercise(1);
-    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
+    QVERIFY(exerciseNotice()->isHidden());
     exercise()->close();
 
     openExercise(24);
-    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
+    QVERIFY(exerciseNotice()->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
-    QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
+    QTRY_VERIFY(exerciseNotice()->isHidden());
     QTRY_VERIFY(menuNotice->isHidden());
     QCOMPARE(course_->course().layoutCheck()->missingLetters(), QString());
 
     // A layout with some of the letters: the exercise names only the rest.
     QVERIFY(setLayout(QStringLiteral("hu")));
-    QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isVisible());
-    QVERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)
-                ->text()
-                .contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
+    QTRY_VERIFY(exerciseNotice()->isVisible());
+    QVERIFY(exerciseNotice()->text().contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
     QVERIFY(menuNotice->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
-    QTRY_VERIFY(controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice)->isHidden());
+    QTRY_VERIFY(exerciseNotice()->isHidden());
     exercise()->close();
 }
 
