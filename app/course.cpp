@@ -50,7 +50,7 @@ void Course::wire()
     // Leaving the course: the intro's backdrop comes back to normal size first.
     connect(mainMenu_, &MainMenuWindow::ending, intro_, &QWidget::showNormal);
     // The menu rereads konfig.dat whenever the dialog has written it.
-    connect(config_, &ConfigDialog::settingsChanged, mainMenu_, &MainMenuWindow::Czytaj_Ustawienia);
+    connect(config_, &ConfigDialog::settingsChanged, mainMenu_, &MainMenuWindow::readSettings);
     const auto showAbout = [this] { showOver(about_); };
     connect(presentation_, &PresentationWindow::aboutRequested, this, showAbout);
     connect(exercise_, &ExerciseWindow::aboutRequested, this, showAbout);

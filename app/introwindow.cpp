@@ -1,6 +1,6 @@
 #include "app/introwindow.h"
 
-#include "app/menulayout.h"
+#include "app/introlayout.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/pointer.h"

@@ -4,190 +4,177 @@
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/help.h"
+#include "common/place.h"
 #include "common/pointer.h"
+#include "common/windowsetup.h"
 #include "engine/catalogue.h"
+#include "media/cueplayer.h"
 #include "media/cues.h"
-#include "media/mediaplayer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 namespace L = MenuLayout;
 
-namespace {
-
-QString name(const char* latin1)
-{
-    return QString::fromLatin1(latin1);
-}
-} // namespace
-
 MainMenuWindow::MainMenuWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Orbika kurs MASZYNOPISANIA"));
-    setFixedSize(L::kWidth, L::kHeight);
-    setFocusPolicy(Qt::StrongFocus);
-    if (const QScreen* s = screen())
-        move(s->geometry().center() - rect().center());
+    setUpCourseWindow(*this, {L::kWidth, L::kHeight}, {.takesKeys = true, .centred = true});
     createControls();
     connectControls();
 }
 
 void MainMenuWindow::createControls()
 {
-    Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
-    Image1->setDesign(QStringLiteral("menu/background.png"));
+    background_ = placeControl<Picture>(this, L::kBackground);
+    background_->setDesign(QStringLiteral("menu/background.png"));
 
     for (int i = 0; i < L::kItemCount; ++i) {
         const L::MenuItem& item = L::kItems[static_cast<std::size_t>(i)];
-        auto* highlight = new Picture(this, name(item.highlight), item.highlightRect);
+        auto* highlight = placeControl<Picture>(this, item.highlight);
         highlight->setDesign(QStringLiteral("menu/highlight_%1.png").arg(i + 1));
         highlight->hide();
-        highlights[static_cast<std::size_t>(i)] = highlight;
+        highlights_[static_cast<std::size_t>(i)] = highlight;
     }
 
-    Image16 = new Picture(this, QStringLiteral("Image16"), L::Image16);
-    Image16->setDesign(QStringLiteral("menu/header.png"));
-    Image16->hide();
-    Image20 = new Picture(this, QStringLiteral("Image20"), L::Image20);
-    Image20->hide();
-    panelCanvas_ = QImage(L::Image20.size(), QImage::Format_RGB32);
+    submenuHeader_ = placeControl<Picture>(this, L::kSubmenuHeader);
+    submenuHeader_->setDesign(QStringLiteral("menu/header.png"));
+    submenuHeader_->hide();
+    lessonPanel_ = placeControl<Picture>(this, L::kLessonPanel);
+    lessonPanel_->hide();
+    panelCanvas_ = QImage(L::kLessonPanel.rect.size(), QImage::Format_RGB32);
     panelCanvas_.fill(Qt::black);
-    Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
+    lessonPanel_->setPixmap(QPixmap::fromImage(panelCanvas_));
 
-    // The markers start out visible; Start hides them through Wylacz_BMP.
+    // The markers start out visible; Start hides them.
     for (int i = 0; i < L::kLineCount; ++i) {
         auto* marker = new Picture(this, QStringLiteral("Image%1").arg(L::kFirstMarkerImage + i), L::marker(i));
         marker->setDesign(QStringLiteral("menu/marker.png"));
-        markers[static_cast<std::size_t>(i)] = marker;
+        markers_[static_cast<std::size_t>(i)] = marker;
     }
 
     // The hot spots lie above every picture.
     for (int i = 0; i < L::kLineCount; ++i) {
         auto* line = new HotSpot(this, QStringLiteral("Label%1").arg(L::kFirstLineLabel + i), L::line(i));
         line->hide();
-        lines[static_cast<std::size_t>(i)] = line;
+        lines_[static_cast<std::size_t>(i)] = line;
     }
     for (int i = 0; i < L::kItemCount; ++i) {
         const L::MenuItem& item = L::kItems[static_cast<std::size_t>(i)];
-        hotSpots[static_cast<std::size_t>(i)] =
-            new HotSpot(this, name(item.hotSpot), item.spot, item.isIcon ? QString::fromUtf8(item.caption) : QString());
+        items_[static_cast<std::size_t>(i)] =
+            placeControl<HotSpot>(this, item.spot, item.isIcon ? QString::fromUtf8(item.caption) : QString());
     }
 
     // On a paper panel of its own: it lies over the background's own hint line.
-    LayoutNotice = new TextLabel(this, QStringLiteral("LayoutNotice"), L::LayoutNotice, 11);
-    LayoutNotice->setWordWrap(true);
-    LayoutNotice->setAlignment(Qt::AlignCenter);
-    LayoutNotice->setStyleSheet(QStringLiteral("color: rgb(160, 52, 18); background: rgb(251, 248, 241);"
+    layoutNotice_ = placeControl<TextLabel>(this, L::kLayoutNotice, 11);
+    layoutNotice_->setWordWrap(true);
+    layoutNotice_->setAlignment(Qt::AlignCenter);
+    layoutNotice_->setStyleSheet(QStringLiteral("color: rgb(160, 52, 18); background: rgb(251, 248, 241);"
                                                "border: 1px solid rgb(240, 138, 36); border-radius: 6px;"));
-    LayoutNotice->setAttribute(Qt::WA_TranslucentBackground, false);
-    LayoutNotice->setAttribute(Qt::WA_NoSystemBackground, false);
-    LayoutNotice->setAttribute(Qt::WA_StyledBackground);
+    layoutNotice_->setAttribute(Qt::WA_TranslucentBackground, false);
+    layoutNotice_->setAttribute(Qt::WA_NoSystemBackground, false);
+    layoutNotice_->setAttribute(Qt::WA_StyledBackground);
     // The pointer passes through to the background, which ends the hover highlights.
-    LayoutNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LayoutNotice->setText(QStringLiteral(
+    layoutNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layoutNotice_->setText(QStringLiteral(
         "Układ klawiatury bez polskich liter – wybierz układ „Polski” w ustawieniach klawiatury (lub: setxkbmap pl)."));
-    LayoutNotice->hide();
+    layoutNotice_->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(L::kPanelTimerMs);
-    MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
+    panelSlide_ = new QTimer(this);
+    panelSlide_->setObjectName(QStringLiteral("Timer1"));
+    panelSlide_->setInterval(L::kPanelTimerMs);
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kMenu);
 }
 
 void MainMenuWindow::connectControls()
 {
-    connect(Image1, &Picture::hovered, this, &MainMenuWindow::backgroundHovered);
+    connect(background_, &Picture::hovered, this, &MainMenuWindow::backgroundHovered);
     for (int i = 0; i < L::kItemCount; ++i) {
-        HotSpot* spot = hotSpots[static_cast<std::size_t>(i)];
+        HotSpot* spot = items_[static_cast<std::size_t>(i)];
         connect(spot, &HotSpot::hovered, this, [this, i] { itemHovered(i); });
         connect(spot, &HotSpot::clicked, this, [this, i] { itemClicked(i); });
     }
     for (int i = 0; i < L::kLineCount; ++i) {
-        HotSpot* line = lines[static_cast<std::size_t>(i)];
+        HotSpot* line = lines_[static_cast<std::size_t>(i)];
         connect(line, &HotSpot::hovered, this, [this, i] { lineHovered(i); });
         connect(line, &HotSpot::clicked, this, [this, i] { lineClicked(i); });
     }
-    connect(Timer1, &QTimer::timeout, this, &MainMenuWindow::Timer1Timer);
-    // A cue player is closed as soon as its sound has ended.
-    connect(MediaPlayer1, &MediaPlayer::notify, MediaPlayer1, &MediaPlayer::close);
+    connect(panelSlide_, &QTimer::timeout, this, &MainMenuWindow::panelSlideTicked);
 }
 
 void MainMenuWindow::Start()
 {
     SettingsFile::resetUserAtStart();
-    menuCuePlayed_ = false;
+    hoverCuePlayed_ = false;
     Pointer::show();
-    Czytaj_Ustawienia();
-    Wylacz_BMP();
+    readSettings();
+    hideSubmenuDecoration();
     if (settings_.showLoginAtStart() == 1) {
         emit loginRequested();
     }
 }
 
-void MainMenuWindow::Czytaj_Ustawienia()
+void MainMenuWindow::readSettings()
 {
     settings_ = SettingsFile::loadOrCreate(settings_);
 }
 
 void MainMenuWindow::setMissingLetters(const QString& missing)
 {
-    setShown(LayoutNotice, !missing.isEmpty());
+    setShown(layoutNotice_, !missing.isEmpty());
 }
 
-void MainMenuWindow::Wylacz_BMP()
+void MainMenuWindow::hideSubmenuDecoration()
 {
-    setShown(Image16, false);
-    setShown(Image20, false);
-    for (Picture* marker : markers)
+    setShown(submenuHeader_, false);
+    setShown(lessonPanel_, false);
+    for (Picture* marker : markers_)
         setShown(marker, false);
 }
 
-void MainMenuWindow::Dzwiek(const QString& cue)
+void MainMenuWindow::playCue(const QString& cue)
 {
-    playCue(*MediaPlayer1, Cues::kMenu, cue);
+    cues_->play(cue);
     emit cueRequested(cue);
-    menuCuePlayed_ = true;
+    hoverCuePlayed_ = true;
 }
 
 void MainMenuWindow::itemHovered(int item)
 {
     const L::MenuItem& rule = L::kItems[static_cast<std::size_t>(item)];
-    setShown(highlights[static_cast<std::size_t>(item)], true);
+    setShown(highlights_[static_cast<std::size_t>(item)], true);
     for (int other = 0; other < L::kItemCount; ++other)
         if (rule.hides & L::bit(other))
-            setShown(highlights[static_cast<std::size_t>(other)], false);
-    if (!rule.isIcon && !menuCuePlayed_ && settings_.menuHoverSound() == 1)
-        Dzwiek(QStringLiteral("pyk"));
+            setShown(highlights_[static_cast<std::size_t>(other)], false);
+    if (!rule.isIcon && !hoverCuePlayed_ && settings_.menuHoverSound() == 1)
+        playCue(QStringLiteral("pyk"));
 }
 
 void MainMenuWindow::backgroundHovered()
 {
-    for (Picture* highlight : highlights)
+    for (Picture* highlight : highlights_)
         setShown(highlight, false);
-    for (Picture* marker : markers)
+    for (Picture* marker : markers_)
         setShown(marker, false);
-    menuCuePlayed_ = false;
+    hoverCuePlayed_ = false;
 }
 
 void MainMenuWindow::lineHovered(int index)
 {
     for (int i = 0; i < L::kLineCount; ++i)
-        setShown(markers[static_cast<std::size_t>(i)], i == index);
+        setShown(markers_[static_cast<std::size_t>(i)], i == index);
 }
 
 void MainMenuWindow::leaveForScreen()
 {
-    Wylacz_BMP();
-    menuCuePlayed_ = false;
-    Dzwiek(QStringLiteral("klik1"));
-    for (HotSpot* line : lines)
+    hideSubmenuDecoration();
+    hoverCuePlayed_ = false;
+    playCue(QStringLiteral("klik1"));
+    for (HotSpot* line : lines_)
         setShown(line, false);
 }
 
@@ -216,18 +203,18 @@ void MainMenuWindow::itemClicked(int item)
         emit screenRequested(Screen::Results);
         break;
     case L::Konfiguracja:
-        menuCuePlayed_ = false;
-        Dzwiek(QStringLiteral("klik1"));
+        hoverCuePlayed_ = false;
+        playCue(QStringLiteral("klik1"));
         emit screenRequested(Screen::Config);
         break;
     case L::Pomoc:
-        if (!menuCuePlayed_)
-            Dzwiek(QStringLiteral("klik1"));
+        if (!hoverCuePlayed_)
+            playCue(QStringLiteral("klik1"));
         OpenHelpContents();
         break;
     case L::OProgramie:
-        if (!menuCuePlayed_)
-            Dzwiek(QStringLiteral("klik1"));
+        if (!hoverCuePlayed_)
+            playCue(QStringLiteral("klik1"));
         emit screenRequested(Screen::About);
         break;
     case L::Zamknij:
@@ -241,15 +228,15 @@ void MainMenuWindow::itemClicked(int item)
 
 void MainMenuWindow::openLesson(int lesson)
 {
-    Wylacz_BMP();
-    menuCuePlayed_ = false;
-    Dzwiek(QStringLiteral("klik1"));
+    hideSubmenuDecoration();
+    hoverCuePlayed_ = false;
+    playCue(QStringLiteral("klik1"));
     selectedLesson_ = lesson;
-    for (HotSpot* line : lines)
+    for (HotSpot* line : lines_)
         setShown(line, true);
-    setShown(Image16, true);
-    setShown(Image20, true);
-    Wyw_Menu(QString::fromLatin1(L::kPanelPictures[static_cast<std::size_t>(lesson - 1)]));
+    setShown(submenuHeader_, true);
+    setShown(lessonPanel_, true);
+    slidePanelIn(QString::fromLatin1(L::kPanelPictures[static_cast<std::size_t>(lesson - 1)]));
 }
 
 void MainMenuWindow::lineClicked(int index)
@@ -257,39 +244,39 @@ void MainMenuWindow::lineClicked(int index)
     emit exerciseRequested(Catalogue::exerciseOf(selectedLesson_, index + 1));
 }
 
-void MainMenuWindow::Wyw_Menu(const QString& fileName)
+void MainMenuWindow::slidePanelIn(const QString& fileName)
 {
     // A new lesson replaces the slide under way; if its picture cannot be
     // loaded the panel stays empty and still.
-    Timer1->stop();
+    panelSlide_->stop();
     // Canvas and picture carry the screen's pixel ratio: on a screen of twice
     // the density both have twice the pixels, and the slide, counted in
     // logical pixels, is the same.
     const qreal ratio = devicePixelRatioF();
     if (panelCanvas_.devicePixelRatio() != ratio) {
-        panelCanvas_ = QImage(L::Image20.size() * ratio, QImage::Format_RGB32);
+        panelCanvas_ = QImage(L::kLessonPanel.rect.size() * ratio, QImage::Format_RGB32);
         panelCanvas_.setDevicePixelRatio(ratio);
     }
     panelCanvas_.fill(Qt::black);
-    Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
+    lessonPanel_->setPixmap(QPixmap::fromImage(panelCanvas_));
     panelPicture_ = loadProgramImage(fileName, ratio);
     panelLeft_ = 0;
     panelTop_ = 0;
-    Timer1->start();
+    panelSlide_->start();
     drawPanel(false);
 }
 
-void MainMenuWindow::Timer1Timer()
+void MainMenuWindow::panelSlideTicked()
 {
     // Logical pixels: the sharp copy of a picture is as high as the ordinary one.
     const int pictureHeight = panelPicture_.deviceIndependentSize().toSize().height();
-    const PanelAnimation::Tick tick = PanelAnimation::tick(panelTop_, L::Image20.height(), pictureHeight);
+    const PanelAnimation::Tick tick = PanelAnimation::tick(panelTop_, L::kLessonPanel.rect.height(), pictureHeight);
     switch (tick.action) {
     case PanelAnimation::Action::Hold:
     case PanelAnimation::Action::Stop:
         // The picture stands still until the next lesson restarts the slide:
         // a timer left running would only wake the program 50 times a second.
-        Timer1->stop();
+        panelSlide_->stop();
         break;
     case PanelAnimation::Action::Move:
         panelTop_ = tick.top;
@@ -306,7 +293,7 @@ void MainMenuWindow::drawPanel(bool fill)
             painter.fillRect(panelCanvas_.rect(), Qt::black);
         painter.drawImage(panelLeft_, panelTop_, panelPicture_);
     }
-    Image20->setPixmap(QPixmap::fromImage(panelCanvas_));
+    lessonPanel_->setPixmap(QPixmap::fromImage(panelCanvas_));
 }
 
 void MainMenuWindow::keyPressEvent(QKeyEvent* event)

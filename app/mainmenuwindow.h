@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <array>
 
+class CuePlayer;
 class HotSpot;
-class MediaPlayer;
 class Picture;
 class QTimer;
 class TextLabel;
@@ -22,24 +22,19 @@ public:
 
     // Entry of the menu, called once by the intro after it has shown this window.
     void Start();
-    // Loads MainSettings, creating konfig.dat with the defaults when it is missing.
-    void Czytaj_Ustawienia();
-    // Hides the submenu decoration: header, panel and markers (not the lines).
-    void Wylacz_BMP();
-    // Loads a lesson's panel picture and starts its slide.
-    void Wyw_Menu(const QString& fileName);
-    // The menu's cue operation; afterwards a hover cue stays silent until the
-    // pointer has passed over the background.
-    void Dzwiek(const QString& cue);
-    void Timer1Timer();
+    // Loads the settings, creating konfig.dat with the defaults when it is missing.
+    void readSettings();
+    // One step of the lesson panel's slide (a tick of the slide timer).
+    void panelSlideTicked();
     // The Polish letters the keyboard layout in use cannot type: while any
     // is missing a notice says how to switch to the Polish layout.
     void setMissingLetters(const QString& missing);
 
-    const SettingsRecord& MainSettings() const { return settings_; }
-    bool MenuCuePlayed() const { return menuCuePlayed_; }
-    int SelectedLesson() const { return selectedLesson_; }
-    int PanelTop() const { return panelTop_; }
+    const SettingsRecord& settings() const { return settings_; }
+    // A hover cue has played since the pointer last passed over the background.
+    bool hoverCuePlayed() const { return hoverCuePlayed_; }
+    int selectedLesson() const { return selectedLesson_; }
+    int panelTop() const { return panelTop_; }
 
     // The screens the menu opens over itself.
     enum class Screen { KeyboardPresentation, WorkstationPresentation, Game, Results, Config, About };
@@ -62,6 +57,13 @@ protected:
 private:
     void createControls();
     void connectControls();
+    // Plays `cue`; afterwards a hover cue stays silent until the pointer has
+    // passed over the background.
+    void playCue(const QString& cue);
+    // Hides the submenu decoration: header, panel and markers (not the lines).
+    void hideSubmenuDecoration();
+    // Loads a lesson's panel picture and starts its slide.
+    void slidePanelIn(const QString& fileName);
     void itemHovered(int item);
     void itemClicked(int item);
     void backgroundHovered();
@@ -74,23 +76,21 @@ private:
     void endApplication();
 
     SettingsRecord settings_;
-    bool menuCuePlayed_ = false;
+    bool hoverCuePlayed_ = false;
     int selectedLesson_ = 0;
     QImage panelPicture_;
     int panelLeft_ = 0;
     int panelTop_ = 0;
     QImage panelCanvas_;
 
-public:
-    // Controls, by their designer names.
-    Picture* Image1 = nullptr;
-    std::array<HotSpot*, MenuLayout::kItemCount> hotSpots{};    // Label1..Label9, Label18, Label19
-    std::array<Picture*, MenuLayout::kItemCount> highlights{};  // Image2..Image19
-    Picture* Image16 = nullptr;
-    Picture* Image20 = nullptr;
-    std::array<HotSpot*, MenuLayout::kLineCount> lines{};       // Label10..Label17
-    std::array<Picture*, MenuLayout::kLineCount> markers{};     // Image23..Image30
-    QTimer* Timer1 = nullptr;
-    MediaPlayer* MediaPlayer1 = nullptr;
-    TextLabel* LayoutNotice = nullptr;
+    Picture* background_ = nullptr;
+    std::array<HotSpot*, MenuLayout::kItemCount> items_{};      // in the order of MenuLayout::kItems
+    std::array<Picture*, MenuLayout::kItemCount> highlights_{};
+    Picture* submenuHeader_ = nullptr;
+    Picture* lessonPanel_ = nullptr;
+    std::array<HotSpot*, MenuLayout::kLineCount> lines_{};      // the submenu's exercise lines
+    std::array<Picture*, MenuLayout::kLineCount> markers_{};
+    QTimer* panelSlide_ = nullptr;
+    CuePlayer* cues_ = nullptr;
+    TextLabel* layoutNotice_ = nullptr;
 };

@@ -1,7 +1,9 @@
 #pragma once
-// Pixel layout of the main menu (client coordinates of the 768 x 536 window),
-// of the intro screen and of the About window: read by the windows, by the
-// generator that paints their pictures and by the tests.
+// Pixel layout of the main menu (client coordinates of the 768 x 536 window):
+// read by the window, by the generator that paints its pictures and by the
+// tests.
+
+#include "common/place.h"
 
 #include <QRect>
 #include <QSize>
@@ -12,7 +14,7 @@ namespace MenuLayout {
 
 constexpr int kWidth = 768;
 constexpr int kHeight = 536;
-constexpr QRect Image1{0, 0, kWidth, kHeight}; // background with the painted captions
+constexpr Place kBackground{"Image1", {0, 0, kWidth, kHeight}}; // with the painted captions
 
 // The eleven hot spots, in the order of this table.
 enum Item : int {
@@ -37,10 +39,8 @@ constexpr unsigned kFirstSixItems = bit(KlawiaturaPc) | bit(StanowiskoPracy) | b
                                     bit(Lekcja3) | bit(Gra);
 
 struct MenuItem {
-    const char* hotSpot;   // objectName of the hot spot
-    QRect spot;
-    const char* highlight; // objectName of its highlight picture
-    QRect highlightRect;
+    Place spot;            // the hot spot
+    Place highlight;       // its highlight picture
     const char* caption;   // painted caption (UTF-8), or the icon's hint
     bool isIcon;
     unsigned hides;        // highlights hidden while the pointer is over this hot spot (bit per item)
@@ -53,18 +53,19 @@ constexpr unsigned othersHide(int self) { return kAllHighlights & ~bit(self); }
 constexpr unsigned iconsHide(int self) { return (kIconHighlights & ~bit(self)) | kFirstSixItems; }
 
 constexpr std::array<MenuItem, kItemCount> kItems{{
-    {"Label1", {56, 128, 201, 25}, "Image3", {57, 128, 198, 25}, "klawiatura PC", false, lessonsHide(KlawiaturaPc)},
-    {"Label2", {41, 169, 201, 27}, "Image5", {42, 171, 198, 25}, "stanowisko pracy", false, lessonsHide(StanowiskoPracy)},
-    {"Label3", {28, 225, 197, 25}, "Image7", {29, 225, 198, 25}, "lekcja nr 1", false, lessonsHide(Lekcja1)},
-    {"Label4", {24, 266, 195, 27}, "Image9", {23, 268, 198, 25}, "lekcja nr 2", false, lessonsHide(Lekcja2)},
-    {"Label5", {21, 309, 196, 27}, "Image11", {22, 311, 198, 25}, "lekcja nr 3", false, lessonsHide(Lekcja3)},
-    {"Label6", {27, 373, 197, 27}, "Image13", {26, 374, 198, 25}, "gra", false, othersHide(Gra)},
-    {"Label19", {38, 440, 197, 27}, "Image4", {39, 441, 198, 25}, "zestawienie wyników", false,
+    {{"Label1", {56, 128, 201, 25}}, {"Image3", {57, 128, 198, 25}}, "klawiatura PC", false, lessonsHide(KlawiaturaPc)},
+    {{"Label2", {41, 169, 201, 27}}, {"Image5", {42, 171, 198, 25}}, "stanowisko pracy", false,
+     lessonsHide(StanowiskoPracy)},
+    {{"Label3", {28, 225, 197, 25}}, {"Image7", {29, 225, 198, 25}}, "lekcja nr 1", false, lessonsHide(Lekcja1)},
+    {{"Label4", {24, 266, 195, 27}}, {"Image9", {23, 268, 198, 25}}, "lekcja nr 2", false, lessonsHide(Lekcja2)},
+    {{"Label5", {21, 309, 196, 27}}, {"Image11", {22, 311, 198, 25}}, "lekcja nr 3", false, lessonsHide(Lekcja3)},
+    {{"Label6", {27, 373, 197, 27}}, {"Image13", {26, 374, 198, 25}}, "gra", false, othersHide(Gra)},
+    {{"Label19", {38, 440, 197, 27}}, {"Image4", {39, 441, 198, 25}}, "zestawienie wyników", false,
      othersHide(ZestawienieWynikow)},
-    {"Label18", {52, 483, 200, 27}, "Image2", {54, 483, 198, 25}, "konfiguracja", false, othersHide(Konfiguracja)},
-    {"Label7", {661, 8, 25, 25}, "Image15", {659, 8, 27, 25}, "Pomoc", true, iconsHide(Pomoc)},
-    {"Label8", {694, 9, 25, 24}, "Image17", {694, 8, 27, 25}, "O programie", true, iconsHide(OProgramie)},
-    {"Label9", {732, 7, 25, 26}, "Image19", {730, 8, 27, 25}, "Zamknij", true, iconsHide(Zamknij)},
+    {{"Label18", {52, 483, 200, 27}}, {"Image2", {54, 483, 198, 25}}, "konfiguracja", false, othersHide(Konfiguracja)},
+    {{"Label7", {661, 8, 25, 25}}, {"Image15", {659, 8, 27, 25}}, "Pomoc", true, iconsHide(Pomoc)},
+    {{"Label8", {694, 9, 25, 24}}, {"Image17", {694, 8, 27, 25}}, "O programie", true, iconsHide(OProgramie)},
+    {{"Label9", {732, 7, 25, 26}}, {"Image19", {730, 8, 27, 25}}, "Zamknij", true, iconsHide(Zamknij)},
 }};
 
 // The lesson item of lesson 1..3.
@@ -73,12 +74,12 @@ constexpr int lessonItem(int lesson) { return Lekcja1 + lesson - 1; }
 // The area where a caption is painted, in the background and again in its
 // highlight: inside both the hot spot and the highlight picture, so the text
 // never jumps when the highlight appears.
-inline QRect captionRect(const MenuItem& item) { return item.spot & item.highlightRect; }
+inline QRect captionRect(const MenuItem& item) { return item.spot.rect & item.highlight.rect; }
 
 // Lesson submenu.
-constexpr QRect Image16{412, 112, 148, 31}; // header "ćwiczenia"
-constexpr QRect Image20{445, 144, 234, 149}; // panel the lesson's picture slides into
-constexpr QRect LayoutNotice{290, 482, 470, 26}; // the keyboard layout lacks Polish letters
+constexpr Place kSubmenuHeader{"Image16", {412, 112, 148, 31}}; // "ćwiczenia"
+constexpr Place kLessonPanel{"Image20", {445, 144, 234, 149}};  // the lesson's picture slides into it
+constexpr Place kLayoutNotice{"LayoutNotice", {290, 482, 470, 26}}; // the keyboard layout lacks Polish letters
 constexpr int kLineCount = 8;
 constexpr int kLineLeft = 448;
 constexpr int kLineHeight = 17;
@@ -106,27 +107,8 @@ constexpr int kFirstMarkerImage = 23;
 constexpr std::array<const char*, 3> kPanelPictures{"fx_mov/panel_1_1.bmp", "fx_mov/panel_2_1.bmp",
                                                     "fx_mov/panel_3_1.bmp"};
 constexpr int kPanelLeadIn = 150;
-constexpr QSize kPanelPictureSize{Image20.width(), kPanelLeadIn + Image20.height()};
+constexpr QSize kPanelPictureSize{kLessonPanel.rect.width(), kPanelLeadIn + kLessonPanel.rect.height()};
 
 constexpr int kPanelTimerMs = 20;
 
 } // namespace MenuLayout
-
-namespace IntroLayout {
-
-constexpr const char* kFilm = "fx_mov/start.avi";
-constexpr QSize kFilmSize{420, 336};
-constexpr int kStartDelayMs = 1000;
-
-// The film's rectangle in a window of width w and height h: centred, with the
-// top half a line higher (h / 2 - 169, not 168).
-constexpr QRect filmRect(int w, int h) { return {w / 2 - 210, h / 2 - 169, kFilmSize.width(), kFilmSize.height()}; }
-
-} // namespace IntroLayout
-
-namespace AboutLayout {
-
-constexpr QSize kSize{500, 340};
-constexpr QRect Image1{0, 0, 500, 340};
-
-} // namespace AboutLayout

@@ -149,7 +149,7 @@ QPainterPath markOf(const QRect& outline)
 
 QImage layoutPicture(int layout, const QRect& rect)
 {
-    const QRect keyboard = ExerciseLayout::Image3;
+    const QRect keyboard = ExerciseLayout::kKeyboard.rect;
     const QImage whole = KeyboardArt::lightKeyboard(layout);
     const QPoint cropTopLeft(Style::logicalSize(whole).width() - kLayoutCropFromRight.x(), kLayoutCropFromRight.y());
     QImage image = Style::crop(whole, QRect(cropTopLeft, rect.size()));

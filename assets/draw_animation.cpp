@@ -38,7 +38,7 @@ void wheel(QPainter& p, const QRectF& window, int firstDigit, qreal offset)
 QImage drawFrame(int frame)
 {
     namespace L = ExerciseLayout;
-    const QSize size = L::Image7.size(); // 82 x 34
+    const QSize size = L::kDrawAnimation.rect.size(); // 82 x 34
     QImage image = Style::canvas(size.width(), size.height(), Style::kSlateLight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -46,7 +46,7 @@ QImage drawFrame(int frame)
 
     // The number box of the draw panel, painted the same way, so the
     // animation lies on it without a seam.
-    const QRectF box = QRectF(L::DrawNumberBox).translated(-QPointF(L::Image7.topLeft()));
+    const QRectF box = QRectF(L::kDrawNumberBox).translated(-QPointF(L::kDrawAnimation.rect.topLeft()));
     Style::panel(p, box, Style::kWhite, Style::kPaperShade);
     const QRectF window = box.adjusted(3, 3, -3, -3);
 

@@ -70,9 +70,9 @@ QImage background(Lit lit)
     Style::titleBar(p, L::kWidth, Style::kTitleTeal);
     p.fillRect(QRect(0, Style::kTitleBarHeight, kLeftBorder, L::kHeight), Style::kTitleTeal);
     p.fillRect(QRect(kLeftBorder, Style::kTitleBarHeight + 2, 2, L::kHeight), Style::kShadow);
-    Style::icon(p, L::Image10, Style::Icon::Help, lit == Lit::Help);
-    Style::icon(p, L::Image2, Style::Icon::About, lit == Lit::About);
-    Style::icon(p, L::Image4, Style::Icon::Back, lit == Lit::Menu);
+    Style::icon(p, L::kHelpHighlight.rect, Style::Icon::Help, lit == Lit::Help);
+    Style::icon(p, L::kAboutHighlight.rect, Style::Icon::About, lit == Lit::About);
+    Style::icon(p, L::kBackToMenuHighlight.rect, Style::Icon::Back, lit == Lit::Menu);
 
     // Right-hand panel.
     const QRect panel(kPanelLeft, Style::kTitleBarHeight, L::kWidth - kPanelLeft, L::kHeight);
@@ -80,64 +80,71 @@ QImage background(Lit lit)
     p.fillRect(QRect(kPanelLeft - 2, Style::kTitleBarHeight + 2, 2, L::kHeight), Style::kShadow);
 
     Style::panel(p, kGaugeFrame, Style::kSlateLight);
-    gaugeWell(p, L::Gauge1);
-    gaugeWell(p, L::Gauge2);
-    const int middleLeft = L::Gauge1.right() + 6;
-    const int middleWidth = L::Gauge2.left() - 6 - middleLeft;
-    Style::caption(p, QRect(middleLeft, L::Gauge1.top(), middleWidth, 16), QStringLiteral("POSTĘP"),
+    gaugeWell(p, L::kProgress.rect);
+    gaugeWell(p, L::kErrors.rect);
+    const int middleLeft = L::kProgress.rect.right() + 6;
+    const int middleWidth = L::kErrors.rect.left() - 6 - middleLeft;
+    Style::caption(p, QRect(middleLeft, L::kProgress.rect.top(), middleWidth, 16), QStringLiteral("POSTĘP"),
                    Style::sans(12, true), Style::kWhite, Qt::AlignLeft | Qt::AlignVCenter);
-    Style::caption(p, QRect(middleLeft, L::Gauge2.bottom() - 15, middleWidth, 16), QStringLiteral("BŁĘDY"),
+    Style::caption(p, QRect(middleLeft, L::kErrors.rect.bottom() - 15, middleWidth, 16), QStringLiteral("BŁĘDY"),
                    Style::sans(12, true), Style::kWhite, Qt::AlignRight | Qt::AlignVCenter);
     // Thin leaders from the captions to their gauges.
     p.setPen(QPen(Style::kOrange, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(middleLeft, L::Gauge1.top() + 20), QPointF(middleLeft + 34, L::Gauge1.top() + 20));
-    p.drawLine(QPointF(middleLeft + middleWidth - 34, L::Gauge2.bottom() - 19),
-               QPointF(middleLeft + middleWidth, L::Gauge2.bottom() - 19));
+    p.drawLine(QPointF(middleLeft, L::kProgress.rect.top() + 20),
+               QPointF(middleLeft + 34, L::kProgress.rect.top() + 20));
+    p.drawLine(QPointF(middleLeft + middleWidth - 34, L::kErrors.rect.bottom() - 19),
+               QPointF(middleLeft + middleWidth, L::kErrors.rect.bottom() - 19));
 
     // The text drills' draw panel covers the caption down to its bottom edge:
     // no descender may show below it.
     p.save();
-    p.setClipRect(QRect(kPanelLeft, kErrorCaption.top(), L::kWidth, L::Image11.bottom() + 1 - kErrorCaption.top()));
+    p.setClipRect(
+        QRect(kPanelLeft, kErrorCaption.top(), L::kWidth, L::kDrawPanel.rect.bottom() + 1 - kErrorCaption.top()));
     Style::caption(p, kErrorCaption, QStringLiteral("Ilość błędów :"), Style::sans(13), kCaptionGrey,
                    Qt::AlignRight | Qt::AlignVCenter);
     p.restore();
 
     // START / STOP: the arrow of the highlight stands at the button's left end.
-    Style::button(p, L::Label21, QString());
+    Style::button(p, L::kStartStop.rect, QString());
     Style::caption(p, kStartCaption, QStringLiteral("START / STOP"), Style::sans(15, true), Style::kWhite,
                    Qt::AlignCenter);
     if (lit == Lit::Start)
-        Style::arrow(p, L::Image8);
+        Style::arrow(p, L::kStartStopArrow.rect);
 
     // Result panel.
     Style::panel(p, kResultPanel, Style::kSlateLight);
     if (lit == Lit::Results) {
         p.setPen(Qt::NoPen);
         p.setBrush(Style::kOrange);
-        p.drawRoundedRect(QRectF(L::Image6).adjusted(1, 1, -1, -1), Style::kRadius, Style::kRadius);
-        Style::caption(p, L::Image6, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite, Qt::AlignCenter);
+        p.drawRoundedRect(QRectF(L::kResultsHeader.rect).adjusted(1, 1, -1, -1), Style::kRadius, Style::kRadius);
+        Style::caption(p, L::kResultsHeader.rect, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite,
+                       Qt::AlignCenter);
     } else {
-        Style::caption(p, L::Image6, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite, Qt::AlignCenter);
-        p.fillRect(QRect(L::Image6.left() + 12, L::Image6.bottom() - 1, L::Image6.width() - 24, 1), kCaptionGrey);
+        Style::caption(p, L::kResultsHeader.rect, QStringLiteral("Wyniki"), Style::sans(17, true), Style::kWhite,
+                       Qt::AlignCenter);
+        p.fillRect(QRect(L::kResultsHeader.rect.left() + 12, L::kResultsHeader.rect.bottom() - 1,
+                         L::kResultsHeader.rect.width() - 24, 1),
+                   kCaptionGrey);
     }
     const QFont small = Style::sans(11, true);
-    Style::caption(p, captionAbove(L::Label7), QStringLiteral("PRĘDKOŚĆ :"), small, kCaptionGrey);
-    Style::caption(p, captionAbove(L::Label8), QStringLiteral("PRECYZJA :"), small, kCaptionGrey);
-    Style::caption(p, captionAbove(L::Label9), QStringLiteral("OCENA :"), small, kCaptionGrey);
-    p.fillRect(QRect(L::Label18.left(), L::Label18.top() - 4, L::Label18.width() - 2, 1), Style::kSlate);
+    Style::caption(p, captionAbove(L::kSpeed.rect), QStringLiteral("PRĘDKOŚĆ :"), small, kCaptionGrey);
+    Style::caption(p, captionAbove(L::kPrecision.rect), QStringLiteral("PRECYZJA :"), small, kCaptionGrey);
+    Style::caption(p, captionAbove(L::kGrade.rect), QStringLiteral("OCENA :"), small, kCaptionGrey);
+    p.fillRect(QRect(L::kComment.rect.left(), L::kComment.rect.top() - 4, L::kComment.rect.width() - 2, 1),
+               Style::kSlate);
     return image;
 }
 
 // The red L-shaped outline of the two-row Enter key, over a transparent ground.
 QImage enterOutline()
 {
-    QImage image = Style::blank(L::Image9.size());
+    QImage image = Style::blank(L::kEnterOutline.rect.size());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal pen = 4;
     const qreal in = pen / 2;
-    const qreal w = L::Image9.width();
-    const qreal h = L::Image9.height();
+    const qreal w = L::kEnterOutline.rect.width();
+    const qreal h = L::kEnterOutline.rect.height();
     // The upper part is narrower: the ] key stands left of it.
     const qreal step = 28;
     const qreal middle = 35;
@@ -174,11 +181,11 @@ QImage shadow(const QSize& size, bool below)
 
 // The text-set draw panel of exercises 21..24 covers the gauges; the draw
 // button stands at Label22's place.
-constexpr QRect kNumberBox = L::DrawNumberBox;
+constexpr QRect kNumberBox = L::kDrawNumberBox;
 QImage drawPanel(bool lit)
 {
     // Over the screen's own ground, so its edge left of the dark panel stays unseen.
-    const QRect area = L::Image11;
+    const QRect area = L::kDrawPanel.rect;
     QImage image = crop(background(Lit::None), area);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -192,12 +199,12 @@ QImage drawPanel(bool lit)
                    QStringLiteral("numer"), Style::sans(11), kCaptionGrey, Qt::AlignCenter);
     Style::panel(p, kNumberBox, Style::kWhite, Style::kPaperShade);
 
-    Style::caption(p, QRect(kGaugeFrame.left() + 6, L::Label22.top(), L::Label22.left() - kGaugeFrame.left() - 10,
-                            L::Label22.height()),
+    Style::caption(p, QRect(kGaugeFrame.left() + 6, L::kDraw.rect.top(), L::kDraw.rect.left() - kGaugeFrame.left() - 10,
+                            L::kDraw.rect.height()),
                    QStringLiteral("Losuj"), Style::sans(13, true), lit ? Style::kYellow : Style::kWhite,
                    Qt::AlignRight | Qt::AlignVCenter);
     // The button: an orange die.
-    const QRectF button = QRectF(L::Image12).adjusted(2, 2, -2, -2);
+    const QRectF button = QRectF(L::kDrawHighlight.rect).adjusted(2, 2, -2, -2);
     p.setPen(QPen(lit ? Style::kYellow : Style::kOrangeDark, lit ? 2.5 : 1));
     p.setBrush(Style::kOrange);
     p.drawRoundedRect(button, 5, 5);
@@ -382,17 +389,17 @@ QImage lessonBoard(int n)
 ORBIKA_ASSETS(exerciseScreen)
 {
     ctx.writeDesign(QStringLiteral("exercise/background.png"), background(Lit::None));
-    ctx.writeDesign(QStringLiteral("exercise/help_hi.png"), crop(background(Lit::Help), L::Image10));
-    ctx.writeDesign(QStringLiteral("exercise/about_hi.png"), crop(background(Lit::About), L::Image2));
-    ctx.writeDesign(QStringLiteral("exercise/menu_hi.png"), crop(background(Lit::Menu), L::Image4));
-    ctx.writeDesign(QStringLiteral("exercise/start_hi.png"), crop(background(Lit::Start), L::Image8));
-    ctx.writeDesign(QStringLiteral("exercise/results_hi.png"), crop(background(Lit::Results), L::Image6));
+    ctx.writeDesign(QStringLiteral("exercise/help_hi.png"), crop(background(Lit::Help), L::kHelpHighlight.rect));
+    ctx.writeDesign(QStringLiteral("exercise/about_hi.png"), crop(background(Lit::About), L::kAboutHighlight.rect));
+    ctx.writeDesign(QStringLiteral("exercise/menu_hi.png"), crop(background(Lit::Menu), L::kBackToMenuHighlight.rect));
+    ctx.writeDesign(QStringLiteral("exercise/start_hi.png"), crop(background(Lit::Start), L::kStartStopArrow.rect));
+    ctx.writeDesign(QStringLiteral("exercise/results_hi.png"), crop(background(Lit::Results), L::kResultsHeader.rect));
     ctx.writeDesign(QStringLiteral("exercise/enter_outline.png"), enterOutline());
-    ctx.writeDesign(QStringLiteral("exercise/shadow_below.png"), shadow(L::Image13.size(), true));
-    ctx.writeDesign(QStringLiteral("exercise/shadow_right.png"), shadow(L::Image14.size(), false));
+    ctx.writeDesign(QStringLiteral("exercise/shadow_below.png"), shadow(L::kBoardShadowBelow.rect.size(), true));
+    ctx.writeDesign(QStringLiteral("exercise/shadow_right.png"), shadow(L::kBoardShadowRight.rect.size(), false));
     ctx.writeDesign(QStringLiteral("exercise/draw_panel.png"), drawPanel(false));
     ctx.writeDesign(QStringLiteral("exercise/draw_hi.png"),
-                    crop(drawPanel(true), L::Image12.translated(-L::Image11.topLeft())));
+                    crop(drawPanel(true), L::kDrawHighlight.rect.translated(-L::kDrawPanel.rect.topLeft())));
 
     for (int n = 1; n <= Catalogue::kExerciseCount; ++n)
         ctx.writeBmp(Catalogue::boardPicture(n), lessonBoard(n));

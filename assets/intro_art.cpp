@@ -1,7 +1,8 @@
 // The intro film (the course's name typed in on key caps), the still title
 // picture of the intro screen and the picture of the About window.
 
-#include "app/menulayout.h"
+#include "app/aboutlayout.h"
+#include "app/introlayout.h"
 #include "art/style.h"
 #include "assets/generator.h"
 

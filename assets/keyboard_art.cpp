@@ -21,7 +21,7 @@ namespace {
 
 namespace G = KeyboardGeometry;
 
-const QRect kPicture = ExerciseLayout::Image3;
+const QRect kPicture = ExerciseLayout::kKeyboard.rect;
 
 // Space between two neighbouring caps, and between a cap and its outline's edge.
 constexpr int kCapInset = 2;

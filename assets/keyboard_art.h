@@ -7,7 +7,7 @@
 namespace KeyboardArt {
 
 // The light keyboard of layout 1..4 with its legends, no hands, as the
-// exercise screen shows it (550 x 195, its top left at ExerciseLayout::Image3).
+// exercise screen shows it (550 x 195, its top left at ExerciseLayout::kKeyboard.rect).
 QImage lightKeyboard(int layout);
 
 } // namespace KeyboardArt

@@ -115,7 +115,7 @@ QImage bareBackground()
     Style::panel(p, kSubmenuBox, Style::kSlate);
     p.setFont(Style::sans(15));
     p.setPen(Style::kPaperShade);
-    p.drawText(L::Image20.adjusted(16, 10, -16, -10), Qt::AlignCenter | Qt::TextWordWrap,
+    p.drawText(L::kLessonPanel.rect.adjusted(16, 10, -16, -10), Qt::AlignCenter | Qt::TextWordWrap,
                QStringLiteral("Wybierz lekcję z menu po lewej: tu pojawią się jej ćwiczenia."));
 
     keyboard(p, QRect(300, 336, 440, 120));
@@ -131,7 +131,7 @@ void paintItem(QPainter& p, int index, const QRect& rect, bool highlighted)
         Style::icon(p, rect, iconOf(index), highlighted);
         return;
     }
-    const QRect text = textRect(item).translated(rect.topLeft() - item.highlightRect.topLeft());
+    const QRect text = textRect(item).translated(rect.topLeft() - item.highlight.rect.topLeft());
     if (highlighted)
         Style::highlightedCaption(p, text, captionOf(item), captionFont());
     else
@@ -145,7 +145,7 @@ QImage crop(const QImage& image, const QRect& rect)
 
 QImage highlight(const QImage& bare, int index)
 {
-    const QRect rect = L::kItems[static_cast<std::size_t>(index)].highlightRect;
+    const QRect rect = L::kItems[static_cast<std::size_t>(index)].highlight.rect;
     QImage image = crop(bare, rect);
     QPainter p(&image);
     paintItem(p, index, QRect(QPoint(0, 0), rect.size()), true);
@@ -154,9 +154,9 @@ QImage highlight(const QImage& bare, int index)
 
 QImage header(const QImage& bare)
 {
-    QImage image = crop(bare, L::Image16);
+    QImage image = crop(bare, L::kSubmenuHeader.rect);
     QPainter p(&image);
-    const QRect rect(0, 0, L::Image16.width(), L::Image16.height());
+    const QRect rect(0, 0, L::kSubmenuHeader.rect.width(), L::kSubmenuHeader.rect.height());
     Style::caption(p, rect.adjusted(4, 0, 0, -4), QStringLiteral("ćwiczenia"), Style::sans(kHeaderPixels, true),
                    Style::kYellow);
     p.fillRect(QRect(4, rect.bottom() - 3, 40, 3), Style::kOrange);
@@ -187,7 +187,7 @@ QImage lessonPanel(int lesson)
 
     const QFont number = Style::sans(kPanelTitlePixels, true);
     const QFont title = Style::sans(kPanelTitlePixels);
-    const QPoint origin = L::Image20.topLeft() - QPoint(0, L::kPanelLeadIn);
+    const QPoint origin = L::kLessonPanel.rect.topLeft() - QPoint(0, L::kPanelLeadIn);
     for (int i = 0; i < L::kLineCount; ++i) {
         const QRect line = L::line(i).translated(-origin);
         const QString text = QString::fromUtf8(kPanelTitles[static_cast<std::size_t>(lesson - 1)][static_cast<std::size_t>(i)]);
@@ -209,7 +209,7 @@ ORBIKA_ASSETS(mainMenu)
     {
         QPainter p(&background);
         for (int i = 0; i < L::kItemCount; ++i)
-            paintItem(p, i, L::kItems[static_cast<std::size_t>(i)].highlightRect, false);
+            paintItem(p, i, L::kItems[static_cast<std::size_t>(i)].highlight.rect, false);
     }
     ctx.writeDesign(QStringLiteral("menu/background.png"), background);
     for (int i = 0; i < L::kItemCount; ++i)

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             return 1;
-        form.Label21Click();
+        form.startStopClicked();
         QCoreApplication::processEvents();
 
         for (int i = 0; i < 150 && static_cast<int>(perKey.size()) < keys; ++i) {

@@ -487,9 +487,9 @@ StartupRun startOnce(const fs::path& folder, bool keepRunning, pid_t* running = 
         run.menuMappedCpuMs = cpuOf(pid).ns / 1e6;
         // The pointer onto the first item: the menu answers when its
         // highlight is on the screen.
-        const QRect highlight = M::kItems[M::KlawiaturaPc].highlightRect;
-        pointTo(menu->x + M::kItems[M::KlawiaturaPc].spot.center().x(),
-                menu->y + M::kItems[M::KlawiaturaPc].spot.center().y());
+        const QRect highlight = M::kItems[M::KlawiaturaPc].highlight.rect;
+        pointTo(menu->x + M::kItems[M::KlawiaturaPc].spot.rect.center().x(),
+                menu->y + M::kItems[M::KlawiaturaPc].spot.rect.center().y());
         std::vector<std::pair<double, std::size_t>> seen;
         while (msSince(start) < run.menuMappedMs + 1500) {
             seen.emplace_back(msSince(start), screenHash(*menu, highlight));
@@ -586,7 +586,7 @@ void acknowledgeMessage(pid_t pid)
 void visit(const Window_& menu, pid_t pid, int item, const char* what, const std::function<void(const Window_&)>& use)
 {
     const std::vector<Window_> before = windowsOf(pid);
-    clickAt(menu, M::kItems[static_cast<std::size_t>(item)].spot.center());
+    clickAt(menu, M::kItems[static_cast<std::size_t>(item)].spot.rect.center());
     std::optional<Window_> opened;
     const auto start = Clock::now();
     while (!opened && msSince(start) < 3000) {
@@ -663,7 +663,7 @@ int session()
     pointTo(menu.x + 140, menu.y + 210);
     sleepMs(500);
     printIdle("at the menu (10 s)", measureIdle(pid, 10));
-    clickAt(menu, M::kItems[M::Lekcja1].spot.center());
+    clickAt(menu, M::kItems[M::Lekcja1].spot.rect.center());
     pointTo(menu.x + 140, menu.y + 210);
     sleepMs(1500); // the panel slides in within 0.3 s
     printIdle("at the menu, lesson panel in place (10 s)", measureIdle(pid, 10));
@@ -678,7 +678,7 @@ int session()
     if (!exercise)
         return 1;
     sleepMs(500);
-    clickAt(*exercise, E::Label21.center());
+    clickAt(*exercise, E::kStartStop.rect.center());
     sleepMs(300);
     pointTo(exercise->x + exercise->width / 2, exercise->y + exercise->height / 2);
     // The run waits for its first key: what the three do at rest in it.
@@ -701,7 +701,7 @@ int session()
                 kTyped, typed.program, typed.x, typed.sound, typed.program + typed.x + typed.sound);
     pressKey(keys[kTyped % 8]);
     acknowledgeMessage(pid);
-    clickAt(*exercise, E::Label19.center());
+    clickAt(*exercise, E::kBackToMenu.rect.center());
     waitUntilGone(exercise->id, pid, 3000);
     sleepMs(300);
     report("after a full exercise", pid);

@@ -16,6 +16,7 @@
 //   bench_media_latency [keys per variant, default 100]
 
 #include "common/controls.h"
+#include "engine/exerciselayout.h"
 #include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "media/soundoutput.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, ExerciseLayout::kStartStop.rect.center());
     std::printf("sound device found: %s; first device query %.1f ms, later ones %.3f ms each\n",
                 device ? "yes" : "no", firstQueryMs, queryMs);
     std::printf("exercise screen with its two players created and opened in %.1f ms\n", formMs);
@@ -169,7 +170,7 @@ int main(int argc, char** argv)
             return;
         if (form.state().RunState == 1)
             QTest::keyClick(&form, Qt::Key_Escape);
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, ExerciseLayout::kStartStop.rect.center());
     };
     const auto correctKey = [&] { QTest::keyClick(&form, static_cast<char>(form.state().TargetKey)); };
     const auto layer = series(sink, keys, correctKey, first, keepRunning);

@@ -8,7 +8,7 @@ class QWidget;
 
 struct WindowTraits {
     // The colour the window's background is filled with; none: not filled.
-    QColor paper;
+    QColor paper = {};
     // Key presses reach the window without a click into it first.
     bool takesKeys = false;
     // Hover tables follow the pointer also over the bare window.

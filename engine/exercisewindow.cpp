@@ -4,7 +4,9 @@
 #include "common/cp1250.h"
 #include "common/help.h"
 #include "common/hover.h"
+#include "common/place.h"
 #include "common/randomdraw.h"
+#include "common/windowsetup.h"
 #include "engine/catalogue.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
@@ -14,6 +16,8 @@
 #include "engine/singlekeydrills.h"
 #include "engine/textdrill.h"
 #include "engine/typedkey.h"
+#include "media/cueplayer.h"
+#include "media/cues.h"
 #include "media/mediaplayer.h"
 
 #include <QKeyEvent>
@@ -33,15 +37,8 @@ const QString kClickCue = QStringLiteral("klik1");
 ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(L::kWidth, L::kHeight);
-    centreOnScreen(this);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
+    setUpCourseWindow(*this, {L::kWidth, L::kHeight},
+                      {.paper = Qt::white, .takesKeys = true, .tracksPointer = true, .centred = true});
     createControls();
     connectControls();
 }
@@ -50,23 +47,23 @@ ExerciseWindow::~ExerciseWindow() = default;
 
 void ExerciseWindow::createControls()
 {
-    Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
-    Image1->setDesign(QStringLiteral("exercise/background.png"));
+    background_ = placeControl<Picture>(this, L::kBackground);
+    background_->setDesign(QStringLiteral("exercise/background.png"));
 
-    Label2 = new TextLabel(this, QStringLiteral("Label2"), L::Label2, 21, true);
-    Label2->setStyleSheet(QStringLiteral("color: white;"));
+    title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
+    title_->setStyleSheet(QStringLiteral("color: white;"));
 
-    Label4 = new HotSpot(this, QStringLiteral("Label4"), L::Label4, QStringLiteral("Pomoc"));
-    Label3 = new HotSpot(this, QStringLiteral("Label3"), L::Label3, QStringLiteral("O programie"));
-    Label19 = new HotSpot(this, QStringLiteral("Label19"), L::Label19, QStringLiteral("Menu główne"));
-    Image10 = new Picture(this, QStringLiteral("Image10"), L::Image10);
-    Image2 = new Picture(this, QStringLiteral("Image2"), L::Image2);
-    Image4 = new Picture(this, QStringLiteral("Image4"), L::Image4);
-    Image10->setDesign(QStringLiteral("exercise/help_hi.png"));
-    Image2->setDesign(QStringLiteral("exercise/about_hi.png"));
-    Image4->setDesign(QStringLiteral("exercise/menu_hi.png"));
+    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
+    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
+    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
+    helpHighlight_ = placeControl<Picture>(this, L::kHelpHighlight);
+    aboutHighlight_ = placeControl<Picture>(this, L::kAboutHighlight);
+    backToMenuHighlight_ = placeControl<Picture>(this, L::kBackToMenuHighlight);
+    helpHighlight_->setDesign(QStringLiteral("exercise/help_hi.png"));
+    aboutHighlight_->setDesign(QStringLiteral("exercise/about_hi.png"));
+    backToMenuHighlight_->setDesign(QStringLiteral("exercise/menu_hi.png"));
 
-    Image3 = new Picture(this, QStringLiteral("Image3"), L::Image3);
+    keyboard_ = placeControl<Picture>(this, L::kKeyboard);
 
     for (const KeyboardGeometry::Outline& o : KeyboardGeometry::kOutlines) {
         auto* shape = new Shape(this, QStringLiteral("Shape%1").arg(o.shape), o.rect);
@@ -78,144 +75,151 @@ void ExerciseWindow::createControls()
         shape->hide();
         outlines_[static_cast<std::size_t>(o.shape)] = shape;
     }
-    Image9 = new Picture(this, QStringLiteral("Image9"), L::Image9);
-    Image9->setDesign(QStringLiteral("exercise/enter_outline.png"));
-    Image9->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Image9->hide();
+    enterOutline_ = placeControl<Picture>(this, L::kEnterOutline);
+    enterOutline_->setDesign(QStringLiteral("exercise/enter_outline.png"));
+    enterOutline_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    enterOutline_->hide();
 
-    Shape68 = new Shape(this, QStringLiteral("Shape68"), L::Shape68);
-    Shape68->setPen(Qt::black, 1);
-    Shape68->setBrush(Qt::white, Qt::SolidPattern);
-    Image13 = new Picture(this, QStringLiteral("Image13"), L::Image13);
-    Image14 = new Picture(this, QStringLiteral("Image14"), L::Image14);
-    Image13->setDesign(QStringLiteral("exercise/shadow_below.png"));
-    Image14->setDesign(QStringLiteral("exercise/shadow_right.png"));
+    board_ = placeControl<Shape>(this, L::kBoard);
+    board_->setPen(Qt::black, 1);
+    board_->setBrush(Qt::white, Qt::SolidPattern);
+    boardShadowBelow_ = placeControl<Picture>(this, L::kBoardShadowBelow);
+    boardShadowRight_ = placeControl<Picture>(this, L::kBoardShadowRight);
+    boardShadowBelow_->setDesign(QStringLiteral("exercise/shadow_below.png"));
+    boardShadowRight_->setDesign(QStringLiteral("exercise/shadow_right.png"));
 
-    Label17 = new TextLabel(this, QStringLiteral("Label17"), L::Label17, 64, true, QStringLiteral("Courier New"));
-    Label17->setAlignment(Qt::AlignCenter);
-    Label17->hide();
+    target_ = placeControl<TextLabel>(this, L::kTarget, 64, true, QStringLiteral("Courier New"));
+    target_->setAlignment(Qt::AlignCenter);
+    target_->hide();
 
     for (int i = 0; i < 6; ++i) {
-        auto* line = new TextLabel(this, QStringLiteral("Label%1").arg(10 + i), L::textLine(i), 16);
+        auto* line = new TextLabel(this, QStringLiteral("Label%1").arg(L::kFirstTextLineLabel + i), L::textLine(i), 16);
         line->setAlignment(Qt::AlignCenter);
         line->setTextFormat(Qt::PlainText);
-        TextLines[static_cast<std::size_t>(i)] = line;
+        textLines_[static_cast<std::size_t>(i)] = line;
     }
-    for (TextLabel* label : {Label17, TextLines[0], TextLines[1], TextLines[2], TextLines[3], TextLines[4], TextLines[5]}) {
+    for (TextLabel* label :
+         {target_, textLines_[0], textLines_[1], textLines_[2], textLines_[3], textLines_[4], textLines_[5]}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, kMaroon);
         label->setPalette(pal);
     }
 
-    LayoutNotice = new TextLabel(this, QStringLiteral("LayoutNotice"), L::LayoutNotice, 14, true);
-    LayoutNotice->setAlignment(Qt::AlignCenter);
-    LayoutNotice->setWordWrap(true);
-    LayoutNotice->setTextFormat(Qt::PlainText);
-    LayoutNotice->setStyleSheet(QStringLiteral("color: #b23a16;"));
+    layoutNotice_ = placeControl<TextLabel>(this, L::kLayoutNotice, 14, true);
+    layoutNotice_->setAlignment(Qt::AlignCenter);
+    layoutNotice_->setWordWrap(true);
+    layoutNotice_->setTextFormat(Qt::PlainText);
+    layoutNotice_->setStyleSheet(QStringLiteral("color: #b23a16;"));
     // The pointer passes through to the background, which ends the hover highlights.
-    LayoutNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LayoutNotice->hide();
-    MissMarks = new KeyMissMarks(this, QStringLiteral("MissMarks"), L::Image3, L::MissLegend);
+    layoutNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layoutNotice_->hide();
+    missMarks_ = new KeyMissMarks(this, QStringLiteral("MissMarks"), L::kKeyboard.rect, L::kMissLegend);
 
-    Image5 = new Picture(this, QStringLiteral("Image5"), L::Image5, false);
+    lessonBoard_ = placeControl<Picture>(this, L::kLessonBoard, false);
 
-    Gauge1 = new Gauge(this, QStringLiteral("Gauge1"), L::Gauge1, QColor(0, 0, 128));
-    Gauge2 = new Gauge(this, QStringLiteral("Gauge2"), L::Gauge2, QColor(255, 0, 0));
+    progress_ = placeControl<Gauge>(this, L::kProgress, QColor(0, 0, 128));
+    errors_ = placeControl<Gauge>(this, L::kErrors, QColor(255, 0, 0));
 
-    Label5 = new TextLabel(this, QStringLiteral("Label5"), L::Label5, 13);
-    Label5->setText(QStringLiteral("0"));
-    Label5->setStyleSheet(QStringLiteral("color: white;"));
+    errorCount_ = placeControl<TextLabel>(this, L::kErrorCount, 13);
+    errorCount_->setText(QStringLiteral("0"));
+    errorCount_->setStyleSheet(QStringLiteral("color: white;"));
 
-    Label21 = new HotSpot(this, QStringLiteral("Label21"), L::Label21);
-    Image8 = new Picture(this, QStringLiteral("Image8"), L::Image8);
-    Image8->setDesign(QStringLiteral("exercise/start_hi.png"));
-    Image6 = new Picture(this, QStringLiteral("Image6"), L::Image6);
-    Image6->setDesign(QStringLiteral("exercise/results_hi.png"));
+    startStop_ = placeControl<HotSpot>(this, L::kStartStop);
+    startStopArrow_ = placeControl<Picture>(this, L::kStartStopArrow);
+    startStopArrow_->setDesign(QStringLiteral("exercise/start_hi.png"));
+    resultsHeader_ = placeControl<Picture>(this, L::kResultsHeader);
+    resultsHeader_->setDesign(QStringLiteral("exercise/results_hi.png"));
 
-    Label7 = new TextLabel(this, QStringLiteral("Label7"), L::Label7, 13);
-    Label8 = new TextLabel(this, QStringLiteral("Label8"), L::Label8, 13);
-    Label9 = new TextLabel(this, QStringLiteral("Label9"), L::Label9, 13);
-    for (TextLabel* label : {Label7, Label8, Label9})
+    speed_ = placeControl<TextLabel>(this, L::kSpeed, 13);
+    precision_ = placeControl<TextLabel>(this, L::kPrecision, 13);
+    grade_ = placeControl<TextLabel>(this, L::kGrade, 13);
+    for (TextLabel* label : {speed_, precision_, grade_})
         label->setStyleSheet(QStringLiteral("color: yellow;"));
-    Label18 = new TextLabel(this, QStringLiteral("Label18"), L::Label18, 11);
-    Label18->setStyleSheet(QStringLiteral("color: white;"));
-    Label18->setWordWrap(true);
-    Label18->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    comment_ = placeControl<TextLabel>(this, L::kComment, 11);
+    comment_->setStyleSheet(QStringLiteral("color: white;"));
+    comment_->setWordWrap(true);
+    comment_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Image11 = new Picture(this, QStringLiteral("Image11"), L::Image11);
-    Image11->setDesign(QStringLiteral("exercise/draw_panel.png"));
-    Label1 = new TextLabel(this, QStringLiteral("Label1"), L::Label1, 27, true);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setText(QStringLiteral("1"));
-    Image7 = new Picture(this, QStringLiteral("Image7"), L::Image7);
-    Image7Movie = new QMovie(QStringLiteral(":/design/exercise/draw_anim.gif"), QByteArray(), this);
-    Image7->setMovie(Image7Movie);
-    Label22 = new HotSpot(this, QStringLiteral("Label22"), L::Label22, QStringLiteral("Losuj zestaw tekstów"));
-    Image12 = new Picture(this, QStringLiteral("Image12"), L::Image12);
-    Image12->setDesign(QStringLiteral("exercise/draw_hi.png"));
+    drawPanel_ = placeControl<Picture>(this, L::kDrawPanel);
+    drawPanel_->setDesign(QStringLiteral("exercise/draw_panel.png"));
+    textSetNumber_ = placeControl<TextLabel>(this, L::kTextSetNumber, 27, true);
+    textSetNumber_->setAlignment(Qt::AlignCenter);
+    textSetNumber_->setText(QStringLiteral("1"));
+    drawAnimation_ = placeControl<Picture>(this, L::kDrawAnimation);
+    drawAnimationMovie_ = new QMovie(QStringLiteral(":/design/exercise/draw_anim.gif"), QByteArray(), this);
+    drawAnimation_->setMovie(drawAnimationMovie_);
+    draw_ = placeControl<HotSpot>(this, L::kDraw, QStringLiteral("Losuj zestaw tekstów"));
+    drawHighlight_ = placeControl<Picture>(this, L::kDrawHighlight);
+    drawHighlight_->setDesign(QStringLiteral("exercise/draw_hi.png"));
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Image10, Image2, Image4, Image8, Image6, Image11, Label1,
-                                                           Image7, Label22, Image12})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_,
+                                                           startStopArrow_, resultsHeader_, drawPanel_, textSetNumber_,
+                                                           drawAnimation_, draw_, drawHighlight_})
         hidden->hide();
 
     // Stacking: the board and its texts above the keyboard picture, the
     // outlines above the keyboard, the hot spots above everything.
-    Image3->raise();
-    MissMarks->raise();
+    keyboard_->raise();
+    missMarks_->raise();
     for (Shape* shape : outlines_)
         if (shape)
             shape->raise();
-    Image9->raise();
-    Shape68->raise();
-    Label17->raise();
-    for (TextLabel* line : TextLines)
+    enterOutline_->raise();
+    board_->raise();
+    target_->raise();
+    for (TextLabel* line : textLines_)
         line->raise();
-    LayoutNotice->raise();
-    Image11->raise();
-    Image7->raise();
-    Label1->raise();
-    for (QWidget* top : std::initializer_list<QWidget*>{Image10, Image2, Image4, Image8, Image12, Label4, Label3,
-                                                        Label19, Label21, Label22})
+    layoutNotice_->raise();
+    drawPanel_->raise();
+    drawAnimation_->raise();
+    textSetNumber_->raise();
+    for (QWidget* top :
+         std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_,
+                                         drawHighlight_, help_, about_, backToMenu_, startStop_, draw_})
         top->raise();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(20);
-    MediaPlayer1 = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
-    MediaPlayer2 = new MediaPlayer(this, QStringLiteral("MediaPlayer2"));
+    runClock_ = new QTimer(this);
+    runClock_->setObjectName(QStringLiteral("Timer1"));
+    runClock_->setInterval(1000);
+    drawDisplay_ = new QTimer(this);
+    drawDisplay_->setObjectName(QStringLiteral("Timer2"));
+    drawDisplay_->setInterval(20);
+    keySounds_ = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer2"), Cues::kExercise);
 
     // Pointer over a control: highlights shown and hidden.
-    Hover = new HoverTable(this, {
-        {"Label19", {"Image4"}, {"Image2", "Image10"}},
-        {"Label3", {"Image2"}, {"Image4", "Image10"}},
-        {"Label4", {"Image10"}, {"Image2", "Image4"}},
-        {"Label21", {"Image8"}, {"Image12"}},
-        {"Label22", {"Image12"}, {"Image4", "Image8"}},
-        {"Image1", {}, {"Image2", "Image4", "Image8", "Image10", "Image12"}},
-        {"Image11", {}, {"Image2", "Image4", "Image8", "Image10", "Image12"}},
-        {"Image5", {}, {"Image4", "Image8", "Image12"}},
-        {"Form4", {}, {"Image4", "Image8"}},
-        {"Image3", {}, {"Image4", "Image8"}},
-        {"Image6", {}, {"Image4", "Image8"}},
+    const char* const help = L::kHelpHighlight.name;
+    const char* const about = L::kAboutHighlight.name;
+    const char* const menu = L::kBackToMenuHighlight.name;
+    const char* const start = L::kStartStopArrow.name;
+    const char* const draw = L::kDrawHighlight.name;
+    hover_ = new HoverTable(this, {
+        {L::kBackToMenu.name, {menu}, {about, help}},
+        {L::kAbout.name, {about}, {menu, help}},
+        {L::kHelp.name, {help}, {about, menu}},
+        {L::kStartStop.name, {start}, {draw}},
+        {L::kDraw.name, {draw}, {menu, start}},
+        {L::kBackground.name, {}, {about, menu, start, help, draw}},
+        {L::kDrawPanel.name, {}, {about, menu, start, help, draw}},
+        {L::kLessonBoard.name, {}, {menu, start, draw}},
+        {"Form4", {}, {menu, start}},
+        {L::kKeyboard.name, {}, {menu, start}},
+        {L::kResultsHeader.name, {}, {menu, start}},
     });
 }
 
 void ExerciseWindow::connectControls()
 {
-    connect(Label21, &HotSpot::clicked, this, &ExerciseWindow::Label21Click);
-    connect(Label19, &HotSpot::clicked, this, &ExerciseWindow::Label19Click);
-    connect(Label3, &HotSpot::clicked, this, &ExerciseWindow::Label3Click);
-    connect(Label4, &HotSpot::clicked, this, &ExerciseWindow::Label4Click);
-    connect(Label22, &HotSpot::clicked, this, &ExerciseWindow::Label22Click);
-    connect(Timer1, &QTimer::timeout, this, &ExerciseWindow::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &ExerciseWindow::Timer2Timer);
-    connect(MediaPlayer1, &MediaPlayer::notify, this, &ExerciseWindow::MediaPlayer1Notify);
-    connect(MediaPlayer2, &MediaPlayer::notify, this, &ExerciseWindow::MediaPlayer2Notify);
+    connect(startStop_, &HotSpot::clicked, this, &ExerciseWindow::startStopClicked);
+    connect(backToMenu_, &HotSpot::clicked, this, &ExerciseWindow::backToMenuClicked);
+    connect(about_, &HotSpot::clicked, this, &ExerciseWindow::aboutClicked);
+    connect(help_, &HotSpot::clicked, this, &ExerciseWindow::helpClicked);
+    connect(draw_, &HotSpot::clicked, this, &ExerciseWindow::drawClicked);
+    connect(runClock_, &QTimer::timeout, this, &ExerciseWindow::clockTicked);
+    connect(drawDisplay_, &QTimer::timeout, this, &ExerciseWindow::drawDisplayTicked);
+    connect(keySounds_, &MediaPlayer::notify, this, &ExerciseWindow::drawSoundEnded);
     // With a buddy the label reads "&&" as one "&", as the ampersand target shows it.
-    Label17->setBuddy(Label17);
+    target_->setBuddy(target_);
 }
 
 Shape* ExerciseWindow::outline(int shapeNumber) const
@@ -235,9 +239,9 @@ void ExerciseWindow::cwiczenie(int n)
     run_.select(n);
     exerciseLetters_ = PolishLetters::usedIn(PolishLetters::exerciseText(n), PolishLetters::all());
     updateLayoutNotice();
-    Label2->setText(Catalogue::title(n));
-    Image6->hide();
-    Image5->loadFile(Catalogue::boardPicture(n));
+    title_->setText(Catalogue::title(n));
+    resultsHeader_->hide();
+    lessonBoard_->loadFile(Catalogue::boardPicture(n));
 }
 
 void ExerciseWindow::Ruszaj1()
@@ -248,60 +252,61 @@ void ExerciseWindow::Ruszaj1()
 
 void ExerciseWindow::resetScreen()
 {
-    Gauge1->setProgress(0);
-    Gauge2->setProgress(0);
-    Label1->hide();
-    Image6->hide();
-    Timer1->stop();
-    Kwadraty_Wyl();
-    MissMarks->clear();
+    progress_->setProgress(0);
+    errors_->setProgress(0);
+    textSetNumber_->hide();
+    resultsHeader_->hide();
+    runClock_->stop();
+    hideOutlines();
+    missMarks_->clear();
     updateLayoutNotice();
-    for (TextLabel* line : TextLines)
+    for (TextLabel* line : textLines_)
         line->clear();
 
     const bool text = run_.isTextDrill();
     if (!text) {
-        Label5->setText(QStringLiteral("0"));
-        Label5->show();
-        for (QWidget* w : std::initializer_list<QWidget*>{Label22, Image7, Image11, Image12})
+        errorCount_->setText(QStringLiteral("0"));
+        errorCount_->show();
+        for (QWidget* w : std::initializer_list<QWidget*>{draw_, drawAnimation_, drawPanel_, drawHighlight_})
             w->hide();
-        Gauge1->show();
-        Gauge2->show();
+        progress_->show();
+        errors_->show();
     } else {
-        for (QWidget* w : std::initializer_list<QWidget*>{Image7, Gauge1, Gauge2, Image12, Label5})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{drawAnimation_, progress_, errors_, drawHighlight_, errorCount_})
             w->hide();
-        Image11->show();
-        Label1->show();
-        Label22->show();
+        drawPanel_->show();
+        textSetNumber_->show();
+        draw_->show();
     }
-    for (TextLabel* line : TextLines)
+    for (TextLabel* line : textLines_)
         line->setVisible(text);
-    Label17->setVisible(!text);
-    Shape68->show();
+    target_->setVisible(!text);
+    board_->show();
 
-    for (TextLabel* label : {Label17, Label7, Label8, Label9, Label18})
+    for (TextLabel* label : {target_, speed_, precision_, grade_, comment_})
         label->clear();
 }
 
-void ExerciseWindow::Kwadraty_Wyl()
+void ExerciseWindow::hideOutlines()
 {
     for (Shape* shape : outlines_)
         if (shape)
             shape->hide();
-    Image9->hide();
+    enterOutline_->hide();
 }
 
-void ExerciseWindow::Label21Click()
+void ExerciseWindow::startStopClicked()
 {
-    Image6->hide();
+    resultsHeader_->hide();
     // Before any draw the display shows its initial "1": that set is the one used.
-    if (Label1->text() == QLatin1String("1"))
+    if (textSetNumber_->text() == QLatin1String("1"))
         run_.chooseTextSet(1);
     if (!run_.running())
         resetScreen();
-    Label22->hide();
+    draw_->hide();
     if (!run_.isTextDrill())
-        Label5->show();
+        errorCount_->show();
 
     const ExerciseRun::Answer answer = run_.startStop();
     updateLayoutNotice();
@@ -310,8 +315,8 @@ void ExerciseWindow::Label21Click()
     } else if (run_.isTextDrill()) {
         prepareTextDrill();
     } else if (answer.target) {
-        Gauge1->setMaxValue(Catalogue::kSingleKeyPlannedLength);
-        Gauge2->setMaxValue(run_.state().PlannedLength);
+        progress_->setMaxValue(Catalogue::kSingleKeyPlannedLength);
+        errors_->setMaxValue(run_.state().PlannedLength);
         applyAnswer(answer);
     }
 }
@@ -319,8 +324,8 @@ void ExerciseWindow::Label21Click()
 void ExerciseWindow::endRunEarly(MessageMode mode)
 {
     resetScreen();
-    Label17->clear();
-    Label5->setText(QStringLiteral("0"));
+    target_->clear();
+    errorCount_->setText(QStringLiteral("0"));
     openMessageWindow(mode, {}, {}, {});
 }
 
@@ -341,65 +346,63 @@ void ExerciseWindow::FormKeyPress(unsigned char c)
         return;
     }
     if (answer.startClock)
-        Timer1->start();
+        runClock_->start();
     applyAnswer(answer);
-    if (!Gauge1->isHidden())
-        Gauge1->setProgress(answer.typedCount);
-    if (!Gauge2->isHidden())
-        Gauge2->setProgress(answer.errorCount);
+    if (!progress_->isHidden())
+        progress_->setProgress(answer.typedCount);
+    if (!errors_->isHidden())
+        errors_->setProgress(answer.errorCount);
 
     if (answer.end == ExerciseRun::End::Finished) {
         showVerdict(answer.verdict);
         markMissedKeys();
         updateLayoutNotice();
-        openMessageWindow(MessageMode::ExerciseFinished, Label9->text(), Label8->text(), Label7->text());
+        openMessageWindow(MessageMode::ExerciseFinished, grade_->text(), precision_->text(), speed_->text());
     }
 }
 
 void ExerciseWindow::applyAnswer(const ExerciseRun::Answer& answer)
 {
     if (answer.hideAllOutlines)
-        Kwadraty_Wyl();
+        hideOutlines();
     for (std::uint8_t shape : answer.hide)
         showOutline(shape, false);
-    if (answer.sound == ExerciseRun::Sound::Correct)
-        PlayCorrectKeySound();
-    else if (answer.sound == ExerciseRun::Sound::Wrong)
-        PlayWrongKeySound();
+    if (answer.sound != ExerciseRun::Sound::None)
+        playKeySound(answer.sound == ExerciseRun::Sound::Correct);
     if (answer.judged && !answer.correct)
-        Label5->setText(QString::number(answer.errorCount));
+        errorCount_->setText(QString::number(answer.errorCount));
     if (answer.target)
-        Label17->setText(SingleKeyDrills::shownText(*answer.target));
+        target_->setText(SingleKeyDrills::shownText(*answer.target));
     if (const TextDrill* text = run_.text())
-        for (std::size_t i = 0; i < TextLines.size(); ++i)
-            TextLines[i]->setText(text->labels()[i]);
+        for (std::size_t i = 0; i < textLines_.size(); ++i)
+            textLines_[i]->setText(text->labels()[i]);
     for (std::uint8_t shape : answer.show)
         showOutline(shape, true);
 }
 
-void ExerciseWindow::Timer1Timer()
+void ExerciseWindow::clockTicked()
 {
     if (run_.tick() == ExerciseRun::End::OverTimeLimit) {
         resetScreen();
-        Label17->clear();
+        target_->clear();
         openMessageWindow(MessageMode::ExerciseOverTimeLimit, {}, {}, {});
     }
 }
 
 void ExerciseWindow::showVerdict(const Scoring::Verdict& verdict)
 {
-    Label7->setText(verdict.SpeedText);
-    Label8->setText(verdict.PrecisionText);
-    Label9->setText(verdict.GradeText);
-    Label18->setText(verdict.Comment);
+    speed_->setText(verdict.SpeedText);
+    precision_->setText(verdict.PrecisionText);
+    grade_->setText(verdict.GradeText);
+    comment_->setText(verdict.Comment);
 
-    Timer1->stop();
-    Kwadraty_Wyl();
-    Label17->clear();
-    Image6->show();
+    runClock_->stop();
+    hideOutlines();
+    target_->clear();
+    resultsHeader_->show();
     if (run_.isTextDrill()) {
-        Label22->show();
-        Label5->hide();
+        draw_->show();
+        errorCount_->hide();
     }
 }
 
@@ -412,7 +415,7 @@ void ExerciseWindow::showOutline(int shapeNumber, bool shown)
             showEnterOutline();
         } else {
             setShown(outline(KeyboardGeometry::kEnter), false);
-            setShown(Image9, false);
+            setShown(enterOutline_, false);
         }
         return;
     }
@@ -427,12 +430,12 @@ void ExerciseWindow::showEnterOutline()
     if (outline(KeyboardGeometry::kBackslash)->width() == KeyboardGeometry::kWideBackslashWidth)
         outline(KeyboardGeometry::kEnter)->show();
     else
-        Image9->show();
+        enterOutline_->show();
 }
 
-void ExerciseWindow::Label19Click()
+void ExerciseWindow::backToMenuClicked()
 {
-    Dzwiek2(kClickCue);
+    cues_->play(kClickCue);
     hide();
     leave();
     close();
@@ -440,26 +443,26 @@ void ExerciseWindow::Label19Click()
 
 void ExerciseWindow::leave()
 {
-    MediaPlayer1->close();
-    Timer1->stop();
-    Kwadraty_Wyl();
-    MissMarks->clear();
-    Label1->hide();
-    for (TextLabel* line : TextLines)
+    keySounds_->close();
+    runClock_->stop();
+    hideOutlines();
+    missMarks_->clear();
+    textSetNumber_->hide();
+    for (TextLabel* line : textLines_)
         line->hide();
-    Label5->hide();
-    Label17->hide();
+    errorCount_->hide();
+    target_->hide();
 }
 
-void ExerciseWindow::Label3Click()
+void ExerciseWindow::aboutClicked()
 {
-    Dzwiek2(kClickCue);
+    cues_->play(kClickCue);
     emit aboutRequested();
 }
 
-void ExerciseWindow::Label4Click()
+void ExerciseWindow::helpClicked()
 {
-    Dzwiek2(kClickCue);
+    cues_->play(kClickCue);
     OpenHelpContents();
 }
 

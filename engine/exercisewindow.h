@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class CuePlayer;
 class Gauge;
 class HotSpot;
 class HoverTable;
@@ -33,31 +34,23 @@ public:
     void Ruszaj1();
     void Start_U();
 
-    void Label21Click();
+    // START / STOP: starts a run, or abandons the one under way.
+    void startStopClicked();
     // Each applies what the run answers to the screen: a typed key (its
     // Windows-1250 byte) and a tick of the run clock.
     void FormKeyPress(unsigned char c);
-    void Timer1Timer();
-
-    // Text-set draw of exercises 21..24.
-    void Label22Click();
-    void Timer2Timer();
-    void MediaPlayer1Notify();
-    void MediaPlayer2Notify();
-
-    void Label19Click();
-    void Label3Click();
-    void Label4Click();
-
-    void PlayCorrectKeySound();
-    void PlayWrongKeySound();
-    void Dzwiek2(const QString& cue);
+    void clockTicked();
+    // The text-set draw of exercises 21..24.
+    void drawClicked();
+    // The key feedback of the settings: the right key's click or the wrong
+    // key's sound, each only when the settings switch it on.
+    void playKeySound(bool right);
 
     const ExerciseState& state() const { return run_.state(); }
     // The key outlines are shown only while the settings ask for the keyboard preview.
     bool keyboardPreviewOn() const { return keyboardPreviewOn_; }
     void setKeyboardPreviewOn(bool on) { keyboardPreviewOn_ = on; }
-    const SettingsRecord& ExerciseSettings() const { return settings_; }
+    const SettingsRecord& settings() const { return settings_; }
     // Draws of the drills; tests put a scripted source here.
     void setRandomSource(std::unique_ptr<RandomSource> random);
 
@@ -87,7 +80,7 @@ private:
     void createControls();
     void connectControls();
     // Hides every key outline.
-    void Kwadraty_Wyl();
+    void hideOutlines();
     // The controls of an idle screen; Ruszaj1 is this and a reset run.
     void resetScreen();
     void prepareTextDrill();
@@ -98,7 +91,7 @@ private:
     // stands for the Enter key, outlined by showEnterOutline.
     void showOutline(int shapeNumber, bool shown);
     // Enter: the one-row Shape47 when the backslash key sits above it (its
-    // outline Shape60 is 50 px wide), otherwise the L-shaped Image9.
+    // outline Shape60 is 50 px wide), otherwise the L-shaped enterOutline_.
     void showEnterOutline();
     // Escape, a second START / STOP press and the time limit: reset and report.
     void endRunEarly(MessageMode mode);
@@ -112,6 +105,13 @@ private:
     QPainterPath keyShape(int shapeNumber) const;
     // What leaving the screen tidies up, however it is closed.
     void leave();
+    void backToMenuClicked();
+    void aboutClicked();
+    void helpClicked();
+    // The drawn number is written once the draw's animation has started.
+    void drawDisplayTicked();
+    // The draw's sound has ended: the drawn number replaces the animation.
+    void drawSoundEnded();
 
     ExerciseRun run_;
     SettingsRecord settings_;
@@ -119,48 +119,44 @@ private:
     QString exerciseLetters_; // the Polish letters the selected exercise asks for
     QString missingLetters_;
 
-public:
-    // Controls, by their designer names.
-    Picture* Image1 = nullptr;
-    TextLabel* Label2 = nullptr;
-    HotSpot* Label4 = nullptr;
-    HotSpot* Label3 = nullptr;
-    HotSpot* Label19 = nullptr;
-    Picture* Image10 = nullptr;
-    Picture* Image2 = nullptr;
-    Picture* Image4 = nullptr;
-    Picture* Image3 = nullptr;
-    Picture* Image9 = nullptr;
-    Shape* Shape68 = nullptr;
-    Picture* Image13 = nullptr;
-    Picture* Image14 = nullptr;
-    TextLabel* Label17 = nullptr;
-    std::array<TextLabel*, 6> TextLines{}; // Label10..Label15
-    Picture* Image5 = nullptr;
-    Gauge* Gauge1 = nullptr;
-    Gauge* Gauge2 = nullptr;
-    TextLabel* Label5 = nullptr;
-    HotSpot* Label21 = nullptr;
-    Picture* Image8 = nullptr;
-    Picture* Image6 = nullptr;
-    TextLabel* Label7 = nullptr;
-    TextLabel* Label8 = nullptr;
-    TextLabel* Label9 = nullptr;
-    TextLabel* Label18 = nullptr;
-    Picture* Image11 = nullptr;
-    TextLabel* Label1 = nullptr;
-    Picture* Image7 = nullptr;
-    QMovie* Image7Movie = nullptr;
-    HotSpot* Label22 = nullptr;
-    Picture* Image12 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    MediaPlayer* MediaPlayer1 = nullptr;
-    MediaPlayer* MediaPlayer2 = nullptr;
-    HoverTable* Hover = nullptr;
-    TextLabel* LayoutNotice = nullptr;
-    KeyMissMarks* MissMarks = nullptr;
-
-private:
+    Picture* background_ = nullptr;
+    TextLabel* title_ = nullptr;
+    HotSpot* help_ = nullptr;
+    HotSpot* about_ = nullptr;
+    HotSpot* backToMenu_ = nullptr;
+    Picture* helpHighlight_ = nullptr;
+    Picture* aboutHighlight_ = nullptr;
+    Picture* backToMenuHighlight_ = nullptr;
+    Picture* keyboard_ = nullptr;
+    Picture* enterOutline_ = nullptr;
+    Shape* board_ = nullptr;
+    Picture* boardShadowBelow_ = nullptr;
+    Picture* boardShadowRight_ = nullptr;
+    TextLabel* target_ = nullptr;
+    std::array<TextLabel*, 6> textLines_{};
+    Picture* lessonBoard_ = nullptr;
+    Gauge* progress_ = nullptr;
+    Gauge* errors_ = nullptr;
+    TextLabel* errorCount_ = nullptr;
+    HotSpot* startStop_ = nullptr;
+    Picture* startStopArrow_ = nullptr;
+    Picture* resultsHeader_ = nullptr;
+    TextLabel* speed_ = nullptr;
+    TextLabel* precision_ = nullptr;
+    TextLabel* grade_ = nullptr;
+    TextLabel* comment_ = nullptr;
+    Picture* drawPanel_ = nullptr;
+    TextLabel* textSetNumber_ = nullptr;
+    Picture* drawAnimation_ = nullptr;
+    QMovie* drawAnimationMovie_ = nullptr;
+    HotSpot* draw_ = nullptr;
+    Picture* drawHighlight_ = nullptr;
+    QTimer* runClock_ = nullptr;
+    QTimer* drawDisplay_ = nullptr;
+    MediaPlayer* keySounds_ = nullptr; // the key feedback and the draw's sound
+    CuePlayer* cues_ = nullptr;
+    HoverTable* hover_ = nullptr;
+    TextLabel* layoutNotice_ = nullptr;
+    KeyMissMarks* missMarks_ = nullptr;
     std::array<Shape*, 67> outlines_{}; // indexed by shape number
 };

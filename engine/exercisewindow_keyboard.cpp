@@ -22,8 +22,8 @@ void ExerciseWindow::updateLayoutNotice()
 {
     const QString needed = PolishLetters::usedIn(exerciseLetters_, missingLetters_);
     if (!needed.isEmpty())
-        LayoutNotice->setText(PolishLetters::exerciseNotice(needed));
-    setShown(LayoutNotice, !needed.isEmpty() && !run_.running());
+        layoutNotice_->setText(PolishLetters::exerciseNotice(needed));
+    setShown(layoutNotice_, !needed.isEmpty() && !run_.running());
 }
 
 QPainterPath ExerciseWindow::keyShape(int shapeNumber) const
@@ -46,5 +46,5 @@ void ExerciseWindow::markMissedKeys()
     if (keyboardPreviewOn_)
         for (const KeyMisses::MarkedKey& key : KeyMisses::marks(run_.state().MissedKeys))
             marks.push_back({key.shape, keyShape(key.shape), key.tint});
-    MissMarks->setMarks(std::move(marks));
+    missMarks_->setMarks(std::move(marks));
 }

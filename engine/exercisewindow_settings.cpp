@@ -36,27 +36,27 @@ void ExerciseWindow::Start_U()
     const std::int32_t layout = settings_.keyboardLayout();
     if (const auto picture = ExerciseAppearance::keyboardPicture(layout, settings_.lightKeyboard() == 1,
                                                                  settings_.handsView() == 1)) {
-        Image3->loadFile(*picture);
+        keyboard_->loadFile(*picture);
         const KeyboardGeometry::LayoutPlacement placement = *KeyboardGeometry::placement(layout);
         outline(KeyboardGeometry::kBackslash)->setGeometry(placement.backslash);
         outline(KeyboardGeometry::kRightShift)->setGeometry(placement.rightShift);
         outline(KeyboardGeometry::kBackspace)->setGeometry(placement.backspace);
     }
     if (settings_.keyboardPreview() == 0) {
-        Image3->loadFile(ExerciseAppearance::kKeyboardPlaceholder);
+        keyboard_->loadFile(ExerciseAppearance::kKeyboardPlaceholder);
         keyboardPreviewOn_ = false;
     }
 
     if (const auto colour = ExerciseAppearance::letterColour(settings_.letterColour())) {
-        for (TextLabel* label : {Label17, TextLines[0], TextLines[1], TextLines[2], TextLines[3], TextLines[4],
-                                 TextLines[5]}) {
+        for (TextLabel* label : {target_, textLines_[0], textLines_[1], textLines_[2], textLines_[3], textLines_[4],
+                                 textLines_[5]}) {
             QPalette pal = label->palette();
             pal.setColor(QPalette::WindowText, toColor(*colour));
             label->setPalette(pal);
         }
     }
     if (const auto fill = ExerciseAppearance::boardFill(settings_.boardColour()))
-        Shape68->setBrush(toColor(fill->colour), fill->crossHatch ? Qt::CrossPattern : Qt::SolidPattern);
+        board_->setBrush(toColor(fill->colour), fill->crossHatch ? Qt::CrossPattern : Qt::SolidPattern);
 
-    Label2->setText(Label2->text() + QStringLiteral(" (") + settings_.currentUser() + QLatin1Char(')'));
+    title_->setText(title_->text() + QStringLiteral(" (") + settings_.currentUser() + QLatin1Char(')'));
 }

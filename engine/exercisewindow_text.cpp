@@ -46,32 +46,32 @@ void ExerciseWindow::prepareTextDrill()
     applyAnswer(run_.beginText(read.lines));
 }
 
-void ExerciseWindow::Label22Click()
+void ExerciseWindow::drawClicked()
 {
     if (!run_.drawTextSet())
         return;
-    Timer2->stop();
-    Timer2->start();
-    Label1->hide();
-    Image7->show();
-    Image7Movie->start();
-    MediaPlayer1->setFileName(ProgramFolder::file(kDrawSound));
-    if (MediaPlayer1->open())
-        MediaPlayer1->play();
+    drawDisplay_->stop();
+    drawDisplay_->start();
+    textSetNumber_->hide();
+    drawAnimation_->show();
+    drawAnimationMovie_->start();
+    keySounds_->setFileName(ProgramFolder::file(kDrawSound));
+    if (keySounds_->open())
+        keySounds_->play();
 }
 
-void ExerciseWindow::Timer2Timer()
+void ExerciseWindow::drawDisplayTicked()
 {
-    Label1->setText(QString::number(run_.state().TextSetNumber));
+    textSetNumber_->setText(QString::number(run_.state().TextSetNumber));
     // One write after each draw is all the display needs.
-    Timer2->stop();
+    drawDisplay_->stop();
 }
 
-void ExerciseWindow::MediaPlayer1Notify()
+void ExerciseWindow::drawSoundEnded()
 {
     if (!run_.isTextDrill())
         return;
-    Label1->show();
-    Image7->hide();
-    Image7Movie->stop();
+    textSetNumber_->show();
+    drawAnimation_->hide();
+    drawAnimationMovie_->stop();
 }

@@ -11,7 +11,8 @@ CuePlayer::CuePlayer(QObject* owner, const QString& playerName, std::initializer
 
 void CuePlayer::play(const QString& cue)
 {
-    playCue(*player_, cues_, cue);
+    if (Cues::recognises(cues_, cue))
+        playFile(*player_, Cues::fileOf(cue));
 }
 
 void CuePlayer::close()

@@ -1,7 +1,5 @@
 #include "media/cues.h"
 
-#include "media/mediaplayer.h"
-
 #include <array>
 #include <utility>
 
@@ -37,10 +35,4 @@ bool Cues::recognises(std::initializer_list<const char*> names, const QString& c
         if (cue == QLatin1String(name))
             return true;
     return false;
-}
-
-void playCue(MediaPlayer& player, std::initializer_list<const char*> names, const QString& cue)
-{
-    if (Cues::recognises(names, cue))
-        playFile(player, Cues::fileOf(cue));
 }

@@ -119,7 +119,7 @@ void create(const SettingsRecord& record);
 // Reads record 0, lets `change` edit it and writes it back, all under one lock.
 SettingsRecord update(const std::function<void(SettingsRecord&)>& change);
 
-// Load-or-create (the main menu's Czytaj_Ustawienia and the dialog's opening):
+// Load-or-create (the main menu's settings reading and the dialog's opening):
 // the file's record, or `copy` with the defaults applied and written as a new
 // file when there is none.
 SettingsRecord loadOrCreate(const SettingsRecord& copy);

@@ -3,7 +3,7 @@
 // menu's Start.
 
 #include "app/course.h"
-#include "app/menulayout.h"
+#include "app/introlayout.h"
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
 #include "common/application.h"
@@ -244,7 +244,7 @@ void IntroTest::firstStartCreatesTheSettings()
     UserAtShow login(f.windows->course().message());
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), SettingsRecord::defaults().bytes());
-    QCOMPARE(f.menu->MainSettings(), SettingsRecord::defaults());
+    QCOMPARE(f.menu->settings(), SettingsRecord::defaults());
     QVERIFY(!login.shown);
     QVERIFY(!f.windows->course().message()->isVisible());
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
+#include "app/menulayout.h"
 #include "common/controls.h"
 #include "coursewindows.h"
 #include "engine/exerciselayout.h"
@@ -16,6 +17,7 @@
 #include "engine/keymissmarks.h"
 #include "media/keyboardlayout.h"
 #include "results/messagewindow.h"
+#include "support/exercisecontrols.h"
 #include "support/headless.h"
 #include "support/scriptedrandom.h"
 #include "support/scriptedrun.h"
@@ -59,6 +61,7 @@ private:
     void openExercise(int n);
     MainMenuWindow* menu() const { return course_->course().mainMenu(); }
     ExerciseWindow* exercise() const { return course_->course().exercise(); }
+    TextLabel* exerciseNotice() const { return controlOf<TextLabel>(*exercise(), ExerciseLayout::kLayoutNotice); }
 
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<CourseWindows> course_;
@@ -92,49 +95,50 @@ void KeyboardNoticesTest::openExercise(int n)
 void KeyboardNoticesTest::noticesFollowTheLayout()
 {
     QCOMPARE(course_->course().layoutCheck()->missingLetters(), QStringLiteral("ąćęłńóśźż"));
-    QVERIFY(menu()->LayoutNotice->isVisible());
-    QCOMPARE(menu()->LayoutNotice->text(), kMenuNotice);
-    QCOMPARE(menu()->LayoutNotice->geometry(), QRect(290, 482, 470, 26));
+    const auto* menuNotice = controlOf<TextLabel>(*menu(), MenuLayout::kLayoutNotice);
+    QVERIFY(menuNotice->isVisible());
+    QCOMPARE(menuNotice->text(), kMenuNotice);
+    QCOMPARE(menuNotice->geometry(), QRect(290, 482, 470, 26));
     // It lies over the background, which still takes the pointer and ends the highlights.
-    QCOMPARE(menu()->childAt(menu()->LayoutNotice->geometry().center()), menu()->Image1);
+    QCOMPARE(menu()->childAt(menuNotice->geometry().center()), controlOf<Picture>(*menu(), MenuLayout::kBackground));
     saveGrab(menu(), QStringLiteral("menu-notice"));
 
     openExercise(24);
-    QVERIFY(exercise()->LayoutNotice->isVisible());
-    const QString notice = exercise()->LayoutNotice->text();
+    QVERIFY(exerciseNotice()->isVisible());
+    const QString notice = exerciseNotice()->text();
     for (const QString& part : {QStringLiteral("ą ć ę ł ń ó ś ź ż"), QStringLiteral("„Polski”"),
                                 QStringLiteral("setxkbmap pl")})
         QVERIFY2(notice.contains(part), qPrintable(notice));
-    QVERIFY(ExerciseLayout::Shape68.contains(exercise()->LayoutNotice->geometry()));
+    QVERIFY(ExerciseLayout::kBoard.rect.contains(exerciseNotice()->geometry()));
     saveGrab(exercise(), QStringLiteral("exercise24-notice"));
 
     // START takes it away for the run; back to idle it returns.
-    exercise()->Label21Click();
-    QVERIFY(exercise()->LayoutNotice->isHidden());
-    exercise()->Label21Click();
+    exercise()->startStopClicked();
+    QVERIFY(exerciseNotice()->isHidden());
+    exercise()->startStopClicked();
     course_->course().message()->Label1Click();
-    QVERIFY(exercise()->LayoutNotice->isVisible());
+    QVERIFY(exerciseNotice()->isVisible());
 
     // Exercise 1 has no Polish letters.
     exercise()->close();
     openExercise(1);
-    QVERIFY(exercise()->LayoutNotice->isHidden());
+    QVERIFY(exerciseNotice()->isHidden());
     exercise()->close();
 
     openExercise(24);
-    QVERIFY(exercise()->LayoutNotice->isVisible());
+    QVERIFY(exerciseNotice()->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
-    QTRY_VERIFY(exercise()->LayoutNotice->isHidden());
-    QTRY_VERIFY(menu()->LayoutNotice->isHidden());
+    QTRY_VERIFY(exerciseNotice()->isHidden());
+    QTRY_VERIFY(menuNotice->isHidden());
     QCOMPARE(course_->course().layoutCheck()->missingLetters(), QString());
 
     // A layout with some of the letters: the exercise names only the rest.
     QVERIFY(setLayout(QStringLiteral("hu")));
-    QTRY_VERIFY(exercise()->LayoutNotice->isVisible());
-    QVERIFY(exercise()->LayoutNotice->text().contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
-    QVERIFY(menu()->LayoutNotice->isVisible());
+    QTRY_VERIFY(exerciseNotice()->isVisible());
+    QVERIFY(exerciseNotice()->text().contains(QStringLiteral("liter: ą ć ę ń ś ź ż.")));
+    QVERIFY(menuNotice->isVisible());
     QVERIFY(setLayout(QStringLiteral("pl")));
-    QTRY_VERIFY(exercise()->LayoutNotice->isHidden());
+    QTRY_VERIFY(exerciseNotice()->isHidden());
     exercise()->close();
 }
 
@@ -144,13 +148,13 @@ void KeyboardNoticesTest::missedKeysOnTheKeyboard()
     exercise()->setRandomSource(std::make_unique<ScriptedRandom>(run.draws));
     openExercise(1);
     exercise()->activateWindow();
-    QTest::mouseClick(exercise()->windowHandle(), Qt::LeftButton, {}, ExerciseLayout::Label21.center());
+    QTest::mouseClick(exercise()->windowHandle(), Qt::LeftButton, {}, ExerciseLayout::kStartStop.rect.center());
     for (const QChar ch : run.typed)
         QTest::sendKeyEvent(QTest::Click, exercise(), ch == u' ' ? Qt::Key_Space : Qt::Key(ch.toUpper().unicode()),
                             QString(ch), Qt::NoModifier);
-    QVERIFY(exercise()->MissMarks->isVisible());
+    QVERIFY(controlOf<KeyMissMarks>(*exercise(), QStringLiteral("MissMarks"))->isVisible());
     QList<QPair<int, KeyMisses::Tint>> marked;
-    for (const KeyMissMarks::Mark& mark : exercise()->MissMarks->marks())
+    for (const KeyMissMarks::Mark& mark : controlOf<KeyMissMarks>(*exercise(), QStringLiteral("MissMarks"))->marks())
         marked.append({mark.shape, mark.tint});
     const QList<QPair<int, KeyMisses::Tint>> expected{
         {36, KeyMisses::Tint::Once}, {37, KeyMisses::Tint::Few}, {61, KeyMisses::Tint::Many}};
@@ -160,9 +164,9 @@ void KeyboardNoticesTest::missedKeysOnTheKeyboard()
     saveGrab(exercise(), QStringLiteral("exercise1-marks"));
     course_->course().message()->Label1Click();
 
-    exercise()->Label21Click();
-    QVERIFY(exercise()->MissMarks->isHidden());
-    exercise()->Label21Click();
+    exercise()->startStopClicked();
+    QVERIFY(controlOf<KeyMissMarks>(*exercise(), QStringLiteral("MissMarks"))->isHidden());
+    exercise()->startStopClicked();
     course_->course().message()->Label1Click();
     exercise()->close();
 }

@@ -3,6 +3,7 @@
 // Mouse events go to the hot-spot centres of the menu's layout table.
 
 #include "app/course.h"
+#include "app/aboutlayout.h"
 #include "app/menulayout.h"
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
@@ -15,6 +16,7 @@
 #include "engine/exercisewindow.h"
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
+#include "support/exercisecontrols.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -35,7 +37,7 @@ constexpr QPoint kBackground{140, 210};
 
 QPoint centreOf(int item)
 {
-    return L::kItems[static_cast<std::size_t>(item)].spot.center();
+    return L::kItems[static_cast<std::size_t>(item)].spot.rect.center();
 }
 
 // One started menu over a fresh program folder; `prepare` runs before Start.
@@ -67,20 +69,38 @@ struct MenuFixture {
     void hover(int item) const { moveTo(menu, centreOf(item)); }
     void click(int item) const { clickAt(menu, centreOf(item)); }
     void clickLine(int index) const { clickAt(menu, L::line(index).center()); }
+    // The menu's controls, found by their designer names.
+    template <typename Control>
+    Control* control(const QString& name) const
+    {
+        return controlOf<Control>(*menu, name);
+    }
+    HotSpot* item(int i) const
+    {
+        return controlOf<HotSpot>(*menu, L::kItems[static_cast<std::size_t>(i)].spot);
+    }
+    Picture* highlight(int i) const
+    {
+        return controlOf<Picture>(*menu, L::kItems[static_cast<std::size_t>(i)].highlight);
+    }
+    HotSpot* line(int i) const { return control<HotSpot>(QStringLiteral("Label%1").arg(L::kFirstLineLabel + i)); }
+    Picture* marker(int i) const { return control<Picture>(QStringLiteral("Image%1").arg(L::kFirstMarkerImage + i)); }
+    QTimer* panelSlide() const { return control<QTimer>(QStringLiteral("Timer1")); }
     QSet<int> litHighlights() const
     {
         QSet<int> lit;
         for (int i = 0; i < L::kItemCount; ++i)
-            if (menu->highlights[static_cast<std::size_t>(i)]->isVisible())
+            if (highlight(i)->isVisible())
                 lit.insert(i);
         return lit;
     }
     bool submenuShown() const
     {
-        for (HotSpot* line : menu->lines)
-            if (!line->isVisible())
+        for (int i = 0; i < L::kLineCount; ++i)
+            if (!line(i)->isVisible())
                 return false;
-        return menu->Image16->isVisible() && menu->Image20->isVisible();
+        return controlOf<Picture>(*menu, L::kSubmenuHeader)->isVisible() &&
+               controlOf<Picture>(*menu, L::kLessonPanel)->isVisible();
     }
 
     TestFolder folder;
@@ -98,7 +118,7 @@ void writeSettings(TestFolder& folder, const std::function<void(SettingsRecord&)
 
 QImage panelContent(const MainMenuWindow* menu)
 {
-    return menu->Image20->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    return controlOf<Picture>(*menu, L::kLessonPanel)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -133,11 +153,11 @@ void MainMenuTest::startShowsOnlyTheHotSpots()
 {
     MenuFixture f;
     QCOMPARE(f.litHighlights(), QSet<int>());
-    for (Picture* marker : f.menu->markers)
-        QVERIFY(!marker->isVisible());
+    for (int i = 0; i < L::kLineCount; ++i)
+        QVERIFY(!f.marker(i)->isVisible());
     QVERIFY(!f.submenuShown());
     for (int i = 0; i < L::kItemCount; ++i) {
-        const HotSpot* spot = f.menu->hotSpots[static_cast<std::size_t>(i)];
+        const HotSpot* spot = f.item(i);
         QVERIFY(spot->isVisible());
         QCOMPARE(spot->cursor().shape(), Qt::PointingHandCursor);
         if (i >= L::Pomoc)
@@ -145,9 +165,9 @@ void MainMenuTest::startShowsOnlyTheHotSpots()
     }
     QCOMPARE(f.menu->size(), QSize(L::kWidth, L::kHeight));
     QVERIFY((f.menu->frameGeometry().center() - f.menu->screen()->geometry().center()).manhattanLength() <= 2);
-    QVERIFY(!f.menu->Timer1->isActive());
-    QCOMPARE(f.menu->SelectedLesson(), 0);
-    QCOMPARE(f.menu->MainSettings(), SettingsRecord::defaults());
+    QVERIFY(!f.panelSlide()->isActive());
+    QCOMPARE(f.menu->selectedLesson(), 0);
+    QCOMPARE(f.menu->settings(), SettingsRecord::defaults());
 }
 
 void MainMenuTest::hoverCueSoundsOncePerEntry_data()
@@ -171,19 +191,21 @@ void MainMenuTest::hoverCueSoundsOncePerEntry()
     });
     QCOMPARE(f.folder.exists(QStringLiteral("fx_snd/key_pk.wav")), soundFile);
     QVERIFY(f.folder.exists(QStringLiteral("fx_snd/key_kli1.wav")));
-    const QRect lesson = L::kItems[L::Lekcja1].spot;
+    const QRect lesson = L::kItems[L::Lekcja1].spot.rect;
     for (QPoint p : {lesson.center(), lesson.topLeft() + QPoint(2, 2), lesson.bottomRight() - QPoint(2, 2)})
         moveTo(f.menu, p);
     QCOMPARE(f.count("pyk"), 1);
-    QVERIFY(f.menu->MenuCuePlayed());
-    QVERIFY(f.menu->MediaPlayer1->fileName().endsWith(QStringLiteral("fx_snd/key_pk.wav")));
+    QVERIFY(f.menu->hoverCuePlayed());
+    QVERIFY(f.control<MediaPlayer>(QStringLiteral("MediaPlayer1"))
+                ->fileName()
+                .endsWith(QStringLiteral("fx_snd/key_pk.wav")));
 
     // Straight into another item, without the background in between: still silent.
     f.hover(L::Gra);
     QCOMPARE(f.count("pyk"), 1);
 
     moveTo(f.menu, kBackground);
-    QVERIFY(!f.menu->MenuCuePlayed());
+    QVERIFY(!f.menu->hoverCuePlayed());
     f.hover(L::Lekcja1);
     QCOMPARE(f.count("pyk"), 2);
 
@@ -259,7 +281,7 @@ void MainMenuTest::submenuMarkerFollowsThePointer()
     for (int line : {2, 7}) {
         moveTo(f.menu, L::line(line).center());
         for (int i = 0; i < L::kLineCount; ++i)
-            QCOMPARE(f.menu->markers[static_cast<std::size_t>(i)]->isVisible(), i == line);
+            QCOMPARE(f.marker(i)->isVisible(), i == line);
         // The main highlights are not touched, and no sound plays.
         QCOMPARE(f.litHighlights(), QSet<int>{L::Konfiguracja});
     }
@@ -267,8 +289,8 @@ void MainMenuTest::submenuMarkerFollowsThePointer()
     f.clickLine(3);
     QCOMPARE(f.cues->count(), cuesBefore);
     moveTo(f.menu, kBackground);
-    for (Picture* marker : f.menu->markers)
-        QVERIFY(!marker->isVisible());
+    for (int i = 0; i < L::kLineCount; ++i)
+        QVERIFY(!f.marker(i)->isVisible());
 }
 
 void MainMenuTest::aboutClickedTwiceClicksOnce()
@@ -315,19 +337,21 @@ void MainMenuTest::submenuLineOpensItsExercise()
     ExerciseWindow* screen = f.windows->course().exercise();
     // A run of another exercise left with one error.
     screen->cwiczenie(1);
-    screen->Label21Click();
+    screen->startStopClicked();
     screen->FormKeyPress('~');
     QCOMPARE(screen->state().ErrorCount, 1);
 
     f.click(L::lessonItem(lesson));
-    QCOMPARE(f.menu->SelectedLesson(), lesson);
+    QCOMPARE(f.menu->selectedLesson(), lesson);
     QVERIFY(f.submenuShown());
     QCOMPARE(f.count("klik1"), 1);
 
     f.clickLine(line - 1);
     QCOMPARE(int(screen->state().ExerciseNumber), exercise);                      // cwiczenie
-    QVERIFY(screen->Label2->text().startsWith(Catalogue::title(exercise)));          // cwiczenie
-    QCOMPARE(screen->Image5->loadedFile(), Catalogue::boardPicture(exercise));       // cwiczenie
+    // cwiczenie:
+    QVERIFY(controlOf<TextLabel>(*screen, ExerciseLayout::kTitle)->text().startsWith(Catalogue::title(exercise)));
+    QCOMPARE(controlOf<Picture>(*screen, ExerciseLayout::kLessonBoard)->loadedFile(),
+             Catalogue::boardPicture(exercise));
     QCOMPARE(screen->state().ErrorCount, 0);                                          // Ruszaj1
     QVERIFY(screen->isVisible());
     QVERIFY(f.submenuShown());
@@ -355,8 +379,8 @@ void MainMenuTest::submenuAfterAnotherItem()
     moveTo(f.menu, kBackground);
     f.click(item);
     QCOMPARE(f.submenuShown(), kept);
-    for (HotSpot* line : f.menu->lines)
-        QCOMPARE(line->isVisible(), kept);
+    for (int i = 0; i < L::kLineCount; ++i)
+        QCOMPARE(f.line(i)->isVisible(), kept);
     QCOMPARE(f.count("klik1"), 2);
 }
 
@@ -364,37 +388,37 @@ void MainMenuTest::panelSlidesUpAndHolds()
 {
     MenuFixture f;
     f.click(L::Lekcja1);
-    QVERIFY(f.menu->Timer1->isActive());
-    QCOMPARE(f.menu->PanelTop(), 0);
+    QVERIFY(f.panelSlide()->isActive());
+    QCOMPARE(f.menu->panelTop(), 0);
     const QImage picture = loadProgramImage(QString::fromLatin1(L::kPanelPictures[0]))
                                .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), L::kPanelPictureSize);
-    QCOMPARE(panelContent(f.menu), picture.copy(L::Image20.translated(-L::Image20.topLeft())));
+    QCOMPARE(panelContent(f.menu), picture.copy(L::kLessonPanel.rect.translated(-L::kLessonPanel.rect.topLeft())));
 
-    QTRY_COMPARE(f.menu->PanelTop(), -150);
+    QTRY_COMPARE(f.menu->panelTop(), -150);
     // Held at the top; with nothing left to move the timer rests.
-    QTRY_VERIFY(!f.menu->Timer1->isActive());
-    f.menu->Timer1Timer();
-    QCOMPARE(f.menu->PanelTop(), -150);
-    QCOMPARE(panelContent(f.menu), picture.copy(QRect(QPoint(0, 150), L::Image20.size())));
+    QTRY_VERIFY(!f.panelSlide()->isActive());
+    f.menu->panelSlideTicked();
+    QCOMPARE(f.menu->panelTop(), -150);
+    QCOMPARE(panelContent(f.menu), picture.copy(QRect(QPoint(0, 150), L::kLessonPanel.rect.size())));
 
     // Another lesson starts again from the top.
     f.click(L::Lekcja3);
-    QCOMPARE(f.menu->PanelTop(), 0);
-    QCOMPARE(f.menu->SelectedLesson(), 3);
+    QCOMPARE(f.menu->panelTop(), 0);
+    QCOMPARE(f.menu->selectedLesson(), 3);
 }
 
 void MainMenuTest::panelAsHighAsThePanelNeverMoves()
 {
     MenuFixture f({"fx_snd"}, [](TestFolder& folder) {
         QDir(folder.path()).mkdir(QStringLiteral("fx_mov"));
-        QImage picture(L::Image20.size(), QImage::Format_RGB32);
+        QImage picture(L::kLessonPanel.rect.size(), QImage::Format_RGB32);
         picture.fill(QColor(10, 120, 200));
         QVERIFY2(picture.save(folder.file(QStringLiteral("fx_mov/panel_1_1.bmp")), "BMP"), "fixture picture");
     });
     f.click(L::Lekcja1);
-    QTRY_VERIFY(!f.menu->Timer1->isActive());
-    QCOMPARE(f.menu->PanelTop(), 0);
+    QTRY_VERIFY(!f.panelSlide()->isActive());
+    QCOMPARE(f.menu->panelTop(), 0);
     QCOMPARE(panelContent(f.menu).pixelColor(100, 140), QColor(10, 120, 200));
 }
 
@@ -407,7 +431,7 @@ void MainMenuTest::missingPanelPictureLeavesThePanelEmpty()
     QVERIFY(error.shown);
     QVERIFY(error.text.contains(QStringLiteral("panel_2_1.bmp")));
     QVERIFY(f.submenuShown());
-    QVERIFY(!f.menu->Timer1->isActive());
+    QVERIFY(!f.panelSlide()->isActive());
     QCOMPARE(panelContent(f.menu).pixelColor(100, 70), QColor(Qt::black));
     // The lines work all the same.
     f.clickLine(0);
@@ -455,7 +479,7 @@ void MainMenuTest::escapeAnsweredNoChangesNothing()
 
     QVERIFY(f.menu->isVisible());
     QVERIFY(f.submenuShown());
-    QCOMPARE(f.menu->SelectedLesson(), 2);
+    QCOMPARE(f.menu->selectedLesson(), 2);
     QCOMPARE(f.litHighlights(), lit);
     QCOMPARE(f.folder.read("konfig.dat"), settings);
 

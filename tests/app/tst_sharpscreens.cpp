@@ -16,6 +16,7 @@
 #include "app/mainmenuwindow.h"
 #include "common/controls.h"
 #include "coursewindows.h"
+#include "support/controlof.h"
 #include "settings/configdialogdriver.h"
 #include "engine/exercisewindow.h"
 #include "game/gamewindow.h"
@@ -227,13 +228,14 @@ void SharpScreensTest::lessonPanelSlides()
     menu->Start();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const qreal ratio = menu->devicePixelRatioF();
-    emit menu->hotSpots[L::Lekcja1]->clicked();
-    QCOMPARE(menu->PanelTop(), 0);
-    QTRY_VERIFY(!menu->Timer1->isActive());
-    QCOMPARE(menu->PanelTop(), -L::kPanelLeadIn);
+    emit controlOf<HotSpot>(*menu, L::kItems[L::Lekcja1].spot)->clicked();
+    QCOMPARE(menu->panelTop(), 0);
+    QTRY_VERIFY(!controlOf<QTimer>(*menu, QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(menu->panelTop(), -L::kPanelLeadIn);
 
-    const QImage shown = menu->Image20->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), L::Image20.size() * ratio);
+    const QImage shown =
+        controlOf<Picture>(*menu, L::kLessonPanel)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), L::kLessonPanel.rect.size() * ratio);
     const QImage picture = loadProgramImage(QString::fromLatin1(L::kPanelPictures[0]), ratio)
                                .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), L::kPanelPictureSize * ratio);

@@ -178,11 +178,11 @@ Window Installed::toMenu(Course& course, const QString& step)
 
 void Installed::runExercise(Course& course, const Window& menu, int line, bool finish, const QString& step)
 {
-    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::lessonItem(1)].spot);
+    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::lessonItem(1)].spot.rect);
     course.clickCentre(menu, MenuLayout::line(line - 1));
     QVERIFY2(course.waitForWindow(ExerciseLayout::kWidth, ExerciseLayout::kHeight), "no exercise screen");
     const Window exercise = *course.window(ExerciseLayout::kWidth, ExerciseLayout::kHeight);
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     QTest::qWait(300);
     course.screenshot(step + QStringLiteral("-exercise"));

@@ -229,7 +229,7 @@ int Journeys::correctKeyPeak(Course& course, const Window& menu, const QString& 
     const Window exercise = openExercise(course, menu, 1, 1, step);
     if (QTest::currentTestFailed())
         return -1;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     int shape = 0;
     waitFor([&] {
@@ -272,7 +272,7 @@ void Journeys::allWrongKeysFinishLessonOneLineOne()
     const Window exercise = openExercise(course, menu, 1, 1, QStringLiteral("2-all-wrong"));
     if (QTest::currentTestFailed())
         return;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     QTest::qWait(300);
     const QImage running = course.screenshot(QStringLiteral("2-all-wrong-running"));
@@ -309,7 +309,7 @@ void Journeys::sentencesTypedExactlyScoreFullPrecision()
     QStringList lines;
     for (int i = 0; i < 6; ++i)
         lines << Record::readShortString(lessons, 1266 + 211 * i, 210);
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     course.screenshot(QStringLiteral("3-sentences-running"));
     for (const QString& line : lines) {
@@ -332,7 +332,7 @@ void Journeys::escapeRecordsAnInterruptedRun()
     const Window exercise = openExercise(course, menu, 1, 1, QStringLiteral("4-escape"));
     if (QTest::currentTestFailed())
         return;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     course.keys(QStringLiteral("f"), 20);
     course.key(QStringLiteral("Escape"));
@@ -359,9 +359,9 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
 
     // Untick "odgłos stukania klawiszy" in the configuration dialog and apply it.
     const Window exercise = *course.window(kExercise.width(), kExercise.height());
-    course.clickCentre(exercise, ExerciseLayout::Label19);
+    course.clickCentre(exercise, ExerciseLayout::kBackToMenu.rect);
     QVERIFY2(course.waitForNoWindow(kExercise.width(), kExercise.height()), "the exercise did not close");
-    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot);
+    course.clickCentre(menu, MenuLayout::kItems[MenuLayout::Konfiguracja].spot.rect);
     QVERIFY2(course.waitForWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "no configuration dialog");
     const Window dialog = *course.window(ConfigLayout::kWidth, ConfigLayout::kHeight);
     // The caption of the check box on the first page, below the tab bar.
@@ -436,7 +436,7 @@ void Journeys::everyWindowOpensFromTheMenu()
     };
     for (const auto& screen : screens) {
         const QString step = QStringLiteral("7-windows-") + QLatin1String(screen.name);
-        course.clickCentre(menu, kItems[screen.item].spot);
+        course.clickCentre(menu, kItems[screen.item].spot.rect);
         QVERIFY2(course.waitForWindow(771, 540), qPrintable(step));
         const Window w = *course.window(771, 540);
         course.moveTo(w, {400, 300});
@@ -450,7 +450,7 @@ void Journeys::everyWindowOpensFromTheMenu()
         QVERIFY2(course.waitForNoWindow(771, 540), qPrintable(step + QStringLiteral(" did not close")));
     }
 
-    course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot);
+    course.clickCentre(menu, kItems[MenuLayout::Konfiguracja].spot.rect);
     QVERIFY2(course.waitForWindow(554, 437), "no configuration dialog");
     const Window dialog = *course.window(554, 437);
     QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-configuration"), dialog.geometry), dialog.geometry),
@@ -459,13 +459,13 @@ void Journeys::everyWindowOpensFromTheMenu()
     QVERIFY2(course.waitForNoWindow(554, 437), "OK did not close the configuration dialog");
 
     // The About window leaves the help icon free; the help window would cover the About icon.
-    course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot);
+    course.clickCentre(menu, kItems[MenuLayout::OProgramie].spot.rect);
     QVERIFY2(course.waitForWindow(500, 340), "no About window");
     const QRect about = course.window(500, 340)->geometry;
     QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-about"), about), about),
              "the About window is blank");
 
-    course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot);
+    course.clickCentre(menu, kItems[MenuLayout::Pomoc].spot.rect);
     QVERIFY2(course.waitForWindow(680, 560), "no help window");
     const QRect help = course.window(680, 560)->geometry;
     QVERIFY2(notBlank(paintedShot(course, QStringLiteral("7-windows-help"), help), help),
@@ -486,10 +486,10 @@ void Journeys::keysTypingNoCharacterAreNeitherCountedNorSounded()
     const Window exercise = openExercise(course, menu, 3, 3, QStringLiteral("10-no-character"));
     if (QTest::currentTestFailed())
         return;
-    course.clickCentre(exercise, ExerciseLayout::Label21);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
     QTest::qWait(300);
-    const QRect errorCount = ExerciseLayout::Label5.translated(exercise.geometry.topLeft());
+    const QRect errorCount = ExerciseLayout::kErrorCount.rect.translated(exercise.geometry.topLeft());
     const QImage noErrors = course.screenshot(QStringLiteral("10-no-character-start")).copy(errorCount);
 
     int typed = 0;
@@ -551,7 +551,7 @@ void Journeys::twoCopiesFinishingTogetherKeepBothResults()
     const Window secondExercise = openExercise(second, secondMenu, 1, 2, QStringLiteral("11-shared-second"));
     if (QTest::currentTestFailed())
         return;
-    second.clickCentre(secondExercise, ExerciseLayout::Label21);
+    second.clickCentre(secondExercise, ExerciseLayout::kStartStop.rect);
     second.moveTo(secondExercise, {300, 300});
     second.keys(QStringLiteral("q"), 149);
 
@@ -559,7 +559,7 @@ void Journeys::twoCopiesFinishingTogetherKeepBothResults()
     const Window firstExercise = openExercise(first, firstMenu, 1, 1, QStringLiteral("11-shared-first"));
     if (QTest::currentTestFailed())
         return;
-    first.clickCentre(firstExercise, ExerciseLayout::Label21);
+    first.clickCentre(firstExercise, ExerciseLayout::kStartStop.rect);
     first.moveTo(firstExercise, {300, 300});
     first.keys(QStringLiteral("q"), 149);
 

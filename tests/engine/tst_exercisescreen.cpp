@@ -30,9 +30,10 @@ using KeyMisses::Tint;
 QList<QPair<int, Tint>> markedKeys(const ExerciseWindow& form)
 {
     QList<QPair<int, Tint>> keys;
-    if (form.MissMarks->isHidden())
+    const auto* marks = controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks"));
+    if (marks->isHidden())
         return keys;
-    for (const KeyMissMarks::Mark& mark : form.MissMarks->marks())
+    for (const KeyMissMarks::Mark& mark : marks->marks())
         keys.append({mark.shape, mark.tint});
     return keys;
 }
@@ -111,9 +112,9 @@ void ExerciseScreenTest::openingShowsTitleAndBoard()
     QFETCH(QString, board);
     Screen s(exercise);
     QVERIFY(s.exposed());
-    QCOMPARE(s.form.Label2->text(), title);
-    QCOMPARE(s.form.Image5->loadedFile(), board);
-    QCOMPARE(s.form.Image5->geometry(), L::Image5);
+    QCOMPARE(s.at<TextLabel>(L::kTitle)->text(), title);
+    QCOMPARE(s.at<Picture>(L::kLessonBoard)->loadedFile(), board);
+    QCOMPARE(s.at<Picture>(L::kLessonBoard)->geometry(), L::kLessonBoard.rect);
     QCOMPARE(int(s.state().ExerciseNumber), exercise);
 }
 
@@ -122,7 +123,7 @@ void ExerciseScreenTest::missingBoardPictureStopsTheOpening()
     TestFolder empty;
     ExerciseWindow form;
     QVERIFY_THROWS_EXCEPTION(IoError, form.cwiczenie(3));
-    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3"));
+    QCOMPARE(controlOf<TextLabel>(form, L::kTitle)->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3"));
 }
 
 void ExerciseScreenTest::keysWhileIdleDoNothing()
@@ -135,9 +136,9 @@ void ExerciseScreenTest::keysWhileIdleDoNothing()
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
     QCOMPARE(s.messages.callCount, 0);
-    QVERIFY(s.form.Label17->text().isEmpty());
-    QCOMPARE(s.form.Label5->text(), QStringLiteral("0"));
-    QVERIFY(!s.form.Timer1->isActive());
+    QVERIFY(s.target()->text().isEmpty());
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("0"));
+    QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.visibleOutlines().isEmpty());
 }
 
@@ -147,17 +148,17 @@ void ExerciseScreenTest::clockStartsAtTheFirstKey()
     QVERIFY(s.exposed());
     s.start();
     QCOMPARE(s.state().RunState, 1);
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("f"));
+    QCOMPARE(s.target()->text(), QStringLiteral("f"));
     QCOMPARE(s.state().PlannedLength, 150);
-    QCOMPARE(s.form.Gauge1->maxValue(), 150);
-    QCOMPARE(s.form.Gauge2->maxValue(), 150);
+    QCOMPARE(s.at<Gauge>(L::kProgress)->maxValue(), 150);
+    QCOMPARE(s.at<Gauge>(L::kErrors)->maxValue(), 150);
     QVERIFY(s.state().WaitingForFirstKey);
-    QVERIFY(!s.form.Timer1->isActive());
+    QVERIFY(!s.runClock()->isActive());
 
     s.type(u'f');
     QVERIFY(!s.state().WaitingForFirstKey);
-    QVERIFY(s.form.Timer1->isActive());
-    QCOMPARE(s.form.Timer1->interval(), 1000);
+    QVERIFY(s.runClock()->isActive());
+    QCOMPARE(s.runClock()->interval(), 1000);
     QCOMPARE(s.state().TypedCount, 1);
 }
 
@@ -186,9 +187,9 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
             s.tick(75);
     }
     QCOMPARE(s.state().TypedCount, 149);
-    QCOMPARE(s.form.Gauge1->progress(), 149);
-    QCOMPARE(s.form.Gauge2->progress(), std::min(errors, 149));
-    QCOMPARE(s.form.Label5->text(), QString::number(std::min(errors, 149)));
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 149);
+    QCOMPARE(s.at<Gauge>(L::kErrors)->progress(), std::min(errors, 149));
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QString::number(std::min(errors, 149)));
     QCOMPARE(s.messages.callCount, 0);
 
     s.type(errors == 150 ? u'a' : u'f');
@@ -201,19 +202,19 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
     QCOMPARE(call.speedText, QStringLiteral("120 zn/min"));
     QCOMPARE(call.precisionText, precision);
     QCOMPARE(call.gradeText, grade);
-    QCOMPARE(s.form.Label7->text(), call.speedText);
-    QCOMPARE(s.form.Label8->text(), call.precisionText);
-    QCOMPARE(s.form.Label9->text(), call.gradeText);
-    QVERIFY(!s.form.Label18->text().isEmpty());
+    QCOMPARE(s.at<TextLabel>(L::kSpeed)->text(), call.speedText);
+    QCOMPARE(s.at<TextLabel>(L::kPrecision)->text(), call.precisionText);
+    QCOMPARE(s.at<TextLabel>(L::kGrade)->text(), call.gradeText);
+    QVERIFY(!s.at<TextLabel>(L::kComment)->text().isEmpty());
 
     // The run is over; the result stays on the screen.
     QCOMPARE(s.state().RunState, 0);
     QCOMPARE(s.state().TypedCount, 0);
-    QVERIFY(!s.form.Timer1->isActive());
-    QVERIFY(s.form.Label17->text().isEmpty());
-    QVERIFY(s.form.Image6->isVisible());
+    QVERIFY(!s.runClock()->isActive());
+    QVERIFY(s.target()->text().isEmpty());
+    QVERIFY(s.at<Picture>(L::kResultsHeader)->isVisible());
     QVERIFY(s.visibleOutlines().isEmpty());
-    QCOMPARE(s.form.Gauge1->progress(), 150);
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 150);
 
     s.acknowledge();
     s.type(u'f');
@@ -262,11 +263,11 @@ void ExerciseScreenTest::runEndsEarly()
     QCOMPARE(s.state().RunState, 0);
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(s.form.Label5->text(), QStringLiteral("0"));
-    QVERIFY(s.form.Label17->text().isEmpty());
-    QVERIFY(!s.form.Timer1->isActive());
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("0"));
+    QVERIFY(s.target()->text().isEmpty());
+    QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.visibleOutlines().isEmpty());
-    QCOMPARE(s.form.Gauge1->progress(), 0);
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 0);
 
     s.acknowledge();
     s.type(u't');
@@ -284,18 +285,18 @@ void ExerciseScreenTest::startAfterAStopOrAResultBeginsAFreshRun()
     s.start(); // third press
     QCOMPARE(s.state().RunState, 1);
     QCOMPARE(s.state().TypedCount, 0);
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("f"));
+    QCOMPARE(s.target()->text(), QStringLiteral("f"));
     QVERIFY(s.state().WaitingForFirstKey);
 
     for (int i = 0; i < 150; ++i)
         s.type(u'f');
     s.acknowledge();
-    QVERIFY(!s.form.Label7->text().isEmpty());
+    QVERIFY(!s.at<TextLabel>(L::kSpeed)->text().isEmpty());
     s.start();
-    QVERIFY(s.form.Label7->text().isEmpty());
-    QVERIFY(s.form.Label18->text().isEmpty());
-    QVERIFY(s.form.Image6->isHidden());
-    QCOMPARE(s.form.Gauge1->progress(), 0);
+    QVERIFY(s.at<TextLabel>(L::kSpeed)->text().isEmpty());
+    QVERIFY(s.at<TextLabel>(L::kComment)->text().isEmpty());
+    QVERIFY(s.at<Picture>(L::kResultsHeader)->isHidden());
+    QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 0);
     QCOMPARE(s.state().RunState, 1);
 }
 
@@ -306,7 +307,7 @@ void ExerciseScreenTest::outlinesFollowTheTarget()
     s.start();
     QCOMPARE(s.visibleOutlines(), QStringList{"Shape39"}); // f
     s.type(u'f');
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("Space"));
+    QCOMPARE(s.target()->text(), QStringLiteral("Space"));
     QCOMPARE(s.visibleOutlines(), QStringList{"Shape61"});
     s.type(u' ');
     QCOMPARE(s.state().ErrorCount, 0);
@@ -316,7 +317,7 @@ void ExerciseScreenTest::outlinesFollowTheTarget()
     Screen capitals(17, {0, 1});
     QVERIFY(capitals.exposed());
     capitals.start();
-    QCOMPARE(capitals.form.Label17->text(), QStringLiteral("B"));
+    QCOMPARE(capitals.target()->text(), QStringLiteral("B"));
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape53", "Shape59"}));
     capitals.type(u'b'); // small b misses the capital
     QCOMPARE(capitals.state().ErrorCount, 1);
@@ -329,7 +330,7 @@ void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
     QVERIFY(s.exposed());
     s.start();
     s.type(u'n');
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("Enter"));
+    QCOMPARE(s.target()->text(), QStringLiteral("Enter"));
     QCOMPARE(s.visibleOutlines(), QStringList{"Image9"});
 
     // Keyboard layout 4: the backslash outline is 50 px wide above a one-row Enter.
@@ -345,7 +346,7 @@ void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
     QVERIFY(backspace.exposed());
     backspace.start();
     backspace.type(u'=');
-    QCOMPARE(backspace.form.Label17->text(), QStringLiteral("Backspace"));
+    QCOMPARE(backspace.target()->text(), QStringLiteral("Backspace"));
     QCOMPARE(backspace.visibleOutlines(), QStringList{"Shape23"});
     backspace.press(Qt::Key_Backspace);
     QCOMPARE(backspace.state().ErrorCount, 0);
@@ -357,7 +358,7 @@ void ExerciseScreenTest::noOutlinesWithThePreviewOff()
     QVERIFY(s.exposed());
     s.form.setKeyboardPreviewOn(false);
     s.start();
-    QVERIFY(!s.form.Label17->text().isEmpty());
+    QVERIFY(!s.target()->text().isEmpty());
     for (QChar ch : QStringLiteral("ĆxŁ")) {
         s.type(ch);
         QVERIFY(s.visibleOutlines().isEmpty());
@@ -371,18 +372,18 @@ void ExerciseScreenTest::polishLettersAsKeyEvents()
     Screen s(19, {0, 0, 0, 6});
     QVERIFY(s.exposed());
     s.start();
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("ć"));
+    QCOMPARE(s.target()->text(), QStringLiteral("ć"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape51", "Shape66"}));
     s.type(u'ć');
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("ą"));
+    QCOMPARE(s.target()->text(), QStringLiteral("ą"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape36", "Shape66"}));
     s.type(u'a'); // without right Alt
     QCOMPARE(s.state().ErrorCount, 1);
-    QCOMPARE(s.form.Label5->text(), QStringLiteral("1"));
+    QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("1"));
     s.type(u'ą');
     QCOMPARE(s.state().ErrorCount, 1);
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("ź"));
+    QCOMPARE(s.target()->text(), QStringLiteral("ź"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape50", "Shape66"}));
 
     Screen capitals(20, {0, 4});
@@ -391,7 +392,7 @@ void ExerciseScreenTest::polishLettersAsKeyEvents()
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape51", "Shape59", "Shape66"})); // Ć
     capitals.type(u'Ć');
     QCOMPARE(capitals.state().ErrorCount, 0);
-    QCOMPARE(capitals.form.Label17->text(), QStringLiteral("Ó"));
+    QCOMPARE(capitals.target()->text(), QStringLiteral("Ó"));
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape32", "Shape48", "Shape66"}));
 }
 
@@ -400,20 +401,20 @@ void ExerciseScreenTest::ampersandShowsOnceAndMatches()
     Screen s(18, {3, 0});
     QVERIFY(s.exposed());
     s.start();
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("&&"));
+    QCOMPARE(s.target()->text(), QStringLiteral("&&"));
     QCOMPARE(s.visibleOutlines(), (QStringList{"Shape17", "Shape48"}));
 
     // On screen the target reads as one ampersand.
-    TextLabel single(nullptr, QStringLiteral("single"), QRect(QPoint(), L::Label17.size()), 64, true,
+    TextLabel single(nullptr, QStringLiteral("single"), QRect(QPoint(), L::kTarget.rect.size()), 64, true,
                      QStringLiteral("Courier New"));
-    single.setAlignment(s.form.Label17->alignment());
-    single.setPalette(s.form.Label17->palette());
+    single.setAlignment(s.target()->alignment());
+    single.setPalette(s.target()->palette());
     single.setText(QStringLiteral("&"));
-    QCOMPARE(s.form.Label17->grab().toImage(), single.grab().toImage());
+    QCOMPARE(s.target()->grab().toImage(), single.grab().toImage());
 
     s.type(u'&');
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(s.form.Label17->text(), QStringLiteral("%"));
+    QCOMPARE(s.target()->text(), QStringLiteral("%"));
 }
 
 void ExerciseScreenTest::hoverHighlights_data()
@@ -422,12 +423,12 @@ void ExerciseScreenTest::hoverHighlights_data()
     QTest::addColumn<QRect>("over");
     QTest::addColumn<QStringList>("shown");
     const QRect background(20, 300, 10, 10);
-    QTest::newRow("menu, coming from about") << L::Label3 << L::Label19 << QStringList{"Image4"};
-    QTest::newRow("about, coming from menu") << L::Label19 << L::Label3 << QStringList{"Image2"};
-    QTest::newRow("help, coming from about") << L::Label3 << L::Label4 << QStringList{"Image10"};
-    QTest::newRow("START / STOP") << background << L::Label21 << QStringList{"Image8"};
-    QTest::newRow("background, coming from menu") << L::Label19 << background << QStringList{};
-    QTest::newRow("background, coming from START / STOP") << L::Label21 << background << QStringList{};
+    QTest::newRow("menu, coming from about") << L::kAbout.rect << L::kBackToMenu.rect << QStringList{"Image4"};
+    QTest::newRow("about, coming from menu") << L::kBackToMenu.rect << L::kAbout.rect << QStringList{"Image2"};
+    QTest::newRow("help, coming from about") << L::kAbout.rect << L::kHelp.rect << QStringList{"Image10"};
+    QTest::newRow("START / STOP") << background << L::kStartStop.rect << QStringList{"Image8"};
+    QTest::newRow("background, coming from menu") << L::kBackToMenu.rect << background << QStringList{};
+    QTest::newRow("background, coming from START / STOP") << L::kStartStop.rect << background << QStringList{};
 }
 
 void ExerciseScreenTest::hoverHighlights()
@@ -452,10 +453,10 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
     QVERIFY(s.exposed());
     s.start();
     s.type(QStringLiteral("kk"));
-    QVERIFY(s.form.Timer1->isActive());
-    s.click(L::Label19);
+    QVERIFY(s.runClock()->isActive());
+    s.click(L::kBackToMenu.rect);
     QVERIFY(s.form.isHidden());
-    QVERIFY(!s.form.Timer1->isActive());
+    QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.visibleOutlines().isEmpty());
     QCOMPARE(s.messages.callCount, 0);
 
@@ -467,9 +468,9 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
     QVERIFY(s.exposed());
     QCOMPARE(s.state().RunState, 0);
     QCOMPARE(s.state().TypedCount, 0);
-    QVERIFY(s.form.Label17->isVisible());
-    QVERIFY(s.form.Label17->text().isEmpty());
-    QVERIFY(s.form.Label5->isVisible());
+    QVERIFY(s.target()->isVisible());
+    QVERIFY(s.target()->text().isEmpty());
+    QVERIFY(s.at<TextLabel>(L::kErrorCount)->isVisible());
 }
 
 void ExerciseScreenTest::aboutAndHelp()
@@ -477,9 +478,9 @@ void ExerciseScreenTest::aboutAndHelp()
     Screen s(1);
     QSignalSpy about(&s.form, &ExerciseWindow::aboutRequested);
     QVERIFY(s.exposed());
-    s.click(L::Label3);
+    s.click(L::kAbout.rect);
     QCOMPARE(about.count(), 1);
-    verifyHelpIcon(s.folder, [&] { s.click(L::Label4); });
+    verifyHelpIcon(s.folder, [&] { s.click(L::kHelp.rect); });
     QVERIFY(s.form.isVisible());
 }
 
@@ -493,17 +494,17 @@ void ExerciseScreenTest::missedKeysMarkedAfterAFinishedRun()
     const QImage before = s.form.grab().toImage();
     s.start();
     for (int k = 0; k < run.typed.size(); ++k) {
-        QCOMPARE(s.form.Label17->text(), run.targets.at(k) == u' ' ? QStringLiteral("Space") : QString(run.targets.at(k)));
+        QCOMPARE(s.target()->text(), run.targets.at(k) == u' ' ? QStringLiteral("Space") : QString(run.targets.at(k)));
         s.type(run.typed.at(k));
         if (k < run.typed.size() - 1)
-            QVERIFY2(s.form.MissMarks->isHidden(), "no marks while the run goes");
+            QVERIFY2(s.missMarks()->isHidden(), "no marks while the run goes");
     }
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
     QCOMPARE(s.messages.lastCall.precisionText, QStringLiteral("94.0%"));
 
     const QList<QPair<int, Tint>> expected{{36, Tint::Once}, {37, Tint::Few}, {KeyboardGeometry::kSpace, Tint::Many}};
     QCOMPARE(markedKeys(s.form), expected);
-    QVERIFY(s.form.MissMarks->isVisible());
+    QVERIFY(s.missMarks()->isVisible());
     QVERIFY(s.visibleOutlines().isEmpty());
 
     // On the picture: inside each marked key the picture shows through its
@@ -517,14 +518,14 @@ void ExerciseScreenTest::missedKeysMarkedAfterAFinishedRun()
     for (int shape : {38, 39})
         QCOMPARE(after.pixelColor(inside(shape)), before.pixelColor(inside(shape)));
     // The legend says what the tints mean.
-    QVERIFY(s.form.MissMarks->geometry().contains(L::MissLegend));
-    QVERIFY(after.copy(L::MissLegend) != before.copy(L::MissLegend));
+    QVERIFY(s.missMarks()->geometry().contains(L::kMissLegend));
+    QVERIFY(after.copy(L::kMissLegend) != before.copy(L::kMissLegend));
 
     // They stay while the result is read, and the next START clears them.
     s.acknowledge();
     QCOMPARE(markedKeys(s.form), expected);
     s.start();
-    QVERIFY(s.form.MissMarks->isHidden());
+    QVERIFY(s.missMarks()->isHidden());
     QVERIFY(markedKeys(s.form).isEmpty());
     QCOMPARE(s.form.grab().toImage().pixelColor(inside(36)), before.pixelColor(inside(36)));
 }
@@ -553,7 +554,7 @@ void ExerciseScreenTest::noMarksAfterARunEndedEarly()
     else
         s.tick(ExerciseRun::kTimeLimitSeconds);
     QCOMPARE(s.messages.callCount, 1);
-    QVERIFY(s.form.MissMarks->isHidden());
+    QVERIFY(s.missMarks()->isHidden());
     QVERIFY(markedKeys(s.form).isEmpty());
 }
 
@@ -566,8 +567,8 @@ void ExerciseScreenTest::marksGoWhenTheScreenIsLeft()
     s.type(run.typed);
     QCOMPARE(markedKeys(s.form), (QList<QPair<int, Tint>>{{38, Tint::Few}}));
     s.acknowledge();
-    s.click(L::Label19);
-    QVERIFY(s.form.MissMarks->isHidden());
+    s.click(L::kBackToMenu.rect);
+    QVERIFY(s.missMarks()->isHidden());
     // Opened again from the menu: a clean keyboard.
     s.form.cwiczenie(1);
     s.form.Ruszaj1();

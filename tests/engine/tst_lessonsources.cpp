@@ -6,6 +6,7 @@
 #include "engine/exerciselayout.h"
 #include "engine/lessonfile.h"
 #include "engine/exercisewindow.h"
+#include "support/exercisecontrols.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -65,8 +66,8 @@ void LessonSourcesTest::everyBuiltFileHoldsTheDrawnSets()
 
     // Measured with the font of the screen's own line labels.
     ExerciseWindow screen;
-    const QFontMetrics metrics = screen.TextLines[0]->fontMetrics();
-    const int labelWidth = screen.TextLines[0]->width();
+    const QFontMetrics metrics = textLinesOf(screen)[0]->fontMetrics();
+    const int labelWidth = textLinesOf(screen)[0]->width();
     QCOMPARE(labelWidth, ExerciseLayout::kTextLineWidth);
     int widest = 0;
     for (int set = 0; set < sets; ++set) {

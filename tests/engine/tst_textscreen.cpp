@@ -93,12 +93,12 @@ public:
             folder.write(file, lessonFile(LessonFile::kSetCount));
     }
 
-    void draw() { click(L::Label22); }
+    void draw() { click(L::kDraw.rect); }
 
     QStringList lines() const
     {
         QStringList texts;
-        for (const TextLabel* label : form.TextLines)
+        for (const TextLabel* label : textLines())
             texts << label->text();
         return texts;
     }
@@ -132,7 +132,7 @@ void TextScreenTest::startBeforeAnyDrawUsesSetOne()
     Screen s(22);
     QVERIFY(s.exposed());
     QCOMPARE(s.state().TextSetNumber, 0);
-    QCOMPARE(s.form.Label1->text(), QStringLiteral("1"));
+    QCOMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QStringLiteral("1"));
     QCOMPARE(s.lines(), kEmptyLines);
     s.start();
     QCOMPARE(s.state().RunState, 1);
@@ -141,10 +141,10 @@ void TextScreenTest::startBeforeAnyDrawUsesSetOne()
     QCOMPARE(s.state().ExpectedChar, QStringLiteral("z"));
     QCOMPARE(s.visibleOutlines(), QStringList{"Shape49"});
     QVERIFY(s.state().WaitingForFirstKey);
-    for (const TextLabel* label : s.form.TextLines)
+    for (const TextLabel* label : s.textLines())
         QVERIFY(label->isVisible());
-    QVERIFY(s.form.Label17->isHidden());
-    QVERIFY(s.form.Label22->isHidden());
+    QVERIFY(s.target()->isHidden());
+    QVERIFY(s.at<HotSpot>(L::kDraw)->isHidden());
 }
 
 void TextScreenTest::drawnSetIsTheRecordRead_data()
@@ -161,9 +161,9 @@ void TextScreenTest::drawnSetIsTheRecordRead()
     QVERIFY(s.exposed());
     s.draw();
     QCOMPARE(s.state().TextSetNumber, drawn);
-    QTRY_COMPARE(s.form.Label1->text(), QString::number(drawn));
+    QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QString::number(drawn));
     s.start();
-    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("zestaw %1 ").arg(drawn));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("zestaw %1 ").arg(drawn));
 }
 
 void TextScreenTest::workedExample()
@@ -176,11 +176,11 @@ void TextScreenTest::workedExample()
     QCOMPARE(s.state().PlannedLength, 7 + 1 + 5 + 1 + 1 + 1);
 
     s.type(QStringLiteral("ala m"));
-    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("a "));
-    QVERIFY(s.form.Timer1->isActive()); // the first key started the clock
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("a "));
+    QVERIFY(s.runClock()->isActive()); // the first key started the clock
     s.type(QStringLiteral("a"));
     // Only the appended space was left: the line shows blank while Enter is awaited.
-    QCOMPARE(s.form.TextLines[0]->text(), QString());
+    QCOMPARE(s.textLines()[0]->text(), QString());
     QCOMPARE(s.state().ExpectedChar, kEnter);
     QCOMPARE(s.visibleOutlines(), QStringList{"Image9"});
     QCOMPARE(s.state().TypedCount, 6);
@@ -195,10 +195,10 @@ void TextScreenTest::workedExample()
     QCOMPARE(s.visibleOutlines(), QStringList({"Shape43", "Shape48"}));
     s.type(QStringLiteral("k")); // a small letter for a capital is wrong and still used up
     QCOMPARE(s.state().ErrorCount, 1);
-    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("ot. "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("ot. "));
     s.type(kEnter); // Enter in mid-line: an error that uses up the "o"
     QCOMPARE(s.state().ErrorCount, 2);
-    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("t. "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("t. "));
     s.type(QStringLiteral("t.") + kEnter + kEnter + kEnter);
     QCOMPARE(s.state().RunState, 1);
     QCOMPARE(s.messages.callCount, 0);
@@ -208,7 +208,7 @@ void TextScreenTest::workedExample()
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
     QCOMPARE(s.messages.lastCall.exerciseNumber, 24);
     QCOMPARE(s.state().RunState, 0);
-    QVERIFY(s.form.Label22->isVisible());
+    QVERIFY(s.at<HotSpot>(L::kDraw)->isVisible());
 }
 
 void TextScreenTest::allKeysWrongEndsAfterThePlannedLength()
@@ -226,7 +226,7 @@ void TextScreenTest::allKeysWrongEndsAfterThePlannedLength()
     s.type(QStringLiteral("#"));
     QCOMPARE(s.messages.callCount, 1);
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
-    QCOMPARE(s.messages.lastCall.precisionText, s.form.Label8->text());
+    QCOMPARE(s.messages.lastCall.precisionText, s.at<TextLabel>(L::kPrecision)->text());
 }
 
 void TextScreenTest::longestLineTakes211Presses()
@@ -236,14 +236,14 @@ void TextScreenTest::longestLineTakes211Presses()
     s.folder.write(QStringLiteral("d_wyrazy.fas"), lessonFile(29, {{1, {longest, "koniec"}}}));
     QVERIFY(s.exposed());
     s.start();
-    QCOMPARE(s.form.TextLines[0]->text().size(), 211);
+    QCOMPARE(s.textLines()[0]->text().size(), 211);
     s.type(longest);
     QCOMPARE(s.state().ExpectedChar, kEnter);
-    QCOMPARE(s.form.TextLines[1]->text(), QStringLiteral("koniec "));
+    QCOMPARE(s.textLines()[1]->text(), QStringLiteral("koniec "));
     s.type(kEnter);
     QCOMPARE(s.state().TypedCount, 211);
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("koniec "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("koniec "));
 }
 
 void TextScreenTest::outlinesOfTheExpectedCharacter_data()
@@ -328,7 +328,7 @@ void TextScreenTest::damagedLessonFileStartsNothing()
     s.folder.write(QStringLiteral("zdania.fas"), content);
     QVERIFY(s.exposed());
     s.draw();
-    QTRY_COMPARE(s.form.Label1->text(), QString::number(drawn));
+    QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QString::number(drawn));
     BoxWatcher box;
     box.arm();
     s.start();
@@ -338,7 +338,7 @@ void TextScreenTest::damagedLessonFileStartsNothing()
     QCOMPARE(s.state().RunState, 0);
     QVERIFY(s.form.isVisible());
     QCOMPARE(s.lines(), kEmptyLines);
-    QVERIFY(s.form.Label22->isVisible()); // another set can be drawn
+    QVERIFY(s.at<HotSpot>(L::kDraw)->isVisible()); // another set can be drawn
     s.type(QStringLiteral("zestaw"));
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
@@ -350,22 +350,22 @@ void TextScreenTest::drawOnlyWhileIdle()
     Screen s(21, 7);
     QVERIFY(s.exposed());
     s.start();
-    s.form.Label22Click(); // hidden during a run; even a direct call does nothing
+    s.form.drawClicked(); // hidden during a run; even a direct call does nothing
     QCOMPARE(s.state().TextSetNumber, 1);
-    QVERIFY(!s.form.Timer2->isActive());
-    QVERIFY(s.form.Image7->isHidden());
+    QVERIFY(!controlOf<QTimer>(s.form, QStringLiteral("Timer2"))->isActive());
+    QVERIFY(s.at<Picture>(L::kDrawAnimation)->isHidden());
 
     s.start(); // stop: the run is reported as interrupted and the screen is idle again
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
     s.acknowledge();
     s.draw();
     QCOMPARE(s.state().TextSetNumber, 7);
-    QVERIFY(s.form.Label1->isHidden());
-    QVERIFY(!s.form.Image7->isHidden());
-    QCOMPARE(s.form.Image7Movie->state(), QMovie::Running);
-    QCOMPARE(s.form.Image7Movie->frameCount(), 6);
-    QCOMPARE(s.form.Image7Movie->nextFrameDelay(), 70);
-    QCOMPARE(s.form.Image7Movie->currentPixmap().size(), L::Image7.size());
+    QVERIFY(s.at<TextLabel>(L::kTextSetNumber)->isHidden());
+    QVERIFY(!s.at<Picture>(L::kDrawAnimation)->isHidden());
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->state(), QMovie::Running);
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->frameCount(), 6);
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->nextFrameDelay(), 70);
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->currentPixmap().size(), L::kDrawAnimation.rect.size());
 }
 
 void TextScreenTest::drawRevealsTheNumberWhenTheSoundEnds()
@@ -375,14 +375,14 @@ void TextScreenTest::drawRevealsTheNumberWhenTheSoundEnds()
     s.folder.write(QStringLiteral("fx_snd/key_kolo.wav"), silentWav(1500));
     QVERIFY(s.exposed());
     s.draw();
-    QTRY_COMPARE(s.form.Label1->text(), QStringLiteral("12"));
-    QVERIFY(s.form.Label1->isHidden()); // still drawing: the sound plays on
-    QVERIFY(!s.form.Image7->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(s.form.Label1->isVisible(), 15000);
-    QVERIFY(s.form.Image7->isHidden());
-    QCOMPARE(s.form.Image7Movie->state(), QMovie::NotRunning);
+    QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QStringLiteral("12"));
+    QVERIFY(s.at<TextLabel>(L::kTextSetNumber)->isHidden()); // still drawing: the sound plays on
+    QVERIFY(!s.at<Picture>(L::kDrawAnimation)->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(s.at<TextLabel>(L::kTextSetNumber)->isVisible(), 15000);
+    QVERIFY(s.at<Picture>(L::kDrawAnimation)->isHidden());
+    QCOMPARE(s.at<Picture>(L::kDrawAnimation)->movie()->state(), QMovie::NotRunning);
     s.start();
-    QCOMPARE(s.form.TextLines[0]->text(), QStringLiteral("zestaw 12 "));
+    QCOMPARE(s.textLines()[0]->text(), QStringLiteral("zestaw 12 "));
 }
 
 // A text's misses are marked on the keys that type them: a capital Polish
@@ -395,20 +395,20 @@ void TextScreenTest::missedKeysMarkedAfterAFinishedText()
     s.start();
     s.type(QStringLiteral("aa") + QStringLiteral("xo") + kEnter); // Ą, space and ó missed
     s.type(QStringLiteral("x"));                                   // the Enter of line 2 missed
-    QVERIFY(s.form.MissMarks->isHidden());
+    QVERIFY(s.missMarks()->isHidden());
     s.type(kEnter + kEnter + kEnter + kEnter);
     QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
 
     QList<int> shapes;
-    for (const KeyMissMarks::Mark& mark : s.form.MissMarks->marks()) {
+    for (const KeyMissMarks::Mark& mark : s.missMarks()->marks()) {
         shapes << mark.shape;
         QCOMPARE(mark.tint, KeyMisses::Tint::Once);
     }
     QCOMPARE(shapes, (QList<int>{32, 36, G::kEnter, G::kSpace}));
-    const QPainterPath enter = s.form.MissMarks->marks()[2].key;
+    const QPainterPath enter = s.missMarks()->marks()[2].key;
     QVERIFY(enter.contains(QPointF(G::kEnterUpperPart.center())));
     QVERIFY(enter.contains(QPointF(G::kEnterLowerPart.center())));
-    QVERIFY(s.form.MissMarks->isVisible());
+    QVERIFY(s.missMarks()->isVisible());
 }
 
 QTEST_MAIN(TextScreenTest)

@@ -11,6 +11,7 @@
 #include "media/mediaplayer.h"
 #include "media/soundoutput.h"
 #include "settings/settingsrecord.h"
+#include "support/exercisecontrols.h"
 #include "support/testfolder.h"
 #include "testfilm.h"
 
@@ -253,17 +254,15 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
     writeSettings(folder, keyClick, error);
     ExerciseWindow form;
     form.Start_U();
-    if (correct)
-        form.PlayCorrectKeySound();
-    else
-        form.PlayWrongKeySound();
+    const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
+    form.playKeySound(correct);
     if (heard.isEmpty()) {
-        QVERIFY(!form.MediaPlayer1->isOpen());
+        QVERIFY(!keys->isOpen());
     } else {
-        QVERIFY(form.MediaPlayer1->isPlaying());
-        QCOMPARE(form.MediaPlayer1->fileName(), folder.file(heard));
+        QVERIFY(keys->isPlaying());
+        QCOMPARE(keys->fileName(), folder.file(heard));
     }
-    QVERIFY(!form.MediaPlayer2->isOpen());
+    QVERIFY(!controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"))->isOpen());
 }
 
 void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
@@ -272,24 +271,26 @@ void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
     writeSettings(folder, 1, 1);
     ExerciseWindow form;
     form.Start_U();
-    QSignalSpy keyEnded(form.MediaPlayer1, &MediaPlayer::notify);
-    QSignalSpy cueEnded(form.MediaPlayer2, &MediaPlayer::notify);
+    const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
+    const auto* cues = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"));
+    QSignalSpy keyEnded(keys, &MediaPlayer::notify);
+    QSignalSpy cueEnded(cues, &MediaPlayer::notify);
 
-    form.PlayWrongKeySound();
-    form.Dzwiek2(QStringLiteral("klik1"));
+    form.playKeySound(false);
+    form.findChild<CuePlayer*>()->play(QStringLiteral("klik1"));
     // A cue does not cut off the key sound, nor a key sound the cue.
-    QVERIFY(form.MediaPlayer1->isPlaying());
-    form.PlayCorrectKeySound();
-    QVERIFY(form.MediaPlayer2->isPlaying());
-    QCOMPARE(form.MediaPlayer2->fileName(), folder.file(kClick));
+    QVERIFY(keys->isPlaying());
+    form.playKeySound(true);
+    QVERIFY(cues->isPlaying());
+    QCOMPARE(cues->fileName(), folder.file(kClick));
 
-    QVERIFY(form.MediaPlayer2->isOpen());
+    QVERIFY(cues->isOpen());
     QTRY_COMPARE(cueEnded.count(), 1);
     QTRY_COMPARE(keyEnded.count(), 1);
-    // The screen closed the cue player itself when its cue finished; the key
-    // player stays open.
-    QVERIFY(!form.MediaPlayer2->isOpen());
-    QVERIFY(form.MediaPlayer1->isOpen());
+    // The cue player closed itself when its cue finished; the key player
+    // stays open.
+    QVERIFY(!cues->isOpen());
+    QVERIFY(keys->isOpen());
 }
 
 void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound_data()

@@ -11,6 +11,8 @@
 #include "media/mediaplayer.h"
 #include "media/soundmix.h"
 #include "settings/settingsrecord.h"
+#include "media/cueplayer.h"
+#include "support/exercisecontrols.h"
 #include "support/headless.h"
 #include "support/testfolder.h"
 
@@ -140,7 +142,8 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
     QVERIFY(form.state().TargetKey != 0);
 
     // The home row's target, or a key that is never one of its targets.
@@ -186,7 +189,8 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     form.Start_U();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
     QTest::qWait(500); // the click cue has died away
 
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
@@ -250,9 +254,9 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
-    form.PlayCorrectKeySound();
-    form.PlayWrongKeySound();
-    form.Dzwiek2(QStringLiteral("klik1"));
+    form.playKeySound(true);
+    form.playKeySound(false);
+    form.findChild<CuePlayer*>()->play(QStringLiteral("klik1"));
     QCOMPARE(loudestWithin(from, kWaitMs), 0);
     QVERIFY(!messageShown());
     QVERIFY(form.isVisible());

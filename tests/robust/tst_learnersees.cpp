@@ -177,7 +177,7 @@ void LearnerSeesTest::resultThatCannotBeRecorded()
     QVERIFY(!s.folder.exists("wyniki.tmp"));
     // The result stays on the screen and the screen is not left waiting for a
     // message window that never opened.
-    QCOMPARE(s.form.Label9->text(), QStringLiteral("dobry"));
+    QCOMPARE(s.at<TextLabel>(ExerciseLayout::kGrade)->text(), QStringLiteral("dobry"));
     QVERIFY(s.form.isEnabled());
     QVERIFY(!s.messages.isVisible());
     QCOMPARE(s.state().RunState, 0);

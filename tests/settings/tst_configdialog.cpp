@@ -297,7 +297,7 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
 {
     ExerciseScreen screen(1, {0}, {QStringLiteral("ed_3"), QStringLiteral("fx_key"), QStringLiteral("fx_snd")});
     QVERIFY(screen.exposed());
-    MediaPlayer* keySound = screen.form.MediaPlayer1;
+    MediaPlayer* keySound = controlOf<MediaPlayer>(screen.form, QStringLiteral("MediaPlayer1"));
     screen.start();
     screen.type(u'f');
     QVERIFY(keySound->isOpen()); // the key sound of a correct key
@@ -309,14 +309,14 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
     D::click(dialog, "Label8");    // yellow letters
     D::click(dialog, L::kApply.name);
     D::click(dialog, L::kOk.name);
-    QCOMPARE(screen.form.ExerciseSettings().keyClickSound(), 1); // the open exercise keeps its copy
+    QCOMPARE(screen.form.settings().keyClickSound(), 1); // the open exercise keeps its copy
 
     // The menu opens the next exercise.
     screen.form.cwiczenie(1);
     screen.form.Ruszaj1();
     screen.form.Start_U();
-    QCOMPARE(screen.form.ExerciseSettings().keyClickSound(), 0);
-    QCOMPARE(screen.form.Label17->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(screen.form.settings().keyClickSound(), 0);
+    QCOMPARE(screen.target()->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     screen.start();
     screen.type(u'f');
     QCOMPARE(screen.state().TypedCount, 1);
@@ -350,7 +350,7 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
     MainMenuWindow* menu = course.mainMenu();
     ConfigDialog& form = *course.config();
     QSignalSpy changed(&form, &ConfigDialog::settingsChanged);
-    menu->Czytaj_Ustawienia();
+    menu->readSettings();
     // konfig.dat changes behind the menu's back: only a reread shows it.
     QByteArray bytes = folder.read("konfig.dat");
     bytes[SettingsLayout::kSpareBytes] = 'm';
@@ -373,7 +373,7 @@ void ConfigDialogTest::theMainMenuRereadsTheSettings()
     if (clicks.isEmpty())
         form.close();
     QVERIFY(folder.read("konfig.dat") != SettingsRecord::defaults().bytes());
-    QCOMPARE(menu->MainSettings() == SettingsFile::read(), rereads);
+    QCOMPARE(menu->settings() == SettingsFile::read(), rereads);
     QCOMPARE(!changed.isEmpty(), rereads);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/keyboardgeometry.h"
 #include "engine/exercisewindow.h"
 #include "settings/settingsrecord.h"
+#include "support/exercisecontrols.h"
 #include "support/testfolder.h"
 
 #include <QtTest>
@@ -35,8 +36,8 @@ QList<QWidget*> visibleOutlines(const ExerciseWindow& form)
     for (const G::Outline& o : G::kOutlines)
         if (form.outline(o.shape)->isVisible())
             shown.append(form.outline(o.shape));
-    if (form.Image9->isVisible())
-        shown.append(form.Image9);
+    if (controlOf<Picture>(form, ExerciseLayout::kEnterOutline)->isVisible())
+        shown.append(controlOf<Picture>(form, ExerciseLayout::kEnterOutline));
     return shown;
 }
 
@@ -102,8 +103,8 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
     ExerciseWindow form;
     form.Start_U();
 
-    QCOMPARE(form.Image3->loadedFile(), picture);
-    QVERIFY(!form.Image3->pixmap().isNull());
+    QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), picture);
+    QVERIFY(!controlOf<Picture>(form, ExerciseLayout::kKeyboard)->pixmap().isNull());
     QCOMPARE(form.keyboardPreviewOn(), preview != 0);
 
     // The three outlines that move with the layout, read from the placement
@@ -125,10 +126,10 @@ void KeyboardDisplayTest::unknownLayoutKeepsPictureAndOutlines()
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(7); });
     form.Start_U();
 
-    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t3b.bmp"));
+    QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t3b.bmp"));
     QCOMPARE(form.outline(G::kBackslash)->geometry(), QRect(525, 78, 35, 35));
     QCOMPARE(form.outline(G::kBackspace)->geometry(), QRect(558, 73, 35, 35));
-    QCOMPARE(form.ExerciseSettings().keyboardLayout(), 7);
+    QCOMPARE(form.settings().keyboardLayout(), 7);
 }
 
 void KeyboardDisplayTest::missingPictureStopsTheOpening()
@@ -144,11 +145,11 @@ void KeyboardDisplayTest::missingPictureStopsTheOpening()
         r.setLetterColour(5);
     });
     ExerciseWindow form;
-    form.Label2->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
+    controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
     QVERIFY_THROWS_EXCEPTION(IoError, form.Start_U());
-    QVERIFY(form.Image3->loadedFile().isEmpty());
-    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
-    QCOMPARE(textColour(form.Label17), QColor(128, 0, 0));
+    QVERIFY(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile().isEmpty());
+    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
+    QCOMPARE(textColour(controlOf<TextLabel>(form, ExerciseLayout::kTarget)), QColor(128, 0, 0));
 }
 
 void KeyboardDisplayTest::previewOffNeverShowsAnOutline()
@@ -164,12 +165,14 @@ void KeyboardDisplayTest::previewOffNeverShowsAnOutline()
         form.Start_U();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_brak.bmp"));
+        QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(),
+                 QStringLiteral("fx_key/klaw_brak.bmp"));
         QVERIFY(visibleOutlines(form).isEmpty());
 
         // A run: right and wrong keys; the drills ask for outlines at every target.
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Label21->geometry().center());
-        QVERIFY(!form.Label17->text().isEmpty());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
+        QVERIFY(!controlOf<TextLabel>(form, ExerciseLayout::kTarget)->text().isEmpty());
         for (int key = 0; key < 12; ++key) {
             const QChar target = Cp1250::decodeByte(form.state().TargetKey);
             const QChar typed = key % 3 == 2 ? QChar(u'~') : target;
@@ -222,11 +225,11 @@ void KeyboardDisplayTest::colours()
     });
     ExerciseWindow form;
     form.Start_U();
-    QCOMPARE(textColour(form.Label17), letterColour);
-    for (const QWidget* line : form.TextLines)
+    QCOMPARE(textColour(controlOf<TextLabel>(form, ExerciseLayout::kTarget)), letterColour);
+    for (const QWidget* line : textLinesOf(form))
         QCOMPARE(textColour(line), letterColour);
-    QCOMPARE(form.Shape68->brushColour(), boardColour);
-    QCOMPARE(int(form.Shape68->brushStyle()), boardStyle);
+    QCOMPARE(controlOf<Shape>(form, ExerciseLayout::kBoard)->brushColour(), boardColour);
+    QCOMPARE(int(controlOf<Shape>(form, ExerciseLayout::kBoard)->brushStyle()), boardStyle);
 }
 
 void KeyboardDisplayTest::settingsAreReadAtEveryOpening()
@@ -235,16 +238,16 @@ void KeyboardDisplayTest::settingsAreReadAtEveryOpening()
     ExerciseWindow form;
     writeSettings(folder, [](SettingsRecord& r) { r.setLightKeyboard(0); });
     form.Start_U();
-    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t1c.bmp"));
+    QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t1c.bmp"));
 
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(2); });
     form.Start_U();
-    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
+    QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
 
     // A missing file keeps the copy read before.
     QFile::remove(folder.file(QStringLiteral("konfig.dat")));
     form.Start_U();
-    QCOMPARE(form.Image3->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
+    QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
     QVERIFY(!folder.exists(QStringLiteral("konfig.dat")));
 }
 
@@ -253,14 +256,16 @@ void KeyboardDisplayTest::titleCarriesTheUser()
     TestFolder folder({QStringLiteral("fx_key")});
     writeSettings(folder, [](SettingsRecord&) {});
     ExerciseWindow form;
-    form.Label2->setText(QStringLiteral("Lekcja 3, ćwiczenie nr 3"));
+    controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 3, ćwiczenie nr 3"));
     form.Start_U();
-    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 3, ćwiczenie nr 3 (Anonim)"));
+    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(),
+             QStringLiteral("Lekcja 3, ćwiczenie nr 3 (Anonim)"));
 
     writeSettings(folder, [](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta Łęcka")); });
-    form.Label2->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 2"));
+    controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 2"));
     form.Start_U();
-    QCOMPARE(form.Label2->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
+    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(),
+             QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
 }
 
 QTEST_MAIN(KeyboardDisplayTest)

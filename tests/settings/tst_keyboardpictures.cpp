@@ -21,7 +21,7 @@ namespace G = KeyboardGeometry;
 namespace {
 
 constexpr int kTolerance = 2;
-const QRect kControl = ExerciseLayout::Image3;
+const QRect kControl = ExerciseLayout::kKeyboard.rect;
 
 struct Key {
     QString name;

@@ -8,9 +8,11 @@
 
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
+#include "engine/keymissmarks.h"
 #include "engine/exercisewindow.h"
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
+#include "support/exercisecontrols.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -62,14 +64,14 @@ public:
 
     void click(const QRect& hotSpot) { QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, hotSpot.center()); }
     void pointAt(const QPoint& point) { QTest::mouseMove(form.windowHandle(), point); }
-    void start() { click(ExerciseLayout::Label21); }
+    void start() { click(ExerciseLayout::kStartStop.rect); }
 
     // The run clock ticking, second by second, without waiting for it.
     void tick(int seconds)
     {
-        form.Timer1->stop();
+        runClock()->stop();
         for (int i = 0; i < seconds; ++i)
-            form.Timer1Timer();
+            form.clockTicked();
     }
 
     // The message window's OK: it hides and gives the screen back.
@@ -88,13 +90,24 @@ public:
         for (const KeyboardGeometry::Outline& o : KeyboardGeometry::kOutlines)
             if (!form.outline(o.shape)->isHidden())
                 names << form.outline(o.shape)->objectName();
-        if (!form.Image9->isHidden())
+        if (!at<Picture>(ExerciseLayout::kEnterOutline)->isHidden())
             names << QStringLiteral("Image9");
         names.sort();
         return names;
     }
 
     const ExerciseState& state() { return form.state(); }
+
+    // The screen's controls, by their designer names.
+    template <typename Control>
+    Control* at(const Place& place) const
+    {
+        return controlOf<Control>(form, place);
+    }
+    TextLabel* target() const { return at<TextLabel>(ExerciseLayout::kTarget); }
+    std::array<TextLabel*, 6> textLines() const { return textLinesOf(form); }
+    QTimer* runClock() const { return controlOf<QTimer>(form, QStringLiteral("Timer1")); }
+    KeyMissMarks* missMarks() const { return controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks")); }
 
     TestFolder folder;
     MessageWindow messages;
