@@ -21,6 +21,7 @@
 #include "settings/configdialog.h"
 #include "settings/configdialogdriver.h"
 #include "settings/settingsrecord.h"
+#include "support/controlof.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -112,7 +113,7 @@ struct CourseFixture {
     }
     Course& course() const { return windows->course(); }
 
-    void start() { QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, ExerciseLayout::Label21.center()); }
+    void start() { QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, ExerciseLayout::kStartStop.rect.center()); }
     void type(const QString& keys)
     {
         for (QChar key : keys)
@@ -120,9 +121,9 @@ struct CourseFixture {
     }
     void tick(int seconds)
     {
-        form->Timer1->stop();
+        controlOf<QTimer>(*form, QStringLiteral("Timer1"))->stop();
         for (int i = 0; i < seconds; ++i)
-            form->Timer1Timer();
+            form->clockTicked();
     }
     void ok() { course().message()->Label1Click(); }
 
