@@ -112,7 +112,7 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     exercise()->Label21Click();
     QVERIFY(exercise()->LayoutNotice->isHidden());
     exercise()->Label21Click();
-    course_->course().message()->Label1Click();
+    course_->course().message()->okClicked();
     QVERIFY(exercise()->LayoutNotice->isVisible());
 
     // Exercise 1 has no Polish letters.
@@ -158,12 +158,12 @@ void KeyboardNoticesTest::missedKeysOnTheKeyboard()
     course_->course().message()->hide();
     QTest::qWait(100);
     saveGrab(exercise(), QStringLiteral("exercise1-marks"));
-    course_->course().message()->Label1Click();
+    course_->course().message()->okClicked();
 
     exercise()->Label21Click();
     QVERIFY(exercise()->MissMarks->isHidden());
     exercise()->Label21Click();
-    course_->course().message()->Label1Click();
+    course_->course().message()->okClicked();
     exercise()->close();
 }
 

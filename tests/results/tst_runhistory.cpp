@@ -124,7 +124,7 @@ struct CourseFixture {
         for (int i = 0; i < seconds; ++i)
             form->Timer1Timer();
     }
-    void ok() { course().message()->Label1Click(); }
+    void ok() { course().message()->okClicked(); }
 
     // A completed run (20 misses of "f", 75 s), one interrupted with Escape
     // after 4 keys and 10 s, one over the time limit after 2 keys.
