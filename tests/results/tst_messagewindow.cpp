@@ -7,6 +7,7 @@
 #include "results/resultsfile.h"
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
+#include "support/controlof.h"
 #include "support/testfolder.h"
 
 #include <QMessageBox>
@@ -61,10 +62,7 @@ struct Controls {
     template <typename T>
     T* at(const Place& place) const
     {
-        T* found = window.findChild<T*>(QString::fromLatin1(place.name));
-        if (!found)
-            qFatal("no control %s", place.name);
-        return found;
+        return controlOf<T>(window, place);
     }
 
     const MessageWindow& window;
