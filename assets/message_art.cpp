@@ -39,8 +39,8 @@ QImage background()
     QImage image = Style::canvas(L::kWidth, L::kHeight, Style::kLavender);
     QPainter p(&image);
     Style::titleBar(p, L::kWidth, kBand, L::kTitleBandHeight);
-    Style::panel(p, QRectF(L::Figure).adjusted(-6, -4, 6, 4), Style::kWhite, kFrame);
-    Style::button(p, buttonFace(L::OkButton), QStringLiteral("OK"));
+    Style::panel(p, QRectF(L::kFigure).adjusted(-6, -4, 6, 4), Style::kWhite, kFrame);
+    Style::button(p, buttonFace(L::kOkButton), QStringLiteral("OK"));
     p.setPen(QPen(kFrame, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(0, 0, L::kWidth - 1, L::kHeight - 1));
@@ -49,17 +49,17 @@ QImage background()
 
 QImage greyedOk()
 {
-    QImage image = Style::canvas(L::Image6.width(), L::Image6.height(), Style::kLavender);
+    QImage image = Style::canvas(L::kOkGreyed.rect.width(), L::kOkGreyed.rect.height(), Style::kLavender);
     QPainter p(&image);
-    Style::button(p, buttonFace(QRect(QPoint(0, 0), L::Image6.size())), QStringLiteral("OK"), kGreyButton);
+    Style::button(p, buttonFace(QRect(QPoint(0, 0), L::kOkGreyed.rect.size())), QStringLiteral("OK"), kGreyButton);
     return image;
 }
 
 QImage arrowPicture()
 {
-    QImage image = transparent(L::Image2.size());
+    QImage image = transparent(L::kOkArrow.rect.size());
     QPainter p(&image);
-    Style::arrow(p, QRect(QPoint(0, 0), L::Image2.size()));
+    Style::arrow(p, QRect(QPoint(0, 0), L::kOkArrow.rect.size()));
     return image;
 }
 
@@ -110,7 +110,7 @@ void hand(QPainter& p, const QPointF& centre)
 // A figure holding up a red card: abandoned attempts and the time limit.
 QImage figureCard()
 {
-    QImage image = transparent(L::Figure.size());
+    QImage image = transparent(L::kFigure.size());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -141,7 +141,7 @@ QImage figureCard()
 // A document with a person's portrait: a finished exercise and its grade.
 QImage figureDocument()
 {
-    QImage image = transparent(L::Figure.size());
+    QImage image = transparent(L::kFigure.size());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF sheet(9, 4, 54, 78);
@@ -198,7 +198,7 @@ QImage figureDocument()
 // A die: the game won.
 QImage figureDie()
 {
-    QImage image = transparent(L::Figure.size());
+    QImage image = transparent(L::kFigure.size());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -243,7 +243,7 @@ QImage figureDie()
 // A folder with two people peeking out: choosing who is working.
 QImage figureFolder()
 {
-    QImage image = transparent(L::Figure.size());
+    QImage image = transparent(L::kFigure.size());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -156,9 +156,9 @@ struct ResultsButton {
     QRect hotSpot;
     QRect arrow;
 };
-constexpr ResultsButton kClearButton{L::Image13, L::Label8, L::Image14};
-constexpr ResultsButton kProgressButton{L::Image17, L::Label9, L::Image18};
-constexpr ResultsButton kExportButton{L::Image19, L::Label10, L::Image20};
+constexpr ResultsButton kClearButton{L::kClearButton.rect, L::kClear.rect, L::kClearArrow.rect};
+constexpr ResultsButton kProgressButton{L::kProgressButton.rect, L::kProgressToggle.rect, L::kProgressArrow.rect};
+constexpr ResultsButton kExportButton{L::kExportButton.rect, L::kExport.rect, L::kExportArrow.rect};
 
 QImage resultsButton(const ResultsButton& b, const QString& text, bool marked)
 {

@@ -572,7 +572,7 @@ void acknowledgeMessage(pid_t pid)
         // OK may wait for the window's sound: pressed until the window goes.
         for (int attempt = 0; attempt < 20; ++attempt) {
             sleepMs(300);
-            clickAt(*box, Msg::Label1.center());
+            clickAt(*box, Msg::kOk.rect.center());
             if (waitUntilGone(box->id, pid, 500))
                 return;
         }

@@ -40,23 +40,23 @@ constexpr Place kNextHighlight{"Image5", {731, 488, 18, 29}};
 constexpr Place kNextOff{"Image12", {727, 484, 25, 37}}; // greyed on the last page
 
 // Results mode.
-constexpr QRect StringGrid1{51, 67, 709, 312}; // one row per exercise
-constexpr QRect StringGrid2{59, 400, 402, 115}; // the last recorded exercise
-constexpr QRect Shape2{51, 392, 180, 131};      // navy backdrop behind StringGrid2
-constexpr QRect Image13{504, 392, 251, 49};     // the clear button picture
-constexpr QRect Label8{512, 400, 233, 27};      // the clear button's hot spot
-constexpr QRect Image14{513, 402, 15, 23};      // arrow marking the clear button
-constexpr QRect Shape1{680, 432, 89, 105};      // white cover over the navigation panel
+constexpr Place kExerciseGrid{"StringGrid1", {51, 67, 709, 312}}; // one row per exercise
+constexpr Place kLastExerciseBox{"StringGrid2", {59, 400, 402, 115}}; // the last recorded exercise
+constexpr Place kLastExerciseBackdrop{"Shape2", {51, 392, 180, 131}}; // navy backdrop behind the last exercise box
+constexpr Place kClearButton{"Image13", {504, 392, 251, 49}}; // the clear button picture
+constexpr Place kClear{"Label8", {512, 400, 233, 27}}; // the clear button's hot spot
+constexpr Place kClearArrow{"Image14", {513, 402, 15, 23}}; // arrow marking the clear button
+constexpr Place kNavigationCover{"Shape1", {680, 432, 89, 105}}; // white cover over the navigation panel
 // The progress view: the chart takes the place of the exercise grid; its
 // buttons are drawn as the clear button is, in a row below it.
-constexpr QRect ProgressChart1{51, 67, 709, 312}; // over StringGrid1
-constexpr QRect Image17{504, 444, 124, 49};       // "Postępy" / "Tabela" button picture
-constexpr QRect Label9{512, 452, 108, 27};        // its hot spot
-constexpr QRect Image18{513, 454, 15, 23};        // arrow marking it
-constexpr QRect Image19{631, 444, 124, 49};       // "Eksportuj" button picture
-constexpr QRect Label10{639, 452, 108, 27};       // its hot spot
-constexpr QRect Image20{640, 454, 15, 23};        // arrow marking it
-constexpr QRect ComboBox1{512, 499, 235, 24};     // the chart's exercise: all or one
+constexpr Place kProgressChart{"ProgressChart1", {51, 67, 709, 312}}; // over the exercise grid
+constexpr Place kProgressButton{"Image17", {504, 444, 124, 49}}; // "Postępy" / "Tabela" button picture
+constexpr Place kProgressToggle{"Label9", {512, 452, 108, 27}}; // its hot spot
+constexpr Place kProgressArrow{"Image18", {513, 454, 15, 23}}; // arrow marking it
+constexpr Place kExportButton{"Image19", {631, 444, 124, 49}}; // "Eksportuj" button picture
+constexpr Place kExport{"Label10", {639, 452, 108, 27}}; // its hot spot
+constexpr Place kExportArrow{"Image20", {640, 454, 15, 23}}; // arrow marking it
+constexpr Place kChartExercise{"ComboBox1", {512, 499, 235, 24}}; // the chart's exercise: all or one
 
 constexpr std::array<int, 9> kGrid1ColumnWidths{50, 60, 182, 89, 54, 74, 175, 109, 123};
 constexpr int kGrid1RowHeight = 20;

@@ -32,13 +32,13 @@ void PresentationWindow::createControls()
 {
     titleBar_ = placeControl<Picture>(this, L::kTitleBar);
     titleBar_->setDesign(QStringLiteral("presentation/title_bar.png"));
-    Label4 = placeControl<TextLabel>(this, L::kTitle, 21, true);
-    Label4->setStyleSheet(QStringLiteral("color: white;"));
+    title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
+    title_->setStyleSheet(QStringLiteral("color: white;"));
     leftStrip_ = placeControl<Picture>(this, L::kLeftStrip);
     leftStrip_->setDesign(QStringLiteral("presentation/left_strip.png"));
 
-    Image8 = placeControl<Picture>(this, L::kTextPicture, false);
-    Image7 = placeControl<Picture>(this, L::kIllustration);
+    textPicture_ = placeControl<Picture>(this, L::kTextPicture, false);
+    illustration_ = placeControl<Picture>(this, L::kIllustration);
 
     navigationPanel_ = placeControl<Picture>(this, L::kNavigationPanel);
     navigationPanel_->setDesign(QStringLiteral("presentation/nav_panel.png"));
@@ -53,26 +53,26 @@ void PresentationWindow::createControls()
     };
     helpHighlight_ = highlight(L::kHelpHighlight, "presentation/help_hi.png");
     aboutHighlight_ = highlight(L::kAboutHighlight, "presentation/about_hi.png");
-    Image2 = highlight(L::kBackToMenuHighlight, "presentation/menu_hi.png");
-    Image9 = highlight(L::kFilmButtonHighlight, "presentation/film_hi.png");
-    Image4 = highlight(L::kPreviousHighlight, "presentation/prev_hi.png");
-    Image5 = highlight(L::kNextHighlight, "presentation/next_hi.png");
+    backToMenuHighlight_ = highlight(L::kBackToMenuHighlight, "presentation/menu_hi.png");
+    filmButtonHighlight_ = highlight(L::kFilmButtonHighlight, "presentation/film_hi.png");
+    previousHighlight_ = highlight(L::kPreviousHighlight, "presentation/prev_hi.png");
+    nextHighlight_ = highlight(L::kNextHighlight, "presentation/next_hi.png");
 
     help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
     about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
     backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
-    Label7 = placeControl<HotSpot>(this, L::kFilmButton);
-    Label2 = placeControl<HotSpot>(this, L::kPrevious);
-    Label3 = placeControl<HotSpot>(this, L::kNext);
+    filmButton_ = placeControl<HotSpot>(this, L::kFilmButton);
+    previous_ = placeControl<HotSpot>(this, L::kPrevious);
+    next_ = placeControl<HotSpot>(this, L::kNext);
 
     // The greyed buttons cover their hot spots: a dead button shows no hand pointer.
-    Image10 = placeControl<Picture>(this, L::kFilmButtonOff);
-    Image10->setDesign(QStringLiteral("presentation/film_off.png"));
-    Image11 = placeControl<Picture>(this, L::kPreviousOff);
-    Image11->setDesign(QStringLiteral("presentation/prev_off.png"));
-    Image12 = placeControl<Picture>(this, L::kNextOff);
-    Image12->setDesign(QStringLiteral("presentation/next_off.png"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Image10, Image11, Image12})
+    filmButtonOff_ = placeControl<Picture>(this, L::kFilmButtonOff);
+    filmButtonOff_->setDesign(QStringLiteral("presentation/film_off.png"));
+    previousOff_ = placeControl<Picture>(this, L::kPreviousOff);
+    previousOff_->setDesign(QStringLiteral("presentation/prev_off.png"));
+    nextOff_ = placeControl<Picture>(this, L::kNextOff);
+    nextOff_->setDesign(QStringLiteral("presentation/next_off.png"));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{filmButtonOff_, previousOff_, nextOff_})
         hidden->hide();
 
     createResultsControls();
@@ -90,9 +90,9 @@ void PresentationWindow::createControls()
     const char* const previous = L::kPreviousHighlight.name;
     const char* const next = L::kNextHighlight.name;
     const char* const film = L::kFilmButtonHighlight.name;
-    const char* const clear = "Image14"; // the results mode's clear arrow
-    const char* const progress = "Image18"; // the results mode's "Postępy" arrow
-    const char* const exportArrow = "Image20"; // the results mode's "Eksportuj" arrow
+    const char* const clear = L::kClearArrow.name;
+    const char* const progress = L::kProgressArrow.name;
+    const char* const exportArrow = L::kExportArrow.name;
     hover_ = new HoverTable(this, {
         {L::kBackToMenu.name, {menu}, {about, help, previous, next}},
         {L::kAbout.name, {about}, {menu, help, previous, next}},
@@ -100,9 +100,9 @@ void PresentationWindow::createControls()
         {L::kFilmButton.name, {film}, {previous, next, menu}},
         {L::kNext.name, {}, {previous, menu}},
         {L::kPrevious.name, {}, {next, menu}},
-        {"Label8", {clear}, {}},
-        {"Label9", {progress}, {exportArrow}},
-        {"Label10", {exportArrow}, {progress}},
+        {L::kClear.name, {clear}, {}},
+        {L::kProgressToggle.name, {progress}, {exportArrow}},
+        {L::kExport.name, {exportArrow}, {progress}},
         {"Form3", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
         {L::kTitleBar.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
         {L::kTitle.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
@@ -113,25 +113,25 @@ void PresentationWindow::createControls()
         {L::kFilmButtonOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
         {L::kPreviousOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
         {L::kNextOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {"Image13", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {"Image17", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {"Image19", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kClearButton.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kProgressButton.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {L::kExportButton.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
     });
 }
 
 void PresentationWindow::connectControls()
 {
-    connect(Label3, &HotSpot::clicked, this, &PresentationWindow::nextClicked);
-    connect(Label2, &HotSpot::clicked, this, &PresentationWindow::previousClicked);
-    connect(Label7, &HotSpot::clicked, this, &PresentationWindow::filmClicked);
+    connect(next_, &HotSpot::clicked, this, &PresentationWindow::nextClicked);
+    connect(previous_, &HotSpot::clicked, this, &PresentationWindow::previousClicked);
+    connect(filmButton_, &HotSpot::clicked, this, &PresentationWindow::filmClicked);
     connect(backToMenu_, &HotSpot::clicked, this, &PresentationWindow::backToMenuClicked);
     connect(about_, &HotSpot::clicked, this, &PresentationWindow::aboutClicked);
     connect(help_, &HotSpot::clicked, this, &PresentationWindow::helpClicked);
-    connect(Label8, &HotSpot::clicked, this, &PresentationWindow::Label8Click);
-    connect(Label3, &HotSpot::hovered, this, &PresentationWindow::nextHovered);
-    connect(Label2, &HotSpot::hovered, this, &PresentationWindow::previousHovered);
-    connect(Label9, &HotSpot::clicked, this, &PresentationWindow::Label9Click);
-    connect(Label10, &HotSpot::clicked, this, &PresentationWindow::Label10Click);
+    connect(clear_, &HotSpot::clicked, this, &PresentationWindow::clearClicked);
+    connect(next_, &HotSpot::hovered, this, &PresentationWindow::nextHovered);
+    connect(previous_, &HotSpot::hovered, this, &PresentationWindow::previousHovered);
+    connect(progressToggle_, &HotSpot::clicked, this, &PresentationWindow::progressToggleClicked);
+    connect(export_, &HotSpot::clicked, this, &PresentationWindow::exportClicked);
 }
 
 void PresentationWindow::Zacznij_m1()
@@ -152,33 +152,33 @@ void PresentationWindow::openPresentation(const Presentations::Presentation& pre
     PageFolder = QString::fromLatin1(presentation.folder);
     const QString title = QString::fromUtf8(presentation.title);
     setWindowTitle(title);
-    Label4->setText(title);
+    title_->setText(title);
 
-    setShown(Image4, false);
-    setShown(Image5, false);
-    setShown(Image2, false);
-    setShown(Image7, true);
-    setShown(Image8, true);
-    setShown(Image11, true);
-    setShown(Image12, false);
-    setShown(StringGrid1, false);
-    setShown(StringGrid2, false);
-    setShown(Image9, false);
-    setShown(Image10, false);
+    setShown(previousHighlight_, false);
+    setShown(nextHighlight_, false);
+    setShown(backToMenuHighlight_, false);
+    setShown(illustration_, true);
+    setShown(textPicture_, true);
+    setShown(previousOff_, true);
+    setShown(nextOff_, false);
+    setShown(exerciseGrid_, false);
+    setShown(lastExerciseBox_, false);
+    setShown(filmButtonHighlight_, false);
+    setShown(filmButtonOff_, false);
     // The first page of both presentations has a film.
-    setShown(Label7, true);
-    setShown(Label2, true);
-    setShown(Label3, true);
+    setShown(filmButton_, true);
+    setShown(previous_, true);
+    setShown(next_, true);
 
-    Image7->loadFile(Presentations::illustrationFile(PageFolder, 0));
-    Image8->loadFile(Presentations::textPictureFile(PageFolder, 0));
+    illustration_->loadFile(Presentations::illustrationFile(PageFolder, 0));
+    textPicture_->loadFile(Presentations::textPictureFile(PageFolder, 0));
 
-    setShown(Shape1, false);
-    setShown(Shape2, false);
-    setShown(Image13, false);
-    setShown(Image14, false);
-    Label8->setEnabled(false);
-    setShown(Label8, false);
+    setShown(navigationCover_, false);
+    setShown(lastExerciseBackdrop_, false);
+    setShown(clearButton_, false);
+    setShown(clearArrow_, false);
+    clear_->setEnabled(false);
+    setShown(clear_, false);
     showResultsButtons(false);
 }
 
@@ -186,13 +186,13 @@ void PresentationWindow::nextClicked()
 {
     if (PageIndex < LastPage) {
         Prawa();
-        setShown(Image12, false);
+        setShown(nextOff_, false);
         if (PageIndex > 0 && PageIndex < LastPage)
-            setShown(Image11, false);
+            setShown(previousOff_, false);
     }
     if (PageIndex == LastPage) {
-        setShown(Image5, false);
-        setShown(Image12, true);
+        setShown(nextHighlight_, false);
+        setShown(nextOff_, true);
     }
 }
 
@@ -200,13 +200,13 @@ void PresentationWindow::previousClicked()
 {
     if (PageIndex > 0) {
         Lewa();
-        setShown(Image11, false);
+        setShown(previousOff_, false);
         if (PageIndex > 0 && PageIndex < LastPage)
-            setShown(Image12, false);
+            setShown(nextOff_, false);
     }
     if (PageIndex == 0) {
-        setShown(Image4, false);
-        setShown(Image11, true);
+        setShown(previousHighlight_, false);
+        setShown(previousOff_, true);
     }
 }
 
@@ -235,15 +235,15 @@ void PresentationWindow::step(int delta)
 
 void PresentationWindow::Wstawka()
 {
-    Image7->loadFile(Presentations::illustrationFile(PageFolder, PageIndex));
-    Image8->loadFile(Presentations::textPictureFile(PageFolder, PageIndex));
+    illustration_->loadFile(Presentations::illustrationFile(PageFolder, PageIndex));
+    textPicture_->loadFile(Presentations::textPictureFile(PageFolder, PageIndex));
 }
 
 void PresentationWindow::showFilmButton(bool hasFilm)
 {
-    setShown(Image9, false);
-    setShown(Image10, !hasFilm);
-    setShown(Label7, hasFilm);
+    setShown(filmButtonHighlight_, false);
+    setShown(filmButtonOff_, !hasFilm);
+    setShown(filmButton_, hasFilm);
 }
 
 void PresentationWindow::filmClicked()
@@ -265,11 +265,11 @@ void PresentationWindow::backToMenuClicked()
 {
     closeFilm();
     cues_->play(QStringLiteral("klik1"));
-    setShown(Shape1, true);
-    setShown(Shape2, false);
-    setShown(Image13, false);
-    setShown(Image14, false);
-    Label8->setEnabled(false);
+    setShown(navigationCover_, true);
+    setShown(lastExerciseBackdrop_, false);
+    setShown(clearButton_, false);
+    setShown(clearArrow_, false);
+    clear_->setEnabled(false);
     close();
 }
 
@@ -288,13 +288,13 @@ void PresentationWindow::aboutClicked()
 void PresentationWindow::nextHovered()
 {
     if (PageIndex < LastPage)
-        setShown(Image5, true);
+        setShown(nextHighlight_, true);
 }
 
 void PresentationWindow::previousHovered()
 {
     if (PageIndex > 0)
-        setShown(Image4, true);
+        setShown(previousHighlight_, true);
 }
 
 void PresentationWindow::showEvent(QShowEvent* event)

@@ -96,39 +96,39 @@ private:
     MediaPlayer* films_ = nullptr; // the page films
     HoverTable* hover_ = nullptr;
 
-public:
-    // The results mode's handler and the controls both modes set, by their
-    // designer names (see the layout table for what each one is).
-    void Label8Click();  // clears the results table
-    void Label9Click();  // switches between the table and the progress chart
-    void Label10Click(); // exports the run history as CSV
-    TextLabel* Label4 = nullptr;
-    Picture* Image2 = nullptr;
-    Picture* Image8 = nullptr;
-    Picture* Image7 = nullptr;
-    HotSpot* Label7 = nullptr;
-    Picture* Image9 = nullptr;
-    Picture* Image10 = nullptr;
-    HotSpot* Label2 = nullptr;
-    Picture* Image4 = nullptr;
-    Picture* Image11 = nullptr;
-    HotSpot* Label3 = nullptr;
-    Picture* Image5 = nullptr;
-    Picture* Image12 = nullptr;
     // Results mode.
-    StringGrid* StringGrid1 = nullptr;
-    StringGrid* StringGrid2 = nullptr;
-    Shape* Shape1 = nullptr;
-    Shape* Shape2 = nullptr;
-    Picture* Image13 = nullptr;
-    HotSpot* Label8 = nullptr;
-    Picture* Image14 = nullptr;
-    ProgressChart* ProgressChart1 = nullptr;
-    Picture* Image17 = nullptr; // "Postępy" / "Tabela"
-    HotSpot* Label9 = nullptr;
-    Picture* Image18 = nullptr;
-    Picture* Image19 = nullptr; // "Eksportuj"
-    HotSpot* Label10 = nullptr;
-    Picture* Image20 = nullptr;
-    QComboBox* ComboBox1 = nullptr; // the chart's exercise
+    void clearClicked();          // clears the results table
+    void progressToggleClicked(); // switches between the table and the progress chart
+    void exportClicked();         // exports the run history as CSV
+
+    // The controls both modes set (the layout table gives their designer names).
+    TextLabel* title_ = nullptr;
+    Picture* backToMenuHighlight_ = nullptr;
+    Picture* textPicture_ = nullptr;
+    Picture* illustration_ = nullptr;
+    HotSpot* filmButton_ = nullptr;
+    Picture* filmButtonHighlight_ = nullptr;
+    Picture* filmButtonOff_ = nullptr;
+    HotSpot* previous_ = nullptr;
+    Picture* previousHighlight_ = nullptr;
+    Picture* previousOff_ = nullptr;
+    HotSpot* next_ = nullptr;
+    Picture* nextHighlight_ = nullptr;
+    Picture* nextOff_ = nullptr;
+    // Results mode.
+    StringGrid* exerciseGrid_ = nullptr;
+    StringGrid* lastExerciseBox_ = nullptr;
+    Shape* navigationCover_ = nullptr;
+    Shape* lastExerciseBackdrop_ = nullptr;
+    Picture* clearButton_ = nullptr;
+    HotSpot* clear_ = nullptr;
+    Picture* clearArrow_ = nullptr;
+    ProgressChart* progressChart_ = nullptr;
+    Picture* progressButton_ = nullptr; // "Postępy" / "Tabela"
+    HotSpot* progressToggle_ = nullptr;
+    Picture* progressArrow_ = nullptr;
+    Picture* exportButton_ = nullptr; // "Eksportuj"
+    HotSpot* export_ = nullptr;
+    Picture* exportArrow_ = nullptr;
+    QComboBox* chartExercise_ = nullptr; // the chart's exercise
 };

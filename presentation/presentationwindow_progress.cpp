@@ -6,6 +6,7 @@
 
 #include "art/style.h"
 #include "common/controls.h"
+#include "common/place.h"
 #include "engine/catalogue.h"
 #include "media/cueplayer.h"
 #include "presentation/presentationlayout.h"
@@ -35,58 +36,58 @@ QString exerciseCaption(int exercise)
 
 void PresentationWindow::createProgressControls()
 {
-    ProgressChart1 = new ProgressChart(this);
-    ProgressChart1->setObjectName(QStringLiteral("ProgressChart1"));
-    ProgressChart1->setGeometry(L::ProgressChart1);
+    progressChart_ = new ProgressChart(this);
+    progressChart_->setObjectName(QString::fromLatin1(L::kProgressChart.name));
+    progressChart_->setGeometry(L::kProgressChart.rect);
 
-    Image17 = new Picture(this, QStringLiteral("Image17"), L::Image17);
-    Image17->setDesign(QStringLiteral("results/progress_button.png"));
-    Image18 = new Picture(this, QStringLiteral("Image18"), L::Image18);
-    Image18->setDesign(QStringLiteral("results/progress_arrow.png"));
-    Label9 = new HotSpot(this, QStringLiteral("Label9"), L::Label9);
+    progressButton_ = placeControl<Picture>(this, L::kProgressButton);
+    progressButton_->setDesign(QStringLiteral("results/progress_button.png"));
+    progressArrow_ = placeControl<Picture>(this, L::kProgressArrow);
+    progressArrow_->setDesign(QStringLiteral("results/progress_arrow.png"));
+    progressToggle_ = placeControl<HotSpot>(this, L::kProgressToggle);
 
-    Image19 = new Picture(this, QStringLiteral("Image19"), L::Image19);
-    Image19->setDesign(QStringLiteral("results/export_button.png"));
-    Image20 = new Picture(this, QStringLiteral("Image20"), L::Image20);
-    Image20->setDesign(QStringLiteral("results/export_arrow.png"));
-    Label10 = new HotSpot(this, QStringLiteral("Label10"), L::Label10);
-    for (Picture* arrow : {Image18, Image20})
+    exportButton_ = placeControl<Picture>(this, L::kExportButton);
+    exportButton_->setDesign(QStringLiteral("results/export_button.png"));
+    exportArrow_ = placeControl<Picture>(this, L::kExportArrow);
+    exportArrow_->setDesign(QStringLiteral("results/export_arrow.png"));
+    export_ = placeControl<HotSpot>(this, L::kExport);
+    for (Picture* arrow : {progressArrow_, exportArrow_})
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(L::ComboBox1);
-    ComboBox1->setFont(Style::sans(13));
+    chartExercise_ = new QComboBox(this);
+    chartExercise_->setObjectName(QString::fromLatin1(L::kChartExercise.name));
+    chartExercise_->setGeometry(L::kChartExercise.rect);
+    chartExercise_->setFont(Style::sans(13));
     for (int exercise = 0; exercise <= Catalogue::kExerciseCount; ++exercise)
-        ComboBox1->addItem(exerciseCaption(exercise), exercise);
-    ComboBox1->setMaxVisibleItems(13);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &PresentationWindow::refreshChart);
+        chartExercise_->addItem(exerciseCaption(exercise), exercise);
+    chartExercise_->setMaxVisibleItems(13);
+    connect(chartExercise_, &QComboBox::currentIndexChanged, this, &PresentationWindow::refreshChart);
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{ProgressChart1, Image17, Image18, Label9, Image19,
-                                                           Image20, Label10, ComboBox1})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{progressChart_, progressButton_, progressArrow_, progressToggle_, exportButton_,
+                                                           exportArrow_, export_, chartExercise_})
         hidden->hide();
 }
 
 void PresentationWindow::showResultsButtons(bool shown)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{Image17, Label9, Image19, Label10})
+    for (QWidget* control : std::initializer_list<QWidget*>{progressButton_, progressToggle_, exportButton_, export_})
         setShown(control, shown);
     if (shown)
         return;
     // Leaving the results mode: the presentation pages take the window back.
     ShowingProgress = false;
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Image18, Image20, ProgressChart1, ComboBox1})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{progressArrow_, exportArrow_, progressChart_, chartExercise_})
         setShown(hidden, false);
 }
 
 void PresentationWindow::showProgress(bool shown)
 {
     ShowingProgress = shown;
-    setShown(StringGrid1, !shown);
-    setShown(ProgressChart1, shown);
-    setShown(ComboBox1, shown);
-    Image17->setDesign(shown ? QStringLiteral("results/table_button.png") : QStringLiteral("results/progress_button.png"));
-    Image18->setDesign(shown ? QStringLiteral("results/table_arrow.png") : QStringLiteral("results/progress_arrow.png"));
+    setShown(exerciseGrid_, !shown);
+    setShown(progressChart_, shown);
+    setShown(chartExercise_, shown);
+    progressButton_->setDesign(shown ? QStringLiteral("results/table_button.png") : QStringLiteral("results/progress_button.png"));
+    progressArrow_->setDesign(shown ? QStringLiteral("results/table_arrow.png") : QStringLiteral("results/progress_arrow.png"));
     if (shown)
         refreshChart();
 }
@@ -95,19 +96,19 @@ void PresentationWindow::refreshChart()
 {
     if (!ShowingProgress)
         return;
-    const int exercise = ComboBox1->currentData().toInt();
-    ProgressChart1->setCaption(exerciseCaption(exercise));
-    ProgressChart1->setRuns(HistoryAccess::runs(TableUser, exercise));
+    const int exercise = chartExercise_->currentData().toInt();
+    progressChart_->setCaption(exerciseCaption(exercise));
+    progressChart_->setRuns(HistoryAccess::runs(TableUser, exercise));
     showHistoryProblem();
 }
 
-void PresentationWindow::Label9Click()
+void PresentationWindow::progressToggleClicked()
 {
     cues_->play(QStringLiteral("klik1"));
     showProgress(!ShowingProgress);
 }
 
-void PresentationWindow::Label10Click()
+void PresentationWindow::exportClicked()
 {
     cues_->play(QStringLiteral("klik1"));
     QMessageBox scope(QMessageBox::Question, QStringLiteral("Eksportuj"),

@@ -5,6 +5,7 @@
 
 #include "common/application.h"
 #include "common/controls.h"
+#include "common/place.h"
 #include "presentation/presentationlayout.h"
 #include "presentation/stringgrid.h"
 #include "results/historybox.h"
@@ -29,66 +30,66 @@ const char* const kGrid2Labels[] = {"Ostatnio wykonywana lekcja", "Numer ćwicze
 
 void PresentationWindow::createResultsControls()
 {
-    Shape2 = new Shape(this, QStringLiteral("Shape2"), L::Shape2);
-    Shape2->setPen(kNavy, 1);
-    Shape2->setBrush(kNavy, Qt::SolidPattern);
+    lastExerciseBackdrop_ = placeControl<Shape>(this, L::kLastExerciseBackdrop);
+    lastExerciseBackdrop_->setPen(kNavy, 1);
+    lastExerciseBackdrop_->setBrush(kNavy, Qt::SolidPattern);
 
-    StringGrid1 = new StringGrid(this, QStringLiteral("StringGrid1"), L::StringGrid1,
+    exerciseGrid_ = placeControl<StringGrid>(this, L::kExerciseGrid,
                                  static_cast<int>(L::kGrid1ColumnWidths.size()), L::kGrid1Rows, true);
-    StringGrid1->setColumnWidths(L::kGrid1ColumnWidths);
-    StringGrid1->setRowHeight(L::kGrid1RowHeight);
+    exerciseGrid_->setColumnWidths(L::kGrid1ColumnWidths);
+    exerciseGrid_->setRowHeight(L::kGrid1RowHeight);
 
-    StringGrid2 = new StringGrid(this, QStringLiteral("StringGrid2"), L::StringGrid2,
+    lastExerciseBox_ = placeControl<StringGrid>(this, L::kLastExerciseBox,
                                  static_cast<int>(L::kGrid2ColumnWidths.size()), L::kGrid2Rows, false);
-    StringGrid2->setColumnWidths(L::kGrid2ColumnWidths);
-    StringGrid2->setRowHeight(L::kGrid2RowHeight);
-    StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lastExerciseBox_->setColumnWidths(L::kGrid2ColumnWidths);
+    lastExerciseBox_->setRowHeight(L::kGrid2RowHeight);
+    lastExerciseBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lastExerciseBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // Covers the film button and the arrows while the table is shown; the
     // clear button lies above its top edge.
-    Shape1 = new Shape(this, QStringLiteral("Shape1"), L::Shape1);
-    Shape1->setPen(Qt::white, 1);
-    Shape1->setBrush(Qt::white, Qt::SolidPattern);
+    navigationCover_ = placeControl<Shape>(this, L::kNavigationCover);
+    navigationCover_->setPen(Qt::white, 1);
+    navigationCover_->setBrush(Qt::white, Qt::SolidPattern);
 
-    Image13 = new Picture(this, QStringLiteral("Image13"), L::Image13);
-    Image13->setDesign(QStringLiteral("results/clear_button.png"));
-    Image14 = new Picture(this, QStringLiteral("Image14"), L::Image14);
-    Image14->setDesign(QStringLiteral("results/clear_arrow.png"));
-    Image14->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Label8 = new HotSpot(this, QStringLiteral("Label8"), L::Label8);
+    clearButton_ = placeControl<Picture>(this, L::kClearButton);
+    clearButton_->setDesign(QStringLiteral("results/clear_button.png"));
+    clearArrow_ = placeControl<Picture>(this, L::kClearArrow);
+    clearArrow_->setDesign(QStringLiteral("results/clear_arrow.png"));
+    clearArrow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    clear_ = placeControl<HotSpot>(this, L::kClear);
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Shape2, StringGrid1, StringGrid2, Image13, Image14,
-                                                           Label8, Shape1})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{lastExerciseBackdrop_, exerciseGrid_, lastExerciseBox_, clearButton_, clearArrow_,
+                                                           clear_, navigationCover_})
         hidden->hide();
-    Label8->setEnabled(false);
+    clear_->setEnabled(false);
 }
 
 void PresentationWindow::prepareGrids()
 {
-    for (int c = 0; c < StringGrid1->columns(); ++c)
-        StringGrid1->setCell(c, 0, QString::fromUtf8(kGrid1Headers[c]));
-    for (int r = 0; r < StringGrid2->rows(); ++r)
-        StringGrid2->setCell(0, r, QString::fromUtf8(kGrid2Labels[r]));
-    StringGrid1->setCellColour(kResultsGreen);
-    StringGrid2->setCellColour(kLastOrange);
+    for (int c = 0; c < exerciseGrid_->columns(); ++c)
+        exerciseGrid_->setCell(c, 0, QString::fromUtf8(kGrid1Headers[c]));
+    for (int r = 0; r < lastExerciseBox_->rows(); ++r)
+        lastExerciseBox_->setCell(0, r, QString::fromUtf8(kGrid2Labels[r]));
+    exerciseGrid_->setCellColour(kResultsGreen);
+    lastExerciseBox_->setCellColour(kLastOrange);
 }
 
 void PresentationWindow::Zacznij_m3()
 {
     setWindowTitle(kTableCaption);
-    Label4->setText(kTableCaption);
+    title_->setText(kTableCaption);
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Image7, Image8, Image4, Image5, Image11, Image12, Image9,
-                                                           Image10, Image2, Image14})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{illustration_, textPicture_, previousHighlight_, nextHighlight_, previousOff_, nextOff_, filmButtonHighlight_,
+                                                           filmButtonOff_, backToMenuHighlight_, clearArrow_})
         setShown(hidden, false);
     // The cover hides the film button and the arrows; their hot spots go too,
     // so that nothing under the cover can be clicked.
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Label7, Label2, Label3})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{filmButton_, previous_, next_})
         setShown(hidden, false);
-    for (QWidget* shown : std::initializer_list<QWidget*>{StringGrid1, StringGrid2, Shape1, Shape2, Image13, Label8})
+    for (QWidget* shown : std::initializer_list<QWidget*>{exerciseGrid_, lastExerciseBox_, navigationCover_, lastExerciseBackdrop_, clearButton_, clear_})
         setShown(shown, true);
-    Label8->setEnabled(true);
+    clear_->setEnabled(true);
     // Each opening starts at the table.
     showResultsButtons(true);
     showProgress(false);
@@ -97,7 +98,7 @@ void PresentationWindow::Zacznij_m3()
 
     if (const auto settings = SettingsFile::readIfExists())
         TableUser = settings->currentUser();
-    Label4->setText(Label4->text() + QStringLiteral(" (") + TableUser + QStringLiteral(")"));
+    title_->setText(title_->text() + QStringLiteral(" (") + TableUser + QStringLiteral(")"));
 
     // A file missing until now holds "Anonim" alone, whose table is shown.
     if (ResultsFile::CreateIfMissing())
@@ -115,23 +116,23 @@ void PresentationWindow::fillGrids(const UserRecord& record)
     for (int n = 1; n <= ResultsLayout::kEntryCount; ++n) {
         const auto row = ResultsTable::exerciseRow(record, n);
         for (int c = 0; c < ResultsTable::kColumns; ++c)
-            StringGrid1->setCell(c, n, row[static_cast<std::size_t>(c)]);
+            exerciseGrid_->setCell(c, n, row[static_cast<std::size_t>(c)]);
     }
     const auto box = ResultsTable::lastRecording(record);
     for (int r = 0; r < ResultsTable::kBoxRows; ++r)
-        StringGrid2->setCell(1, r, box[static_cast<std::size_t>(r)]);
+        lastExerciseBox_->setCell(1, r, box[static_cast<std::size_t>(r)]);
 }
 
 void PresentationWindow::emptyGrids()
 {
-    for (int n = 1; n < StringGrid1->rows(); ++n)
-        for (int c = 0; c < StringGrid1->columns(); ++c)
-            StringGrid1->setCell(c, n, QString());
-    for (int r = 0; r < StringGrid2->rows(); ++r)
-        StringGrid2->setCell(1, r, QString());
+    for (int n = 1; n < exerciseGrid_->rows(); ++n)
+        for (int c = 0; c < exerciseGrid_->columns(); ++c)
+            exerciseGrid_->setCell(c, n, QString());
+    for (int r = 0; r < lastExerciseBox_->rows(); ++r)
+        lastExerciseBox_->setCell(1, r, QString());
 }
 
-void PresentationWindow::Label8Click()
+void PresentationWindow::clearClicked()
 {
     if (!askYesNo(this, kTableCaption,
                   QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?")))

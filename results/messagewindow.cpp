@@ -3,6 +3,8 @@
 #include "art/style.h"
 #include "common/application.h"
 #include "common/controls.h"
+#include "common/place.h"
+#include "common/windowsetup.h"
 #include "media/mediaplayer.h"
 #include "results/historyaccess.h"
 #include "results/messagelayout.h"
@@ -27,25 +29,25 @@ struct ModeLook {
     MessageMode mode;
     const char16_t* title;
     const char16_t* message;
-    Picture* MessageWindow::*figure;
+    const Place* figure;
     const char* sound; // relative to the program folder; none for the login
     bool okEnabled;
 };
 
 const ModeLook kModes[] = {
-    {MessageMode::ExerciseAbandoned, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &MessageWindow::Image3,
+    {MessageMode::ExerciseAbandoned, u"Ćwiczenie", u"Bieżące ćwiczenie zostało przerwane przez użytkownika!", &L::kWarningFigure,
      "fx_snd/win_err.wav", true},
-    {MessageMode::ExerciseFinished, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &MessageWindow::Image4,
+    {MessageMode::ExerciseFinished, u"Ćwiczenie", u"Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną...", &L::kFinishedFigure,
      "fx_snd/win_end.wav", true},
     {MessageMode::ExerciseOverTimeLimit, u"Piszesz zbyt długo!",
      u"Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
      u"Skoncentruj się!!",
-     &MessageWindow::Image3, "fx_snd/win_err.wav", true},
-    {MessageMode::GameAbandoned, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &MessageWindow::Image3,
+     &L::kWarningFigure, "fx_snd/win_err.wav", true},
+    {MessageMode::GameAbandoned, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &L::kWarningFigure,
      "fx_snd/win_err.wav", true},
-    {MessageMode::GameWon, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &MessageWindow::Image5,
+    {MessageMode::GameWon, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &L::kWonFigure,
      "fx_snd/key_fan.wav", true},
-    {MessageMode::Login, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &MessageWindow::Image7, nullptr, false},
+    {MessageMode::Login, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &L::kLoginFigure, nullptr, false},
 };
 
 const ModeLook* lookOf(MessageMode mode)
@@ -71,84 +73,83 @@ const UserList::Look kUserListLook{L::kRowHeight + L::kGridLineWidth, L::kNumber
 MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent), playSound_(PlaySoundAsync)
 {
     setObjectName(QStringLiteral("Form8"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(L::kWidth, L::kHeight);
-    setMouseTracking(true);
+    setUpCourseWindow(*this, {L::kWidth, L::kHeight}, {.tracksPointer = true});
     createControls();
 }
 
 void MessageWindow::createControls()
 {
-    Image1 = new Picture(this, QStringLiteral("Image1"), L::Image1);
-    Image1->setDesign(QStringLiteral("message/background.png"));
-    connect(Image1, &Picture::hovered, this, &MessageWindow::Image1MouseMove);
+    background_ = placeControl<Picture>(this, L::kBackground);
+    background_->setDesign(QStringLiteral("message/background.png"));
+    // Over the bare background the arrow at OK goes.
+    connect(background_, &Picture::hovered, this, [this] { setShown(okArrow_, false); });
 
-    auto figure = [this](const char* name, const char* picture) {
-        auto* image = new Picture(this, QLatin1String(name), L::Figure);
+    auto figure = [this](const Place& place, const char* picture) {
+        auto* image = placeControl<Picture>(this, place);
         image->setDesign(QStringLiteral("message/%1.png").arg(QLatin1String(picture)));
         image->hide();
         return image;
     };
-    Image3 = figure("Image3", "figure_card");
-    Image4 = figure("Image4", "figure_document");
-    Image5 = figure("Image5", "figure_die");
-    Image7 = figure("Image7", "figure_folder");
+    warningFigure_ = figure(L::kWarningFigure, "figure_card");
+    finishedFigure_ = figure(L::kFinishedFigure, "figure_document");
+    wonFigure_ = figure(L::kWonFigure, "figure_die");
+    loginFigure_ = figure(L::kLoginFigure, "figure_folder");
 
-    Label2 = new TextLabel(this, QStringLiteral("Label2"), L::Label2, 16, true);
-    Label2->setStyleSheet(QStringLiteral("color: %1;").arg(Style::kYellow.name()));
-    Label3 = new TextLabel(this, QStringLiteral("Label3"), L::Label3, 16);
-    Label3->setStyleSheet(QStringLiteral("color: %1;").arg(Style::kInk.name()));
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    title_ = placeControl<TextLabel>(this, L::kTitle, 16, true);
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(Style::kYellow.name()));
+    text_ = placeControl<TextLabel>(this, L::kText, 16);
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(Style::kInk.name()));
+    text_->setWordWrap(true);
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    StringGrid1 = new QTableWidget(this);
-    setupGrid();
+    users_ = new QTableWidget(this);
+    setUpUserList();
 
-    Image6 = new Picture(this, QStringLiteral("Image6"), L::Image6);
-    Image6->setDesign(QStringLiteral("message/ok_grey.png"));
-    Image6->hide();
-    Label1 = new HotSpot(this, QStringLiteral("Label1"), L::Label1);
-    connect(Label1, &HotSpot::clicked, this, &MessageWindow::Label1Click);
-    connect(Label1, &HotSpot::hovered, this, &MessageWindow::Label1MouseMove);
-    Image2 = new Picture(this, QStringLiteral("Image2"), L::Image2);
-    Image2->setDesign(QStringLiteral("message/arrow.png"));
-    Image2->hide();
+    okGreyed_ = placeControl<Picture>(this, L::kOkGreyed);
+    okGreyed_->setDesign(QStringLiteral("message/ok_grey.png"));
+    okGreyed_->hide();
+    ok_ = placeControl<HotSpot>(this, L::kOk);
+    connect(ok_, &HotSpot::clicked, this, &MessageWindow::okClicked);
+    connect(ok_, &HotSpot::hovered, this, [this] { setShown(okArrow_, true); });
+    okArrow_ = placeControl<Picture>(this, L::kOkArrow);
+    okArrow_->setDesign(QStringLiteral("message/arrow.png"));
+    okArrow_->hide();
 
     // Texts and pictures let the pointer through: moving over them counts as
     // the background (the arrow goes), and the arrow never stands in OK's way.
-    for (QWidget* passive : std::initializer_list<QWidget*>{Label2, Label3, Image3, Image4, Image5, Image7, Image6,
-                                                            Image2})
+    for (QWidget* passive : std::initializer_list<QWidget*>{title_, text_, warningFigure_, finishedFigure_, wonFigure_, loginFigure_, okGreyed_,
+                                                            okArrow_})
         passive->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void MessageWindow::setupGrid()
+void MessageWindow::setUpUserList()
 {
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(L::StringGrid1);
+    users_->setObjectName(QString::fromLatin1(L::kUsers.name));
+    users_->setGeometry(L::kUsers.rect);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
-    StringGrid1->setFont(font);
+    users_->setFont(font);
     // The fixed header row is the table's header; row r of the table is record r.
-    StringGrid1->verticalHeader()->setMinimumSectionSize(kUserListLook.rowHeight);
-    UserList::prepare(*StringGrid1, kUserListLook);
-    QHeaderView* header = StringGrid1->horizontalHeader();
+    users_->verticalHeader()->setMinimumSectionSize(kUserListLook.rowHeight);
+    UserList::prepare(*users_, kUserListLook);
+    QHeaderView* header = users_->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFont(font);
-    StringGrid1->setCornerButtonEnabled(false);
-    StringGrid1->setFocusPolicy(Qt::NoFocus);
-    StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: %1; }"
+    users_->setCornerButtonEnabled(false);
+    users_->setFocusPolicy(Qt::NoFocus);
+    users_->setStyleSheet(QStringLiteral("QTableWidget { background: white; gridline-color: %1; }"
                                               "QHeaderView::section { background: %2; color: black; border: 0;"
                                               " border-right: 1px solid %1; border-bottom: 1px solid %1;"
                                               " padding-left: 2px; }")
                                    .arg(kGridLine.name(), kFixedCell.name()));
     // The number column is fixed: the list never scrolls sideways, even to
     // bring the wide name column fully into view.
-    QScrollBar* sideways = StringGrid1->horizontalScrollBar();
+    QScrollBar* sideways = users_->horizontalScrollBar();
     connect(sideways, &QScrollBar::valueChanged, sideways, [sideways] { sideways->setValue(0); });
-    StringGrid1->hide();
-    connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) {
-        StringGrid1->setCurrentCell(row, 1);
-        StringGrid1Click();
+    users_->hide();
+    connect(users_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        users_->setCurrentCell(row, 1);
+        userClicked();
     });
 }
 
@@ -176,28 +177,28 @@ void MessageWindow::Okno(const Message& message, QWidget* returnTo)
     returnTo_ = returnTo;
     if (returnTo_)
         returnTo_->setEnabled(false);
-    setShown(Image6, false);
-    setShown(StringGrid1, false);
+    setShown(okGreyed_, false);
+    setShown(users_, false);
 
     const ModeLook* m = lookOf(message.mode);
     if (!m)
         return;
     const bool login = message.mode == MessageMode::Login;
     if (login)
-        setShown(StringGrid1, true);
-    Label2->setText(QString::fromUtf16(m->title));
-    Label3->setText(QString::fromUtf16(m->message));
-    showFigure(this->*(m->figure));
-    Label1->setEnabled(m->okEnabled);
+        setShown(users_, true);
+    title_->setText(QString::fromUtf16(m->title));
+    text_->setText(QString::fromUtf16(m->message));
+    showFigure(*m->figure);
+    ok_->setEnabled(m->okEnabled);
     if (m->sound)
         playSound_(QString::fromLatin1(m->sound));
     if (!login)
         return;
 
-    setShown(Image6, true);
+    setShown(okGreyed_, true);
     try {
         ResultsFile::CreateIfMissing();
-        Odswierz_Tabele1();
+        refreshUserList();
     } catch (const IoError&) {
         // Without its list the login cannot go on and the window is not shown:
         // the caller must not stay disabled.
@@ -207,48 +208,48 @@ void MessageWindow::Okno(const Message& message, QWidget* returnTo)
     }
 }
 
-void MessageWindow::showFigure(Picture* figure)
+void MessageWindow::showFigure(const Place& figure)
 {
-    for (Picture* other : {Image3, Image4, Image5, Image7})
-        setShown(other, other == figure);
+    for (Picture* picture : {warningFigure_, finishedFigure_, wonFigure_, loginFigure_})
+        setShown(picture, picture->objectName() == QLatin1String(figure.name));
 }
 
-void MessageWindow::Odswierz_Tabele1()
+void MessageWindow::refreshUserList()
 {
     const QStringList users = ResultsFile::ListUsers();
-    const bool chosen = !ChosenUser.isEmpty();
-    Label1->setEnabled(chosen);
-    setShown(Image6, !chosen);
-    UserList::show(*StringGrid1, users, kUserListLook);
+    const bool chosen = !chosenUser_.isEmpty();
+    ok_->setEnabled(chosen);
+    setShown(okGreyed_, !chosen);
+    UserList::show(*users_, users, kUserListLook);
 }
 
-void MessageWindow::StringGrid1Click()
+void MessageWindow::userClicked()
 {
-    const int row = StringGrid1->currentRow();
+    const int row = users_->currentRow();
     if (row < 0)
         return;
-    ChosenUser = ResultsFile::ReadUserRecord(row).userName();
-    if (!ChosenUser.isEmpty()) {
-        Label1->setEnabled(true);
-        setShown(Image6, false);
+    chosenUser_ = ResultsFile::ReadUserRecord(row).userName();
+    if (!chosenUser_.isEmpty()) {
+        ok_->setEnabled(true);
+        setShown(okGreyed_, false);
     }
 }
 
-void MessageWindow::Label1Click()
+void MessageWindow::okClicked()
 {
     playSound_(QStringLiteral("fx_snd/key_kli1.wav"));
     if (lastCaller_ == MessageCaller::MainMenu) {
         // The window stays open, its caller still disabled, for another choice.
-        if (ChosenUser.isEmpty()) {
+        if (chosenUser_.isEmpty()) {
             showWarning(this, QStringLiteral("Nie została podana nazwa użytkownika.\nKoniecznie podaj nazwę."));
             return;
         }
-        if (!ResultsFile::FindUser(ChosenUser)) {
+        if (!ResultsFile::FindUser(chosenUser_)) {
             showWarning(this, QStringLiteral("Użytkownik o podanej nazwie nie istnieje.\nPodaj inną nazwę."));
             return;
         }
-        SettingsFile::storeCurrentUser(ChosenUser);
-        setShown(StringGrid1, false);
+        SettingsFile::storeCurrentUser(chosenUser_);
+        setShown(users_, false);
     }
     if (returnTo_)
         returnTo_->setEnabled(true);
@@ -258,20 +259,10 @@ void MessageWindow::Label1Click()
 void MessageWindow::resetAfterOk()
 {
     hide();
-    Label2->clear();
-    Label3->clear();
-    for (Picture* picture : {Image2, Image3, Image4, Image5, Image6, Image7})
+    title_->clear();
+    text_->clear();
+    for (Picture* picture : {okArrow_, warningFigure_, finishedFigure_, wonFigure_, okGreyed_, loginFigure_})
         setShown(picture, false);
-}
-
-void MessageWindow::Label1MouseMove()
-{
-    setShown(Image2, true);
-}
-
-void MessageWindow::Image1MouseMove()
-{
-    setShown(Image2, false);
 }
 
 void MessageWindow::showEvent(QShowEvent* event)

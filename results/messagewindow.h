@@ -11,6 +11,7 @@
 #include <optional>
 
 class HotSpot;
+struct Place;
 class Picture;
 class QTableWidget;
 class TextLabel;
@@ -25,11 +26,9 @@ public:
     // stays disabled until OK gives it control back.
     void Okno(const Message& message, QWidget* returnTo);
 
-    void Odswierz_Tabele1();
-    void StringGrid1Click();
-    void Label1Click();
-    void Label1MouseMove();
-    void Image1MouseMove();
+    // OK: gives control back to the window that asked (after the login, once
+    // a listed user is chosen).
+    void okClicked();
 
     // The window's sounds go through PlaySoundAsync; tests listen here instead.
     using SoundPlayer = std::function<void(const QString& relativeFile)>;
@@ -40,31 +39,33 @@ public:
     int callCount = 0;
 
     // The name clicked in the login list; never cleared during a run.
-    QString ChosenUser;
-
-    // Controls, by their designer names.
-    Picture* Image1 = nullptr;
-    TextLabel* Label2 = nullptr;
-    TextLabel* Label3 = nullptr;
-    Picture* Image3 = nullptr;
-    Picture* Image4 = nullptr;
-    Picture* Image5 = nullptr;
-    Picture* Image7 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
-    Picture* Image6 = nullptr;
-    HotSpot* Label1 = nullptr;
-    Picture* Image2 = nullptr;
+    const QString& chosenUser() const { return chosenUser_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
-    void setupGrid();
-    void showFigure(Picture* figure);
+    void setUpUserList();
+    void refreshUserList();
+    void userClicked();
+    void showFigure(const Place& figure);
     void resetAfterOk();
+
+    Picture* background_ = nullptr;
+    TextLabel* title_ = nullptr;
+    TextLabel* text_ = nullptr;
+    Picture* warningFigure_ = nullptr;
+    Picture* finishedFigure_ = nullptr;
+    Picture* wonFigure_ = nullptr;
+    Picture* loginFigure_ = nullptr;
+    QTableWidget* users_ = nullptr;
+    Picture* okGreyed_ = nullptr;
+    HotSpot* ok_ = nullptr;
+    Picture* okArrow_ = nullptr;
 
     SoundPlayer playSound_;
     std::optional<MessageCaller> lastCaller_;
     QPointer<QWidget> returnTo_;
+    QString chosenUser_;
 };

@@ -171,12 +171,12 @@ void ConfigDialog::createControls()
 
     rememberLastUser_ = control<QCheckBox>("CheckBox9");
     loginAtStart_ = control<QCheckBox>("CheckBox10");
-    StringGrid1 = control<QTableWidget>("StringGrid1");
-    Edit1 = control<QLineEdit>("Edit1");
-    Button4 = control<QPushButton>("Button4");
-    Button5 = control<QPushButton>("Button5");
-    Button6 = control<QPushButton>("Button6");
-    Label20 = control<QLabel>("Label20");
+    users_ = control<QTableWidget>("StringGrid1");
+    userName_ = control<QLineEdit>("Edit1");
+    login_ = control<QPushButton>("Button4");
+    addUser_ = control<QPushButton>("Button5");
+    deleteUser_ = control<QPushButton>("Button6");
+    currentUser_ = control<QLabel>("Label20");
     prepareUserPage();
 }
 
@@ -240,7 +240,7 @@ void ConfigDialog::loginAtStartClicked()
 
 void ConfigDialog::Start_Z()
 {
-    Edit1->clear();
+    userName_->clear();
     DialogSettings = SettingsFile::loadOrCreate(DialogSettings);
     SettingsAtOpen = DialogSettings;
     loadControls();
@@ -258,7 +258,7 @@ void ConfigDialog::loadControls()
         if (options[choice.group] == choice.value)
             control<QRadioButton>(choice.radioButton)->setChecked(true);
     rememberLastUser_->setEnabled(DialogOptions::rememberLastUserEnabled(loginAtStart_->isChecked()));
-    Label20->setText(DialogSettings.currentUser());
+    currentUser_->setText(DialogSettings.currentUser());
 }
 
 void ConfigDialog::applyClicked()

@@ -29,10 +29,7 @@ public:
 
     // The user page: the record index of the list row clicked last. It lives
     // for the whole run, across openings of the dialog and across deletions.
-    int SelectedUserIndex = 0;
-
-    // Refills the user list and enables "Dodaj" and "Usuń" for its size.
-    void Odswierz_Tabele();
+    int selectedUserIndex() const { return selectedUserIndex_; }
 
 signals:
     // konfig.dat was written or may differ from what the menu read: "Zastosuj",
@@ -60,10 +57,12 @@ private:
     // The user page (its members live with the results they manage).
     void prepareUserPage();
     void openUserPage();
-    void StringGrid1Click(int row);
-    void Button4Click(); // "Zaloguj"
-    void Button5Click(); // "Dodaj"
-    void Button6Click(); // "Usuń"
+    // Refills the user list and enables "Dodaj" and "Usuń" for its size.
+    void refreshUserList();
+    void userClicked(int row);
+    void loginClicked();      // "Zaloguj"
+    void addUserClicked();    // "Dodaj"
+    void deleteUserClicked(); // "Usuń"
 
     QTabWidget* tabs_ = nullptr;
     QPushButton* apply_ = nullptr;
@@ -71,11 +70,12 @@ private:
     QPushButton* ok_ = nullptr;
     QCheckBox* rememberLastUser_ = nullptr; // "zapamiętaj ostatniego użytkownika"
     QCheckBox* loginAtStart_ = nullptr;     // "wyświetlaj okno logowania"
-    // The user page's controls, by their designer names (see the layout table).
-    QTableWidget* StringGrid1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QLabel* Label20 = nullptr;
+    // The user page's controls (the layout table gives their designer names).
+    QTableWidget* users_ = nullptr;
+    QLineEdit* userName_ = nullptr;
+    QPushButton* login_ = nullptr;
+    QPushButton* addUser_ = nullptr;
+    QPushButton* deleteUser_ = nullptr;
+    QLabel* currentUser_ = nullptr; // the user logged in
+    int selectedUserIndex_ = 0;
 };

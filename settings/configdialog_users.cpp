@@ -38,53 +38,53 @@ const UserList::Look kUserListLook{L::kGridRowHeight, L::kGridNumberColumnWidth,
 
 void ConfigDialog::prepareUserPage()
 {
-    Edit1->setMaxLength(UserPage::kMaxNameLength);
-    Edit1->setValidator(new UserNameValidator(Edit1));
+    userName_->setMaxLength(UserPage::kMaxNameLength);
+    userName_->setValidator(new UserNameValidator(userName_));
 
-    UserList::prepare(*StringGrid1, kUserListLook);
+    UserList::prepare(*users_, kUserListLook);
 
-    connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { StringGrid1Click(row); });
+    connect(users_, &QTableWidget::cellClicked, this, [this](int row, int) { userClicked(row); });
     // Moving through the list with the arrow keys picks rows as clicks do.
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+    connect(users_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (row >= 0 && row != previousRow)
-            StringGrid1Click(row);
+            userClicked(row);
     });
-    connect(Button4, &QPushButton::clicked, this, &ConfigDialog::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &ConfigDialog::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &ConfigDialog::Button6Click);
+    connect(login_, &QPushButton::clicked, this, &ConfigDialog::loginClicked);
+    connect(addUser_, &QPushButton::clicked, this, &ConfigDialog::addUserClicked);
+    connect(deleteUser_, &QPushButton::clicked, this, &ConfigDialog::deleteUserClicked);
 }
 
 void ConfigDialog::openUserPage()
 {
     ResultsFile::CreateIfMissing();
-    Odswierz_Tabele();
+    refreshUserList();
 }
 
-void ConfigDialog::Odswierz_Tabele()
+void ConfigDialog::refreshUserList()
 {
     const QStringList users = ResultsFile::ListUsers();
-    const QSignalBlocker quiet(StringGrid1);
-    UserList::show(*StringGrid1, users, kUserListLook);
-    Button5->setEnabled(UserPage::canAdd(users.size()));
-    Button6->setEnabled(UserPage::canDelete(users.size()));
+    const QSignalBlocker quiet(users_);
+    UserList::show(*users_, users, kUserListLook);
+    addUser_->setEnabled(UserPage::canAdd(users.size()));
+    deleteUser_->setEnabled(UserPage::canDelete(users.size()));
     // The highlighted row is the one "Usuń" would delete.
-    if (SelectedUserIndex < users.size())
-        StringGrid1->setCurrentCell(SelectedUserIndex, 1);
+    if (selectedUserIndex_ < users.size())
+        users_->setCurrentCell(selectedUserIndex_, 1);
     else
-        StringGrid1->setCurrentCell(-1, -1);
-    StringGrid1->viewport()->update();
+        users_->setCurrentCell(-1, -1);
+    users_->viewport()->update();
 }
 
-void ConfigDialog::StringGrid1Click(int row)
+void ConfigDialog::userClicked(int row)
 {
     const UserRecord record = ResultsFile::ReadUserRecord(row);
-    SelectedUserIndex = row;
-    Edit1->setText(record.userName());
+    selectedUserIndex_ = row;
+    userName_->setText(record.userName());
 }
 
-void ConfigDialog::Button4Click()
+void ConfigDialog::loginClicked()
 {
-    const QString name = Edit1->text();
+    const QString name = userName_->text();
     if (name.isEmpty()) {
         showWarning(this, UserPage::noNameMessage());
         return;
@@ -94,14 +94,14 @@ void ConfigDialog::Button4Click()
         return;
     }
     DialogSettings = SettingsFile::storeCurrentUser(name);
-    Label20->setText(name);
-    Edit1->clear();
+    currentUser_->setText(name);
+    userName_->clear();
     emit settingsChanged();
 }
 
-void ConfigDialog::Button5Click()
+void ConfigDialog::addUserClicked()
 {
-    const QString name = Edit1->text();
+    const QString name = userName_->text();
     if (name.isEmpty()) {
         showWarning(this, UserPage::noNameMessage());
         return;
@@ -114,32 +114,32 @@ void ConfigDialog::Button5Click()
     const ResultsFile::Added added = ResultsFile::AddUser(name);
     if (added == ResultsFile::Added::NameTaken) {
         showWarning(this, UserPage::duplicateNameMessage());
-        Odswierz_Tabele();
+        refreshUserList();
         return;
     }
-    Edit1->clear();
-    Odswierz_Tabele();
+    userName_->clear();
+    refreshUserList();
 }
 
-void ConfigDialog::Button6Click()
+void ConfigDialog::deleteUserClicked()
 {
-    Edit1->clear();
-    if (UserPage::isProtected(SelectedUserIndex)) {
+    userName_->clear();
+    if (UserPage::isProtected(selectedUserIndex_)) {
         showWarning(this, UserPage::protectedUserMessage());
         return;
     }
     // The user the list shows on that row, wherever another copy of the
     // program has moved it since.
-    const QTableWidgetItem* shown = StringGrid1->item(SelectedUserIndex, 1);
-    const QString deleted = ResultsFile::DeleteUser(SelectedUserIndex, shown ? shown->text() : QString());
+    const QTableWidgetItem* shown = users_->item(selectedUserIndex_, 1);
+    const QString deleted = ResultsFile::DeleteUser(selectedUserIndex_, shown ? shown->text() : QString());
     if (!deleted.isEmpty()) {
         HistoryAccess::deleteUser(deleted);
         showHistoryProblem();
     }
     // An index past the end deletes nothing and names nobody.
-    if (!deleted.isEmpty() && deleted == Label20->text()) {
+    if (!deleted.isEmpty() && deleted == currentUser_->text()) {
         DialogSettings = SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser);
-        Label20->setText(SettingsFile::kAnonymousUser);
+        currentUser_->setText(SettingsFile::kAnonymousUser);
     }
-    Odswierz_Tabele();
+    refreshUserList();
 }

@@ -116,7 +116,7 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     exercise()->startStopClicked();
     QVERIFY(exerciseNotice()->isHidden());
     exercise()->startStopClicked();
-    course_->course().message()->Label1Click();
+    course_->course().message()->okClicked();
     QVERIFY(exerciseNotice()->isVisible());
 
     // Exercise 1 has no Polish letters.
@@ -162,12 +162,12 @@ void KeyboardNoticesTest::missedKeysOnTheKeyboard()
     course_->course().message()->hide();
     QTest::qWait(100);
     saveGrab(exercise(), QStringLiteral("exercise1-marks"));
-    course_->course().message()->Label1Click();
+    course_->course().message()->okClicked();
 
     exercise()->startStopClicked();
     QVERIFY(controlOf<KeyMissMarks>(*exercise(), QStringLiteral("MissMarks"))->isHidden());
     exercise()->startStopClicked();
-    course_->course().message()->Label1Click();
+    course_->course().message()->okClicked();
     exercise()->close();
 }
 

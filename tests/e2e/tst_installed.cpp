@@ -199,7 +199,7 @@ void Installed::acknowledge(Course& course, const QString& step)
     QVERIFY2(course.waitForWindow(MessageLayout::kWidth, MessageLayout::kHeight), "no message window");
     const Window message = *course.window(MessageLayout::kWidth, MessageLayout::kHeight);
     course.screenshot(step + QStringLiteral("-message"));
-    course.clickCentre(message, MessageLayout::Label1);
+    course.clickCentre(message, MessageLayout::kOk.rect);
     QVERIFY2(course.waitForNoWindow(MessageLayout::kWidth, MessageLayout::kHeight), "OK did not close the message window");
 }
 

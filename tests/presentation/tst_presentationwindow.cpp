@@ -8,6 +8,7 @@
 #include "presentation/presentationlayout.h"
 #include "presentation/stringgrid.h"
 #include "presentation/presentationwindow.h"
+#include "support/controlof.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
@@ -167,19 +168,19 @@ void PresentationWindowTest::openingShowsFirstPage()
     QFETCH(int, lastPage);
     open(*presentation);
     QCOMPARE(form_->windowTitle(), title);
-    QCOMPARE(form_->Label4->text(), title);
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), title);
     QCOMPARE(form_->PageIndex, 0);
     QCOMPARE(form_->LastPage, lastPage);
-    QCOMPARE(form_->Image7->loadedFile(), folder + "/keyb_1.bmp");
-    QCOMPARE(form_->Image8->loadedFile(), folder + "/keyb_1t.bmp");
-    QVERIFY(form_->Image7->isVisible() && form_->Image8->isVisible());
-    QCOMPARE(form_->Image8->size(), L::kTextPicture.rect.size());
-    QVERIFY(form_->Image11->isVisible());
-    QVERIFY(!form_->Image12->isVisible());
-    QVERIFY(form_->Label7->isVisible());
-    QVERIFY(!form_->Image10->isVisible());
-    QVERIFY(!form_->StringGrid1->isVisible() && !form_->Shape1->isVisible() && !form_->Image13->isVisible());
-    QVERIFY(!form_->Label8->isEnabled());
+    QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), folder + "/keyb_1.bmp");
+    QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), folder + "/keyb_1t.bmp");
+    QVERIFY(controlOf<Picture>(*form_, L::kIllustration)->isVisible() && controlOf<Picture>(*form_, L::kTextPicture)->isVisible());
+    QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->size(), L::kTextPicture.rect.size());
+    QVERIFY(controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
+    QVERIFY(controlOf<HotSpot>(*form_, L::kFilmButton)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kFilmButtonOff)->isVisible());
+    QVERIFY(!controlOf<StringGrid>(*form_, L::kExerciseGrid)->isVisible() && !controlOf<Shape>(*form_, L::kNavigationCover)->isVisible() && !controlOf<Picture>(*form_, L::kClearButton)->isVisible());
+    QVERIFY(!controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
 }
 
 void PresentationWindowTest::arrowsAtBothEnds_data()
@@ -200,19 +201,19 @@ void PresentationWindowTest::arrowsAtBothEnds()
     clickAt(L::kPrevious.rect);
     QCOMPARE(form_->PageIndex, 0);
     QVERIFY(!cues()->isOpen());
-    QVERIFY(form_->Image11->isVisible());
+    QVERIFY(controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
 
     clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 1);
-    QVERIFY(!form_->Image11->isVisible());
-    QVERIFY(!form_->Image12->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
 
     stepForward(presentation->lastPage() - 1);
     QCOMPARE(form_->PageIndex, presentation->lastPage());
-    QCOMPARE(form_->Image7->loadedFile(), Presentations::illustrationFile(folder, presentation->lastPage()));
-    QVERIFY(form_->Image12->isVisible());
-    QVERIFY(!form_->Image11->isVisible());
-    QVERIFY(!form_->Image5->isVisible());
+    QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), Presentations::illustrationFile(folder, presentation->lastPage()));
+    QVERIFY(controlOf<Picture>(*form_, L::kNextOff)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kNextHighlight)->isVisible());
 
     // The greyed next arrow on the last page does nothing either.
     cues()->close();
@@ -223,9 +224,9 @@ void PresentationWindowTest::arrowsAtBothEnds()
     // One step back: both arrows active again.
     clickAt(L::kPrevious.rect);
     QCOMPARE(form_->PageIndex, presentation->lastPage() - 1);
-    QVERIFY(!form_->Image11->isVisible());
-    QVERIFY(!form_->Image12->isVisible());
-    QCOMPARE(form_->Image8->loadedFile(), Presentations::textPictureFile(folder, presentation->lastPage() - 1));
+    QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
+    QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), Presentations::textPictureFile(folder, presentation->lastPage() - 1));
 }
 
 void PresentationWindowTest::twoQuickClicksAdvanceTwoPages()
@@ -234,10 +235,10 @@ void PresentationWindowTest::twoQuickClicksAdvanceTwoPages()
     // The second press of a quick pair arrives as a press and a double click.
     doubleClickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 2);
-    QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_1/keyb_3.bmp"));
+    QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), QStringLiteral("ed_1/keyb_3.bmp"));
     doubleClickAt(L::kPrevious.rect);
     QCOMPARE(form_->PageIndex, 0);
-    QVERIFY(form_->Image11->isVisible());
+    QVERIFY(controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
 }
 
 void PresentationWindowTest::filmButtonOnEveryPage_data()
@@ -263,8 +264,8 @@ void PresentationWindowTest::filmButtonOnEveryPage()
     stepForward(page);
     QCOMPARE(form_->PageIndex, page);
     const bool hasFilm = !film.isEmpty();
-    QCOMPARE(form_->Label7->isVisible(), hasFilm);
-    QCOMPARE(form_->Image10->isVisible(), !hasFilm);
+    QCOMPARE(controlOf<HotSpot>(*form_, L::kFilmButton)->isVisible(), hasFilm);
+    QCOMPARE(controlOf<Picture>(*form_, L::kFilmButtonOff)->isVisible(), !hasFilm);
 
     clickAt(L::kFilmButton.rect);
     QCOMPARE(films()->isOpen(), hasFilm);
@@ -329,25 +330,25 @@ void PresentationWindowTest::reopeningStartsAtPageOne()
 {
     open(Presentations::kWorkstation);
     stepForward(3); // page 4 has no film
-    QVERIFY(form_->Image10->isVisible());
+    QVERIFY(controlOf<Picture>(*form_, L::kFilmButtonOff)->isVisible());
     clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
 
     open(Presentations::kWorkstation);
     QCOMPARE(form_->PageIndex, 0);
-    QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_2/keyb_1.bmp"));
-    QVERIFY(form_->Image11->isVisible());
-    QVERIFY(!form_->Image12->isVisible());
-    QVERIFY(form_->Label7->isVisible());
-    QVERIFY(!form_->Image10->isVisible());
-    QVERIFY(!form_->Image2->isVisible());
+    QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), QStringLiteral("ed_2/keyb_1.bmp"));
+    QVERIFY(controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
+    QVERIFY(controlOf<HotSpot>(*form_, L::kFilmButton)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kFilmButtonOff)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kBackToMenuHighlight)->isVisible());
 
     // The other presentation opens at its first page as well.
     clickAt(L::kBackToMenu.rect);
     open(Presentations::kKeyboard);
     QCOMPARE(form_->PageIndex, 0);
     QCOMPARE(form_->LastPage, 10);
-    QCOMPARE(form_->Image8->loadedFile(), QStringLiteral("ed_1/keyb_1t.bmp"));
+    QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), QStringLiteral("ed_1/keyb_1t.bmp"));
 }
 
 void PresentationWindowTest::hoverHighlights()
@@ -396,7 +397,7 @@ void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
     QVERIFY(form_->isVisible());
     clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
-    QVERIFY(!form_->Label8->isEnabled());
+    QVERIFY(!controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
 }
 
 void PresentationWindowTest::missingPagePictureKeepsThePreviousOne_data()
@@ -426,14 +427,14 @@ void PresentationWindowTest::missingPagePictureKeepsThePreviousOne()
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].contains(missing), qPrintable(boxes.texts[0]));
     QCOMPARE(form_->PageIndex, 2);
-    QCOMPARE(form_->Image7->loadedFile(), illustration);
-    QCOMPARE(form_->Image8->loadedFile(), text);
+    QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), illustration);
+    QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), text);
 
     // The learner can go on: forward to page 4, back to page 2.
     clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 3);
-    QCOMPARE(form_->Image7->loadedFile(), QStringLiteral("ed_1/keyb_4.bmp"));
-    QVERIFY(!form_->Image11->isVisible());
+    QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), QStringLiteral("ed_1/keyb_4.bmp"));
+    QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
     QCOMPARE(boxes.texts.size(), 1);
 }
 

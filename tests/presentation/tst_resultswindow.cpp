@@ -9,6 +9,7 @@
 #include "presentation/presentationwindow.h"
 #include "results/resultsfile.h"
 #include "settings/settingsrecord.h"
+#include "support/controlof.h"
 #include "support/testfolder.h"
 
 #include <QAbstractButton>
@@ -72,8 +73,8 @@ private:
     void openTable();
     void clickAt(const QRect& rect);
     void moveTo(const QRect& rect);
-    QString cell1(int column, int row) const { return form_->StringGrid1->cell(column, row); }
-    QString cell2(int row) const { return form_->StringGrid2->cell(1, row); }
+    QString cell1(int column, int row) const { return controlOf<StringGrid>(*form_, L::kExerciseGrid)->cell(column, row); }
+    QString cell2(int row) const { return controlOf<StringGrid>(*form_, L::kLastExerciseBox)->cell(1, row); }
     // Anonim first, then Jan with a finished exercise 10.
     void twoUsersJanFinished10();
 
@@ -132,10 +133,10 @@ void ResultsWindowTest::tableLayout()
 {
     twoUsersJanFinished10();
     openTable();
-    StringGrid* g1 = form_->StringGrid1;
-    StringGrid* g2 = form_->StringGrid2;
-    QCOMPARE(g1->geometry(), L::StringGrid1);
-    QCOMPARE(g2->geometry(), L::StringGrid2);
+    StringGrid* g1 = controlOf<StringGrid>(*form_, L::kExerciseGrid);
+    StringGrid* g2 = controlOf<StringGrid>(*form_, L::kLastExerciseBox);
+    QCOMPARE(g1->geometry(), L::kExerciseGrid.rect);
+    QCOMPARE(g2->geometry(), L::kLastExerciseBox.rect);
     QCOMPARE(g1->columns(), 9);
     QCOMPARE(g1->rows(), 25);
     QCOMPARE(g2->columns(), 2);
@@ -165,12 +166,12 @@ void ResultsWindowTest::tableLayout()
     QVERIFY(!g2->horizontalScrollBar()->isVisible() && !g2->verticalScrollBar()->isVisible());
 
     // The presentation's pictures and buttons are gone; the cover and the clear button are there.
-    for (QWidget* w : std::initializer_list<QWidget*>{form_->Image7, form_->Image8, form_->Image11, form_->Image12,
-                                                      form_->Image10, form_->Label7, form_->Label2, form_->Label3})
+    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Picture>(*form_, L::kIllustration), controlOf<Picture>(*form_, L::kTextPicture), controlOf<Picture>(*form_, L::kPreviousOff), controlOf<Picture>(*form_, L::kNextOff),
+                                                      controlOf<Picture>(*form_, L::kFilmButtonOff), controlOf<HotSpot>(*form_, L::kFilmButton), controlOf<HotSpot>(*form_, L::kPrevious), controlOf<HotSpot>(*form_, L::kNext)})
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    for (QWidget* w : std::initializer_list<QWidget*>{form_->Shape1, form_->Shape2, form_->Image13, form_->Label8})
+    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Shape>(*form_, L::kNavigationCover), controlOf<Shape>(*form_, L::kLastExerciseBackdrop), controlOf<Picture>(*form_, L::kClearButton), controlOf<HotSpot>(*form_, L::kClear)})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-    QVERIFY(form_->Label8->isEnabled());
+    QVERIFY(controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
     // Nothing under the cover takes a click.
     QWidget* under = form_->childAt(L::kNext.rect.center());
     QVERIFY(!under || under->objectName() == QLatin1String("Image16"));
@@ -181,7 +182,7 @@ void ResultsWindowTest::rowAndBoxAfterExercise10()
     twoUsersJanFinished10();
     openTable();
     QCOMPARE(form_->windowTitle(), QStringLiteral("Zestawienie wyników ćwiczeń"));
-    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Jan)"));
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Jan)"));
     QCOMPARE(form_->TableUser, QStringLiteral("Jan"));
     const QStringList row10{"2", "2", "klawisze 1 2 9 0", "bardzo dobry", "98,5%", "152 zn/min", "ćwiczenie zakończone",
                             "07.03.2024", "09:05:03"};
@@ -201,7 +202,7 @@ void ResultsWindowTest::userWithoutAttempts()
     ResultsFile::AddUser(QStringLiteral("Zoja"));
     setCurrentUser(QStringLiteral("Zoja"));
     openTable();
-    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Zoja)"));
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Zoja)"));
     for (int n = 1; n <= 24; ++n) {
         QCOMPARE(cell1(0, n), QString::number((n - 1) / 8 + 1));
         QCOMPARE(cell1(1, n), QString::number((n - 1) % 8 + 1));
@@ -228,7 +229,7 @@ void ResultsWindowTest::userWithoutRecordSeesAnEmptyTable()
     setCurrentUser(QStringLiteral("Ewa"));
     const QByteArray before = folder_->read(QStringLiteral("wyniki.dat"));
     openTable();
-    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Ewa)"));
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Ewa)"));
     QCOMPARE(cell1(3, 10), QString());
     QCOMPARE(cell2(5), QString());
     QCOMPARE(cell1(4, 0), QStringLiteral("Precyzja"));
@@ -243,7 +244,7 @@ void ResultsWindowTest::noResultsFileCreatesAnonim()
     openTable();
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), ResultsFile::NewUserRecord(QStringLiteral("Anonim")).bytes());
     QCOMPARE(form_->TableUser, QStringLiteral("Anonim"));
-    QCOMPARE(form_->Label4->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Anonim)"));
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Anonim)"));
     QCOMPARE(cell1(2, 1), QStringLiteral("klawisze A S D F Space"));
     QCOMPARE(cell1(3, 1), QString());
     QCOMPARE(cell2(0), QStringLiteral("0"));
@@ -256,7 +257,7 @@ void ResultsWindowTest::answeringNoLeavesTheFileUnchanged()
     openTable();
     const QByteArray before = folder_->read(QStringLiteral("wyniki.dat"));
     Answer no(QMessageBox::No);
-    clickAt(L::Label8);
+    clickAt(L::kClear.rect);
     QCOMPARE(no.caption, QStringLiteral("Zestawienie wyników ćwiczeń"));
     QCOMPARE(no.text, QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?"));
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), before);
@@ -274,7 +275,7 @@ void ResultsWindowTest::clearingKeepsTheUserAndTheFileSize()
     const QStringList users = ResultsFile::ListUsers();
     {
         Answer yes(QMessageBox::Yes);
-        clickAt(L::Label8);
+        clickAt(L::kClear.rect);
         QVERIFY(!yes.text.isEmpty());
     }
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")).size(), before.size());
@@ -295,39 +296,39 @@ void ResultsWindowTest::hoverOfTheClearButton()
 {
     twoUsersJanFinished10();
     openTable();
-    QVERIFY(!form_->Image14->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
     moveTo(L::kTitleBar.rect); // a move to where the pointer already is would not count
-    moveTo(L::Label8);
-    QVERIFY(form_->Image14->isVisible());
-    moveTo(QRect(L::Image13.left() + 2, L::Image13.bottom() - 4, 4, 4)); // the button's rim, off the hot spot
-    QVERIFY(!form_->Image14->isVisible());
-    moveTo(L::Label8);
-    QVERIFY(form_->Image14->isVisible());
-    moveTo(L::Shape1);
-    QVERIFY(!form_->Image14->isVisible());
+    moveTo(L::kClear.rect);
+    QVERIFY(controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
+    moveTo(QRect(L::kClearButton.rect.left() + 2, L::kClearButton.rect.bottom() - 4, 4, 4)); // the button's rim, off the hot spot
+    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
+    moveTo(L::kClear.rect);
+    QVERIFY(controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
+    moveTo(L::kNavigationCover.rect);
+    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
 }
 
 void ResultsWindowTest::leavingRestoresThePresentation()
 {
     twoUsersJanFinished10();
     openTable();
-    moveTo(L::Label8);
+    moveTo(L::kClear.rect);
     clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
-    QVERIFY(!form_->Label8->isEnabled());
-    QVERIFY(!form_->Image14->isVisible());
-    QVERIFY(!form_->Image13->isVisible());
-    QVERIFY(!form_->Shape2->isVisible());
+    QVERIFY(!controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
+    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kClearButton)->isVisible());
+    QVERIFY(!controlOf<Shape>(*form_, L::kLastExerciseBackdrop)->isVisible());
 
     form_->Zacznij_m1();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QCOMPARE(form_->Label4->text(), QStringLiteral("Klawiatura PC"));
-    for (QWidget* w : std::initializer_list<QWidget*>{form_->StringGrid1, form_->StringGrid2, form_->Shape1,
-                                                      form_->Shape2, form_->Image13, form_->Label8})
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Klawiatura PC"));
+    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<StringGrid>(*form_, L::kExerciseGrid), controlOf<StringGrid>(*form_, L::kLastExerciseBox), controlOf<Shape>(*form_, L::kNavigationCover),
+                                                      controlOf<Shape>(*form_, L::kLastExerciseBackdrop), controlOf<Picture>(*form_, L::kClearButton), controlOf<HotSpot>(*form_, L::kClear)})
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    for (QWidget* w : std::initializer_list<QWidget*>{form_->Image7, form_->Image8, form_->Label7, form_->Label3,
-                                                      form_->Image11})
+    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Picture>(*form_, L::kIllustration), controlOf<Picture>(*form_, L::kTextPicture), controlOf<HotSpot>(*form_, L::kFilmButton), controlOf<HotSpot>(*form_, L::kNext),
+                                                      controlOf<Picture>(*form_, L::kPreviousOff)})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     clickAt(L::kNext.rect);
     QCOMPARE(form_->PageIndex, 1);

@@ -7,6 +7,7 @@
 #include "results/resultsfile.h"
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
+#include "support/controlof.h"
 #include "support/testfolder.h"
 
 #include <QMessageBox>
@@ -54,11 +55,34 @@ void clickAt(QWidget* window, const QPoint& point)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, point));
 }
 
-QPoint cellCentre(MessageWindow& w, int row, int column)
+// The window's controls, found by their designer names from the layout table.
+struct Controls {
+    explicit Controls(const MessageWindow& w) : window(w) {}
+
+    template <typename T>
+    T* at(const Place& place) const
+    {
+        return controlOf<T>(window, place);
+    }
+
+    const MessageWindow& window;
+    TextLabel* title = at<TextLabel>(L::kTitle);
+    TextLabel* text = at<TextLabel>(L::kText);
+    Picture* warningFigure = at<Picture>(L::kWarningFigure);
+    Picture* finishedFigure = at<Picture>(L::kFinishedFigure);
+    Picture* wonFigure = at<Picture>(L::kWonFigure);
+    Picture* loginFigure = at<Picture>(L::kLoginFigure);
+    HotSpot* ok = at<HotSpot>(L::kOk);
+    Picture* okArrow = at<Picture>(L::kOkArrow);
+    Picture* okGreyed = at<Picture>(L::kOkGreyed);
+    QTableWidget* users = at<QTableWidget>(L::kUsers);
+};
+
+QPoint cellCentre(const Controls& c, int row, int column)
 {
-    QTableWidgetItem* item = w.StringGrid1->item(row, column);
-    w.StringGrid1->scrollToItem(item);
-    return w.StringGrid1->viewport()->mapTo(&w, w.StringGrid1->visualItemRect(item).center());
+    QTableWidgetItem* item = c.users->item(row, column);
+    c.users->scrollToItem(item);
+    return c.users->viewport()->mapTo(&c.window, c.users->visualItemRect(item).center());
 }
 
 // Runs `trigger`, which opens a "UWAGA!" box, answers the box and returns its text.
@@ -177,6 +201,7 @@ void MessageWindowTest::modes()
     QWidget* callerWindow = caller == 1 ? &exercise_ : &game_;
     const bool finished = mode == 2;
     MessageWindow& w = *window_;
+    const Controls c(w);
 
     w.Okno({MessageCaller(caller), MessageMode(mode), mode <= 3 ? 7 : 0, finished ? "dobry" : "",
             finished ? "93%" : "", finished ? "110 zn/min" : ""},
@@ -184,13 +209,13 @@ void MessageWindowTest::modes()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    QCOMPARE(w.Label2->text(), title);
-    QCOMPARE(w.Label3->text(), message);
-    for (Picture* picture : {w.Image3, w.Image4, w.Image5, w.Image7})
+    QCOMPARE(c.title->text(), title);
+    QCOMPARE(c.text->text(), message);
+    for (Picture* picture : {c.warningFigure, c.finishedFigure, c.wonFigure, c.loginFigure})
         QCOMPARE(picture->isVisible(), picture->objectName() == figure);
-    QVERIFY(w.Label1->isEnabled());
-    QVERIFY(!w.Image6->isVisible());
-    QVERIFY(!w.StringGrid1->isVisible());
+    QVERIFY(c.ok->isEnabled());
+    QVERIFY(!c.okGreyed->isVisible());
+    QVERIFY(!c.users->isVisible());
     QCOMPARE(sounds_, QStringList{sound});
     QVERIFY(!callerWindow->isEnabled());
     QCOMPARE(w.lastCall.mode, MessageMode(mode));
@@ -208,36 +233,37 @@ void MessageWindowTest::modes()
         QCOMPARE(entry.DoneTime, QStringLiteral("14:30:00"));
     }
 
-    clickAt(&w, L::Label1.center());
+    clickAt(&w, L::kOk.rect.center());
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(callerWindow->isEnabled());
     QCOMPARE(sounds_, (QStringList{sound, "fx_snd/key_kli1.wav"}));
-    QVERIFY(w.Label2->text().isEmpty());
-    QVERIFY(w.Label3->text().isEmpty());
-    for (Picture* picture : {w.Image2, w.Image3, w.Image4, w.Image5, w.Image6, w.Image7})
+    QVERIFY(c.title->text().isEmpty());
+    QVERIFY(c.text->text().isEmpty());
+    for (Picture* picture : {c.okArrow, c.warningFigure, c.finishedFigure, c.wonFigure, c.okGreyed, c.loginFigure})
         QVERIFY(picture->isHidden());
 }
 
 void MessageWindowTest::arrowMarksOkUnderThePointer()
 {
     MessageWindow& w = *window_;
+    const Controls c(w);
     w.Okno({MessageCaller::Game, MessageMode::GameWon}, &game_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseMove(&w, QPoint(460, 100));
-    QVERIFY(w.Image2->isHidden());
-    QTest::mouseMove(&w, L::Label1.center());
-    QTRY_VERIFY(w.Image2->isVisible());
-    QCOMPARE(w.Image2->geometry(), L::Image2);
+    QVERIFY(c.okArrow->isHidden());
+    QTest::mouseMove(&w, L::kOk.rect.center());
+    QTRY_VERIFY(c.okArrow->isVisible());
+    QCOMPARE(c.okArrow->geometry(), L::kOkArrow.rect);
     // Over the arrow itself the pointer is still on OK.
-    QTest::mouseMove(&w, L::Image2.center());
-    QVERIFY(w.Image2->isVisible());
+    QTest::mouseMove(&w, L::kOkArrow.rect.center());
+    QVERIFY(c.okArrow->isVisible());
     QTest::mouseMove(&w, QPoint(460, 100));
-    QTRY_VERIFY(w.Image2->isHidden());
+    QTRY_VERIFY(c.okArrow->isHidden());
     // A click on the arrow is a click on OK.
-    QTest::mouseMove(&w, L::Label1.center());
-    QTRY_VERIFY(w.Image2->isVisible());
-    clickAt(&w, L::Image2.center());
+    QTest::mouseMove(&w, L::kOk.rect.center());
+    QTRY_VERIFY(c.okArrow->isVisible());
+    clickAt(&w, L::kOkArrow.rect.center());
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(game_.isEnabled());
 }
@@ -247,42 +273,43 @@ void MessageWindowTest::loginAtStartWithNoResultsFile()
     writeSettings(QStringLiteral("Gość"));
     const QByteArray settingsBefore = folder_->read("konfig.dat");
     MessageWindow& w = *window_;
+    const Controls c(w);
 
     w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     QCOMPARE(resultsBytes(), ResultsFile::NewUserRecord("Anonim").bytes());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    QCOMPARE(w.Label2->text(), QStringLiteral("Logowanie"));
-    QCOMPARE(w.Label3->text(), QStringLiteral("Wybierz nazwę użytkownika i kliknij na OK."));
-    QVERIFY(w.Image7->isVisible());
-    QVERIFY(w.StringGrid1->isVisible());
-    QCOMPARE(w.StringGrid1->horizontalHeaderItem(0)->text(), QStringLiteral("L.p."));
-    QCOMPARE(w.StringGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Użytkownik"));
-    QCOMPARE(w.StringGrid1->rowCount(), 1);
-    QCOMPARE(w.StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
-    QCOMPARE(w.StringGrid1->item(0, 1)->text(), QStringLiteral("Anonim"));
-    QVERIFY(!w.Label1->isEnabled());
-    QVERIFY(w.Image6->isVisible());
+    QCOMPARE(c.title->text(), QStringLiteral("Logowanie"));
+    QCOMPARE(c.text->text(), QStringLiteral("Wybierz nazwę użytkownika i kliknij na OK."));
+    QVERIFY(c.loginFigure->isVisible());
+    QVERIFY(c.users->isVisible());
+    QCOMPARE(c.users->horizontalHeaderItem(0)->text(), QStringLiteral("L.p."));
+    QCOMPARE(c.users->horizontalHeaderItem(1)->text(), QStringLiteral("Użytkownik"));
+    QCOMPARE(c.users->rowCount(), 1);
+    QCOMPARE(c.users->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(c.users->item(0, 1)->text(), QStringLiteral("Anonim"));
+    QVERIFY(!c.ok->isEnabled());
+    QVERIFY(c.okGreyed->isVisible());
     QVERIFY(!menu_.isEnabled());
     QVERIFY(sounds_.isEmpty());
 
     // OK is greyed out: pointing at it shows no arrow, clicking it does nothing.
-    QTest::mouseMove(&w, L::Label1.center());
-    clickAt(&w, L::Label1.center());
+    QTest::mouseMove(&w, L::kOk.rect.center());
+    clickAt(&w, L::kOk.rect.center());
     QVERIFY(w.isVisible());
-    QVERIFY(w.Image2->isHidden());
+    QVERIFY(c.okArrow->isHidden());
     QVERIFY(sounds_.isEmpty());
 
-    clickAt(&w, cellCentre(w, 0, 1));
-    QCOMPARE(w.ChosenUser, QStringLiteral("Anonim"));
-    QVERIFY(w.Label1->isEnabled());
-    QVERIFY(w.Image6->isHidden());
+    clickAt(&w, cellCentre(c, 0, 1));
+    QCOMPARE(w.chosenUser(), QStringLiteral("Anonim"));
+    QVERIFY(c.ok->isEnabled());
+    QVERIFY(c.okGreyed->isHidden());
 
-    clickAt(&w, L::Label1.center());
+    clickAt(&w, L::kOk.rect.center());
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(menu_.isEnabled());
-    QVERIFY(w.StringGrid1->isHidden());
+    QVERIFY(c.users->isHidden());
     QCOMPARE(sounds_, QStringList{"fx_snd/key_kli1.wav"});
     const QByteArray settingsAfter = folder_->read("konfig.dat");
     QCOMPARE(settingsAfter.mid(87, 7), QByteArray("\x06" "Anonim"));
@@ -295,24 +322,25 @@ void MessageWindowTest::loginStoresTheClickedUser()
     writeSettings(QStringLiteral("Anonim"));
     writeUsers({"Anonim", "Kasia", "", "Ola"});
     MessageWindow& w = *window_;
+    const Controls c(w);
     w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.StringGrid1->rowCount(), 4);
-    QCOMPARE(w.StringGrid1->item(3, 0)->text(), QStringLiteral("4"));
-    QCOMPARE(w.StringGrid1->item(3, 1)->text(), QStringLiteral("Ola"));
+    QCOMPARE(c.users->rowCount(), 4);
+    QCOMPARE(c.users->item(3, 0)->text(), QStringLiteral("4"));
+    QCOMPARE(c.users->item(3, 1)->text(), QStringLiteral("Ola"));
 
     // A row without a name chooses nobody.
-    clickAt(&w, cellCentre(w, 2, 1));
-    QVERIFY(w.ChosenUser.isEmpty());
-    QVERIFY(!w.Label1->isEnabled());
-    QVERIFY(w.Image6->isVisible());
+    clickAt(&w, cellCentre(c, 2, 1));
+    QVERIFY(w.chosenUser().isEmpty());
+    QVERIFY(!c.ok->isEnabled());
+    QVERIFY(c.okGreyed->isVisible());
 
     // The number column belongs to its row too.
-    clickAt(&w, cellCentre(w, 1, 0));
-    QCOMPARE(w.ChosenUser, QStringLiteral("Kasia"));
-    QVERIFY(w.Label1->isEnabled());
-    clickAt(&w, L::Label1.center());
+    clickAt(&w, cellCentre(c, 1, 0));
+    QCOMPARE(w.chosenUser(), QStringLiteral("Kasia"));
+    QVERIFY(c.ok->isEnabled());
+    clickAt(&w, L::kOk.rect.center());
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(SettingsFile::read().currentUser(), QStringLiteral("Kasia"));
 }
@@ -323,19 +351,20 @@ void MessageWindowTest::loginMessagesKeepTheWindowOpen()
     writeUsers({"Anonim", "Kasia"});
     const QByteArray settingsBefore = folder_->read("konfig.dat");
     MessageWindow& w = *window_;
+    const Controls c(w);
     w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    QCOMPARE(answerWarning([&] { w.Label1Click(); }),
+    QCOMPARE(answerWarning([&] { w.okClicked(); }),
              QStringLiteral("UWAGA!|Nie została podana nazwa użytkownika.\nKoniecznie podaj nazwę."));
     QVERIFY(w.isVisible());
     QVERIFY(!menu_.isEnabled());
 
-    clickAt(&w, cellCentre(w, 1, 1));
-    QCOMPARE(w.ChosenUser, QStringLiteral("Kasia"));
+    clickAt(&w, cellCentre(c, 1, 1));
+    QCOMPARE(w.chosenUser(), QStringLiteral("Kasia"));
     QCOMPARE(ResultsFile::DeleteUser(1), QStringLiteral("Kasia"));
-    QCOMPARE(answerWarning([&] { clickAt(&w, L::Label1.center()); }),
+    QCOMPARE(answerWarning([&] { clickAt(&w, L::kOk.rect.center()); }),
              QStringLiteral("UWAGA!|Użytkownik o podanej nazwie nie istnieje.\nPodaj inną nazwę."));
     QVERIFY(w.isVisible());
     QVERIFY(!menu_.isEnabled());

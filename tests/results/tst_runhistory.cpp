@@ -125,7 +125,7 @@ struct CourseFixture {
         for (int i = 0; i < seconds; ++i)
             form->clockTicked();
     }
-    void ok() { course().message()->Label1Click(); }
+    void ok() { course().message()->okClicked(); }
 
     // A completed run (20 misses of "f", 75 s), one interrupted with Escape
     // after 4 keys and 10 s, one over the time limit after 2 keys.
@@ -220,12 +220,12 @@ void RunHistoryTest::loadedOnlyWhenAsked()
     QVERIFY(!sqlLoaded());
     CourseFixture f;
     PresentationWindow* table = openResults(f);
-    QVERIFY(table->StringGrid1->isVisible());
+    QVERIFY(controlOf<StringGrid>(*table, P::kExerciseGrid)->isVisible());
     QVERIFY(!HistoryAccess::isLoaded());
     QVERIFY(!sqlLoaded());
 
-    clickAt(table, P::Label9.center());
-    QVERIFY(table->ProgressChart1->isVisible());
+    clickAt(table, P::kProgressToggle.rect.center());
+    QVERIFY(controlOf<ProgressChart>(*table, P::kProgressChart)->isVisible());
     QVERIFY(HistoryAccess::isLoaded());
     QVERIFY(sqlLoaded());
 }
@@ -336,13 +336,13 @@ void RunHistoryTest::deleteUserAndClearResults()
     table.Zacznij_m3();
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
-    clickAt(&table, P::Label9.center());
-    QCOMPARE(table.ProgressChart1->runs().size(), 2);
+    clickAt(&table, P::kProgressToggle.rect.center());
+    QCOMPARE(controlOf<ProgressChart>(table, P::kProgressChart)->runs().size(), 2);
     answerNextMessageBox(QMessageBox::Yes);
-    clickAt(&table, P::Label8.center());
+    clickAt(&table, P::kClear.rect.center());
     QCOMPARE(HistoryAccess::runs(kAnonim).size(), 0);
     QCOMPARE(HistoryAccess::runs(QStringLiteral("Ola")).size(), 2);
-    QCOMPARE(table.ProgressChart1->runs().size(), 0); // the chart shown follows
+    QCOMPARE(controlOf<ProgressChart>(table, P::kProgressChart)->runs().size(), 0); // the chart shown follows
     QCOMPARE(HistoryAccess::takeMessage(), QString());
 }
 
@@ -367,28 +367,28 @@ void RunHistoryTest::progressView()
         QVERIFY(HistoryAccess::record(storedRun(QStringLiteral("Kasia"), 1, 300, 99)));
     });
     PresentationWindow* table = openResults(f);
-    QVERIFY(!table->ProgressChart1->isVisible());
+    QVERIFY(!controlOf<ProgressChart>(*table, P::kProgressChart)->isVisible());
 
-    clickAt(table, P::Label9.center());
-    QVERIFY(table->ProgressChart1->isVisible());
-    QVERIFY(!table->StringGrid1->isVisible());
-    QVERIFY(table->ComboBox1->isVisible());
-    QCOMPARE(table->ProgressChart1->runs().size(), runs);
+    clickAt(table, P::kProgressToggle.rect.center());
+    QVERIFY(controlOf<ProgressChart>(*table, P::kProgressChart)->isVisible());
+    QVERIFY(!controlOf<StringGrid>(*table, P::kExerciseGrid)->isVisible());
+    QVERIFY(controlOf<QComboBox>(*table, P::kChartExercise)->isVisible());
+    QCOMPARE(controlOf<ProgressChart>(*table, P::kProgressChart)->runs().size(), runs);
     const QImage whole = table->grab().toImage();
     QVERIFY(whole.save(QStringLiteral(ORBIKA_SHOT_DIR "/progress-%1.png").arg(runs)));
 
     // One exercise: its runs alone.
-    table->ComboBox1->setCurrentIndex(1);
-    QCOMPARE(table->ProgressChart1->runs().size(), (runs + 7) / 8);
-    table->ComboBox1->setCurrentIndex(0);
+    controlOf<QComboBox>(*table, P::kChartExercise)->setCurrentIndex(1);
+    QCOMPARE(controlOf<ProgressChart>(*table, P::kProgressChart)->runs().size(), (runs + 7) / 8);
+    controlOf<QComboBox>(*table, P::kChartExercise)->setCurrentIndex(0);
 
     // Back to the table; the next opening starts there too.
-    clickAt(table, P::Label9.center());
-    QVERIFY(table->StringGrid1->isVisible());
-    QVERIFY(!table->ProgressChart1->isVisible() && !table->ComboBox1->isVisible());
-    clickAt(table, P::Label9.center());
+    clickAt(table, P::kProgressToggle.rect.center());
+    QVERIFY(controlOf<StringGrid>(*table, P::kExerciseGrid)->isVisible());
+    QVERIFY(!controlOf<ProgressChart>(*table, P::kProgressChart)->isVisible() && !controlOf<QComboBox>(*table, P::kChartExercise)->isVisible());
+    clickAt(table, P::kProgressToggle.rect.center());
     emit f.course().mainMenu()->screenRequested(MainMenuWindow::Screen::Results);
-    QVERIFY(table->StringGrid1->isVisible() && !table->ProgressChart1->isVisible());
+    QVERIFY(controlOf<StringGrid>(*table, P::kExerciseGrid)->isVisible() && !controlOf<ProgressChart>(*table, P::kProgressChart)->isVisible());
 }
 
 void RunHistoryTest::exportFromTheTable_data()
@@ -428,7 +428,7 @@ void RunHistoryTest::exportFromTheTable()
         }
     });
     poll.start(10);
-    clickAt(table, P::Label10.center());
+    clickAt(table, P::kExport.rect.center());
     poll.stop();
     QVERIFY(asked && saved);
     QVERIFY(f.folder.read(QStringLiteral("eksport.csv")).startsWith("\xEF\xBB\xBF"));

@@ -203,7 +203,7 @@ void UsersTest::rowClickPutsTheNameIntoTheField()
     D::open(form);
     clickRow(form, 2);
     QCOMPARE(find<QLineEdit>(form, "Edit1")->text(), QString::fromUtf8("Żaneta"));
-    QCOMPARE(form.SelectedUserIndex, 2);
+    QCOMPARE(form.selectedUserIndex(), 2);
 
     // The choice outlives the dialog: the next opening highlights the same row.
     form.close();
@@ -249,7 +249,7 @@ void UsersTest::deletingAnotherUserKeepsTheCurrentOne()
     QCOMPARE(folder.read("konfig.dat"), settings);
     QCOMPARE(find<QLabel>(form, "Label20")->text(), QStringLiteral("Ola"));
     // The index stays: the highlighted row is now the user "Usuń" would delete.
-    QCOMPARE(form.SelectedUserIndex, 1);
+    QCOMPARE(form.selectedUserIndex(), 1);
     QCOMPARE(find<QTableWidget>(form, "StringGrid1")->currentRow(), 1);
 }
 

@@ -78,7 +78,7 @@ public:
     void acknowledge()
     {
         QVERIFY(!form.isEnabled());
-        messages.Label1Click();
+        messages.okClicked();
         QVERIFY(form.isEnabled());
     }
 
