@@ -89,6 +89,10 @@ QString outcomeText(MessageMode outcome)
         return QStringLiteral("completed");
     case MessageMode::ExerciseOverTimeLimit:
         return QStringLiteral("time-limit");
+    case MessageMode::GameAbandoned:
+    case MessageMode::GameWon:
+    case MessageMode::Login:
+        break; // not a run: never recorded
     }
     return QStringLiteral("completed");
 }

@@ -29,10 +29,10 @@ struct Message {
     MessageCaller caller = MessageCaller::MainMenu;
     MessageMode mode = MessageMode::Login;
     int exerciseNumber = 0; // 1..24 for an exercise end, otherwise 0
-    QString gradeText;
-    QString precisionText;
-    QString speedText;
+    QString gradeText = {};
+    QString precisionText = {};
+    QString speedText = {};
     // An exercise end: the run as it stood when it ended (its counters and
     // the keys missed), for the run history.
-    ExerciseState run;
+    ExerciseState run = {};
 };
