@@ -137,16 +137,6 @@ void Picture::showEvent(QShowEvent* event)
 
 void Picture::paintEvent(QPaintEvent* event)
 {
-    // A stretched picture already of the control's size is drawn as it is: the
-    // label would keep a second, "scaled" copy of it for as long as it lives.
-    if (hasScaledContents() && !movie()) {
-        const QPixmap shown = pixmap();
-        if (!shown.isNull() && shown.deviceIndependentSize().toSize() == contentsRect().size()) {
-            QPainter painter(this);
-            painter.drawPixmap(contentsRect().topLeft(), shown);
-            return;
-        }
-    }
     if (isEnabled() || (!movie() && pixmap().isNull())) {
         QLabel::paintEvent(event);
         return;
