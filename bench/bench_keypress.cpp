@@ -4,6 +4,9 @@
 // 150 presses each (one in ten wrong), and reports per-key figures.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_keypress [keys]
+//
+// PAINT_TRACE=1 adds the paint events per key of each control, with its size
+// and the size of the painted rectangle.
 
 #include "common/application.h"
 #include "common/cp1250.h"
@@ -11,6 +14,8 @@
 #include "engine/exercisewindow.h"
 
 #include <QKeyEvent>
+#include <QMap>
+#include <QPaintEvent>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -34,12 +39,25 @@ double cpuMicroseconds()
 class PaintCounter : public QObject {
 public:
     long paints = 0;
+    bool recording = false;
+    QMap<QString, long> byWidget;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* obj, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            if (std::getenv("PAINT_TRACE") && recording) {
+                const QSize size = static_cast<QWidget*>(obj)->size();
+                const QRect painted = static_cast<QPaintEvent*>(event)->rect();
+                byWidget[QStringLiteral("%1 %2 %3x%4 painted %5x%6")
+                             .arg(QLatin1String(obj->metaObject()->className()), obj->objectName())
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(painted.width())
+                             .arg(painted.height())]++;
+            }
+        }
         return false;
     }
 };
@@ -91,12 +109,14 @@ int main(int argc, char** argv)
         for (int i = 0; i < 150 && static_cast<int>(perKey.size()) < keys; ++i) {
             const QChar target = Cp1250::decodeByte(form.state().TargetKey);
             const QChar typed = i % 10 == 9 ? QChar(u'~') : target;
+            counter.recording = true;
             const long paintsBefore = counter.paints;
             const double before = cpuMicroseconds();
             pressKey(&form, typed);
             QCoreApplication::processEvents(); // the repaint of what the press changed
             perKey.push_back(cpuMicroseconds() - before);
             paintsDuringKeys += counter.paints - paintsBefore;
+            counter.recording = false;
         }
         form.Ruszaj1();
         QCoreApplication::processEvents();
@@ -112,5 +132,8 @@ int main(int argc, char** argv)
                 sorted.back());
     std::printf("paint events per key press (screen and controls): %.2f\n",
                 static_cast<double>(paintsDuringKeys) / sorted.size());
+    if (std::getenv("PAINT_TRACE"))
+        for (auto it = counter.byWidget.begin(); it != counter.byWidget.end(); ++it)
+            std::printf("%8.3f %s\n", double(it.value()) / sorted.size(), qPrintable(it.key()));
     return 0;
 }

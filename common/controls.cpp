@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
@@ -71,6 +72,7 @@ void Picture::setDesign(const QString& resourceName)
 {
     QLabel::clear();
     pendingDesign_ = resourceName;
+    updateOpaque();
     if (isVisible())
         decodeDesign();
 }
@@ -87,7 +89,17 @@ void Picture::decodeDesign() const
         design.load(QStringLiteral(":/design/") + pendingDesign_);
     pendingDesign_.clear();
     // Decoding late changes nothing a caller can observe.
-    const_cast<Picture*>(this)->QLabel::setPixmap(design);
+    auto* self = const_cast<Picture*>(this);
+    self->QLabel::setPixmap(design);
+    self->updateOpaque();
+}
+
+void Picture::updateOpaque()
+{
+    // A stretched picture without transparent pixels covers every pixel of the
+    // control: what lies beneath need not be painted when a part of it repaints.
+    const QPixmap shown = movie() || pendingDesign_.size() ? QPixmap() : QLabel::pixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, hasScaledContents() && !shown.isNull() && !shown.hasAlphaChannel());
 }
 
 QPixmap Picture::pixmap() const
@@ -100,12 +112,21 @@ void Picture::setPixmap(const QPixmap& pixmap)
 {
     pendingDesign_.clear();
     QLabel::setPixmap(pixmap);
+    updateOpaque();
 }
 
 void Picture::setMovie(QMovie* movie)
 {
     pendingDesign_.clear();
     QLabel::setMovie(movie);
+    updateOpaque();
+}
+
+void Picture::clear()
+{
+    pendingDesign_.clear();
+    QLabel::clear();
+    updateOpaque();
 }
 
 void Picture::showEvent(QShowEvent* event)
@@ -208,6 +229,8 @@ Gauge::Gauge(QWidget* parent, const QString& name, const QRect& geometry, const 
 {
     setObjectName(name);
     setGeometry(geometry);
+    // The bar paints every pixel of its control.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Gauge::setMaxValue(int maxValue)
@@ -220,9 +243,11 @@ void Gauge::setProgress(int progress)
 {
     const int before = fillHeight();
     progress_ = progress;
-    // Most key presses move the bar by less than a pixel: repaint only when it shows.
-    if (fillHeight() != before)
-        update();
+    // Most key presses move the bar by less than a pixel: repaint only when it
+    // shows, and only the rows that change colour.
+    const int after = fillHeight();
+    if (after != before)
+        update(0, height() - std::max(before, after), width(), std::abs(after - before));
 }
 
 int Gauge::fillHeight() const

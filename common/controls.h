@@ -43,6 +43,7 @@ public:
     QPixmap pixmap() const;
     void setPixmap(const QPixmap& pixmap);
     void setMovie(QMovie* movie);
+    void clear();
 
 protected:
     // Drawn in full colour also while the window is disabled behind the
@@ -52,6 +53,7 @@ protected:
 
 private:
     void decodeDesign() const;
+    void updateOpaque();
 
     QString loadedFile_;
     mutable QString pendingDesign_;

@@ -365,8 +365,12 @@ void ExerciseWindow::applyAnswer(const ExerciseRun::Answer& answer)
 {
     if (answer.hideAllOutlines)
         hideOutlines();
+    // An outline the answer shows again stays up: hiding it first would
+    // repaint the keyboard beneath it twice for nothing. Enter is drawn by one
+    // of two controls, chosen when shown, so it is always hidden first.
     for (std::uint8_t shape : answer.hide)
-        showOutline(shape, false);
+        if (!keyboardPreviewOn_ || shape == KeyboardGeometry::kEnter || !answer.show.contains(shape))
+            showOutline(shape, false);
     if (answer.sound != ExerciseRun::Sound::None)
         playKeySound(answer.sound == ExerciseRun::Sound::Correct);
     if (answer.judged && !answer.correct)

@@ -3,6 +3,7 @@
 // of the layout table.
 
 #include "common/controls.h"
+#include "common/cp1250.h"
 #include "common/ioerror.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
@@ -77,6 +78,8 @@ private slots:
     void startAfterAStopOrAResultBeginsAFreshRun();
     void outlinesFollowTheTarget();
     void enterOutlineDependsOnTheLayout();
+    void keyRepaintsLeaveTheScreenAsAFreshDraw_data();
+    void keyRepaintsLeaveTheScreenAsAFreshDraw();
     void noOutlinesWithThePreviewOff();
     void polishLettersAsKeyEvents();
     void ampersandShowsOnceAndMatches();
@@ -322,6 +325,37 @@ void ExerciseScreenTest::outlinesFollowTheTarget()
     capitals.type(u'b'); // small b misses the capital
     QCOMPARE(capitals.state().ErrorCount, 1);
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape32", "Shape48"})); // O
+}
+
+void ExerciseScreenTest::keyRepaintsLeaveTheScreenAsAFreshDraw_data()
+{
+    QTest::addColumn<int>("exercise");
+    QTest::newRow("home row, repeated keys") << 1;
+    QTest::newRow("Enter among the letters") << 8;
+    QTest::newRow("capitals with Shift") << 17;
+}
+
+// Each key repaints only the controls it changed; what the window shows after
+// many keys must equal the whole screen drawn afresh.
+void ExerciseScreenTest::keyRepaintsLeaveTheScreenAsAFreshDraw()
+{
+    QFETCH(int, exercise);
+    // Draws small enough for every key set: repeated keys and changing ones.
+    std::vector<int> draws{0};
+    for (int i = 0; i < 80; ++i)
+        draws.push_back(i * i % 3);
+    Screen s(exercise, draws);
+    QVERIFY(s.exposed());
+    s.start();
+    for (int i = 0; i < 60; ++i) {
+        const QChar target = Cp1250::decodeByte(s.state().TargetKey);
+        s.type(i % 7 == 6 ? QChar(u'~') : target);
+    }
+    QCoreApplication::processEvents();
+    const QImage shown = s.form.screen()->grabWindow(s.form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = s.form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QVERIFY(shown == fresh);
 }
 
 void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
