@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
@@ -412,8 +413,12 @@ void RunHistoryTest::exportFromTheTable()
     const QString target = f.folder.file(QStringLiteral("eksport.csv"));
 
     // The scope question, then the standard save dialog.
+    // The dialog reads its folder in the background and selects the suggested
+    // file once it has: the target is chosen again until the dialog has been
+    // open a while and still holds it, as a person would see it before saving.
     bool asked = false;
     bool saved = false;
+    int dialogTicks = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -421,10 +426,15 @@ void RunHistoryTest::exportFromTheTable()
             asked = true;
             box->findChild<QPushButton*>(scope)->click();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !saved) {
-            saved = true;
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-            dialog->selectFile(target);
-            static_cast<QDialog*>(dialog)->accept();
+            const bool holdsTarget = dialog->selectedFiles().size() == 1 &&
+                                     QFileInfo(dialog->selectedFiles().constFirst()) == QFileInfo(target);
+            if (!holdsTarget) {
+                dialog->selectFile(target);
+            } else if (++dialogTicks >= 30) {
+                saved = true;
+                static_cast<QDialog*>(dialog)->accept();
+            }
         }
     });
     poll.start(10);
