@@ -1,6 +1,8 @@
 #pragma once
 // A random source for tests: hands out scripted values in order (the last one
 // repeats once the script is used up) and records every range it was asked for.
+// A scripted value outside the range asked for wraps into it, as a real source
+// never answers outside it (a script written for one table may outlast it).
 
 #include "common/randomdraw.h"
 
@@ -17,7 +19,7 @@ public:
         ranges.push_back(n);
         const int value = script_.empty() ? 0 : script_[std::min(next_, script_.size() - 1)];
         ++next_;
-        return value;
+        return n > 0 ? value % n : 0;
     }
     void reseed() override { ++reseeds; }
 
