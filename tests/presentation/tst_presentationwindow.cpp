@@ -9,6 +9,7 @@
 #include "presentation/stringgrid.h"
 #include "presentation/presentationwindow.h"
 #include "support/controlof.h"
+#include "support/errorboxes.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
@@ -22,32 +23,6 @@ namespace L = PresentationLayout;
 using Presentations::Presentation;
 
 Q_DECLARE_METATYPE(const Presentation*)
-
-namespace {
-
-// Accepts the error boxes that a step shows and keeps their texts.
-class ErrorBoxes : public QObject {
-public:
-    ErrorBoxes()
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible() && box->objectName() == QLatin1String("IoErrorBox")) {
-                    texts.append(box->text());
-                    box->accept();
-                }
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
-
-} // namespace
 
 class PresentationWindowTest : public QObject {
     Q_OBJECT

@@ -22,6 +22,7 @@
 #include "settings/configdialogdriver.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
+#include "support/errorboxes.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -45,27 +46,6 @@ const QStringList kAssets{"ed_3", "fx_key"};
 const QString kAnonim = QStringLiteral("Anonim");
 const QDateTime kRecorded(QDate(2026, 12, 14), QTime(10, 30, 0));
 
-// Every error box the course shows is read and closed as it appears.
-class ErrorBoxes : public QObject {
-public:
-    ErrorBoxes()
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible() && box->objectName() == QLatin1String("IoErrorBox")) {
-                    texts << box->text();
-                    box->accept();
-                }
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
 
 bool sqlLoaded()
 {
