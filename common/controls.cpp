@@ -68,29 +68,57 @@ void Picture::loadFile(const QString& relativeName)
     loadedFile_ = relativeName;
 }
 
+namespace {
+
+// A design picture as the screen wants it: the sharp copy where the screen
+// shows those and it exists, else the ordinary one.
+QImage decodeDesignImage(const QString& resourceName, qreal devicePixelRatio)
+{
+    QImage design;
+    const QString sharp = QStringLiteral(":/design/") + Hidpi::sharpDesign(resourceName);
+    if (Hidpi::wantsSharp(devicePixelRatio) && design.load(sharp))
+        design.setDevicePixelRatio(2);
+    else
+        design.load(QStringLiteral(":/design/") + resourceName);
+    return design;
+}
+
+} // namespace
+
 void Picture::setDesign(const QString& resourceName)
 {
     QLabel::clear();
+    ahead_ = {};
     pendingDesign_ = resourceName;
     updateOpaque();
     if (isVisible())
         decodeDesign();
 }
 
+void Picture::decodeAhead()
+{
+    if (pendingDesign_.isEmpty() || ahead_.valid())
+        return;
+    aheadRatio_ = devicePixelRatioF();
+    ahead_ = std::async(std::launch::async, decodeDesignImage, pendingDesign_, aheadRatio_);
+}
+
 void Picture::decodeDesign() const
 {
     if (pendingDesign_.isEmpty())
         return;
-    QPixmap design;
-    const QString sharp = QStringLiteral(":/design/") + Hidpi::sharpDesign(pendingDesign_);
-    if (Hidpi::wantsSharp(devicePixelRatioF()) && design.load(sharp))
-        design.setDevicePixelRatio(2);
-    else
-        design.load(QStringLiteral(":/design/") + pendingDesign_);
+    const qreal ratio = devicePixelRatioF();
+    QImage design;
+    // Decoded ahead for a screen that wants the same copy: taken as it is.
+    if (ahead_.valid() && Hidpi::wantsSharp(aheadRatio_) == Hidpi::wantsSharp(ratio))
+        design = ahead_.get();
+    ahead_ = {};
+    if (design.isNull())
+        design = decodeDesignImage(pendingDesign_, ratio);
     pendingDesign_.clear();
     // Decoding late changes nothing a caller can observe.
     auto* self = const_cast<Picture*>(this);
-    self->QLabel::setPixmap(design);
+    self->QLabel::setPixmap(QPixmap::fromImage(std::move(design)));
     self->updateOpaque();
 }
 
@@ -110,6 +138,7 @@ QPixmap Picture::pixmap() const
 
 void Picture::setPixmap(const QPixmap& pixmap)
 {
+    ahead_ = {};
     pendingDesign_.clear();
     QLabel::setPixmap(pixmap);
     updateOpaque();
@@ -117,6 +146,7 @@ void Picture::setPixmap(const QPixmap& pixmap)
 
 void Picture::setMovie(QMovie* movie)
 {
+    ahead_ = {};
     pendingDesign_.clear();
     QLabel::setMovie(movie);
     updateOpaque();
@@ -124,6 +154,7 @@ void Picture::setMovie(QMovie* movie)
 
 void Picture::clear()
 {
+    ahead_ = {};
     pendingDesign_.clear();
     QLabel::clear();
     updateOpaque();
