@@ -70,17 +70,42 @@ void Picture::loadFile(const QString& relativeName)
 
 namespace {
 
+// Design pictures are PNG files: read as such, without first loading every
+// image format plugin (and the libraries behind them) to ask whether it reads
+// PNG.
+bool readDesign(QImage& image, const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read(&image);
+}
+
+// A picture with an alpha channel but no transparent pixel in the opaque
+// format that QPixmap would turn it into on the GUI thread.
+QImage withoutUnusedAlpha(QImage image)
+{
+    if (image.format() != QImage::Format_ARGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 // A design picture as the screen wants it: the sharp copy where the screen
 // shows those and it exists, else the ordinary one.
 QImage decodeDesignImage(const QString& resourceName, qreal devicePixelRatio)
 {
     QImage design;
-    const QString sharp = QStringLiteral(":/design/") + Hidpi::sharpDesign(resourceName);
-    if (Hidpi::wantsSharp(devicePixelRatio) && design.load(sharp))
+    if (Hidpi::wantsSharp(devicePixelRatio) &&
+        readDesign(design, QStringLiteral(":/design/") + Hidpi::sharpDesign(resourceName)))
         design.setDevicePixelRatio(2);
     else
-        design.load(QStringLiteral(":/design/") + resourceName);
-    return design;
+        readDesign(design, QStringLiteral(":/design/") + resourceName);
+    return withoutUnusedAlpha(std::move(design));
 }
 
 } // namespace
