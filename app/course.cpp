@@ -12,6 +12,12 @@
 #include "results/messagewindow.h"
 #include "settings/configdialog.h"
 
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 Course::Course()
     : intro_(new IntroWindow), mainMenu_(new MainMenuWindow), layoutCheck_(new KeyboardLayoutCheck(this))
 {
@@ -137,6 +143,18 @@ void Course::startMainMenu()
         while (!Pointer::visible())
             Pointer::show();
     }
+    returnStartMemory();
+}
+
+void Course::returnStartMemory()
+{
+#ifdef __GLIBC__
+    // The start (and the intro film, if it played) leaves free memory in the
+    // middle of the heap that the allocator keeps for later. The menu then
+    // waits for the learner: a moment after it is on screen, the free pages
+    // go back to the system.
+    QTimer::singleShot(kReturnStartMemoryMs, this, [] { malloc_trim(0); });
+#endif
 }
 
 void Course::openScreen(MainMenuWindow::Screen screen)

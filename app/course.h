@@ -48,8 +48,11 @@ private:
     void wire();
     void showAbout();
     void startMainMenu();
+    void returnStartMemory();
     void openScreen(MainMenuWindow::Screen screen);
     void openExercise(int exerciseNumber);
+
+    static constexpr int kReturnStartMemoryMs = 1000;
 
     IntroWindow* intro_ = nullptr;
     MainMenuWindow* mainMenu_ = nullptr;
