@@ -12,16 +12,14 @@
 #include "results/messagewindow.h"
 #include "settings/configdialog.h"
 
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 Course::Course()
-    : intro_(new IntroWindow),
-      mainMenu_(new MainMenuWindow),
-      presentation_(new PresentationWindow),
-      exercise_(new ExerciseWindow),
-      about_(new AboutWindow),
-      config_(new ConfigDialog),
-      game_(new GameWindow),
-      message_(new MessageWindow),
-      layoutCheck_(new KeyboardLayoutCheck(this))
+    : intro_(new IntroWindow), mainMenu_(new MainMenuWindow), layoutCheck_(new KeyboardLayoutCheck(this))
 {
     wire();
 }
@@ -44,35 +42,86 @@ void Course::wire()
     connect(mainMenu_, &MainMenuWindow::screenRequested, this, &Course::openScreen);
     connect(mainMenu_, &MainMenuWindow::exerciseRequested, this, &Course::openExercise);
     connect(mainMenu_, &MainMenuWindow::loginRequested, this, [this] {
-        message_->Okno({MessageCaller::MainMenu, MessageMode::Login}, mainMenu_);
+        message()->Okno({MessageCaller::MainMenu, MessageMode::Login}, mainMenu_);
         showOver(message_);
     });
     // Leaving the course: the intro's backdrop comes back to normal size first.
     connect(mainMenu_, &MainMenuWindow::ending, intro_, &QWidget::showNormal);
-    // The menu rereads konfig.dat whenever the dialog has written it.
-    connect(config_, &ConfigDialog::settingsChanged, mainMenu_, &MainMenuWindow::readSettings);
-    const auto showAbout = [this] { showOver(about_); };
-    connect(presentation_, &PresentationWindow::aboutRequested, this, showAbout);
-    connect(exercise_, &ExerciseWindow::aboutRequested, this, showAbout);
-    connect(game_, &GameWindow::aboutRequested, this, showAbout);
-    // A run's end is recorded and told by the message window, which gives
-    // control back to the window that ended.
-    connect(exercise_, &ExerciseWindow::runEnded, this, [this](const Message& message) {
-        message_->Okno(message, exercise_);
-        message_->show();
-        // Over the message window: the run itself is in wyniki.dat.
-        showHistoryProblem();
-    });
-    connect(game_, &GameWindow::gameEnded, this, [this](const Message& message) {
-        message_->Okno(message, game_);
-        message_->show();
-    });
     // One check of the keyboard layout, followed by the menu and the exercise
     // screen: each shows its notice while letters are missing.
     connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, mainMenu_, &MainMenuWindow::setMissingLetters);
-    connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, exercise_, &ExerciseWindow::setMissingLetters);
     mainMenu_->setMissingLetters(layoutCheck_->missingLetters());
-    exercise_->setMissingLetters(layoutCheck_->missingLetters());
+}
+
+void Course::showAbout()
+{
+    showOver(about());
+}
+
+PresentationWindow* Course::presentation()
+{
+    if (!presentation_) {
+        presentation_ = new PresentationWindow;
+        connect(presentation_, &PresentationWindow::aboutRequested, this, &Course::showAbout);
+    }
+    return presentation_;
+}
+
+ExerciseWindow* Course::exercise()
+{
+    if (!exercise_) {
+        exercise_ = new ExerciseWindow;
+        connect(exercise_, &ExerciseWindow::aboutRequested, this, &Course::showAbout);
+        // A run's end is recorded and told by the message window, which gives
+        // control back to the window that ended.
+        connect(exercise_, &ExerciseWindow::runEnded, this, [this](const Message& message) {
+            this->message()->Okno(message, exercise_);
+            message_->show();
+            // Over the message window: the run itself is in wyniki.dat.
+            showHistoryProblem();
+        });
+        connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, exercise_,
+                &ExerciseWindow::setMissingLetters);
+        exercise_->setMissingLetters(layoutCheck_->missingLetters());
+    }
+    return exercise_;
+}
+
+AboutWindow* Course::about()
+{
+    if (!about_)
+        about_ = new AboutWindow;
+    return about_;
+}
+
+ConfigDialog* Course::config()
+{
+    if (!config_) {
+        config_ = new ConfigDialog;
+        // The menu rereads konfig.dat whenever the dialog has written it.
+        connect(config_, &ConfigDialog::settingsChanged, mainMenu_, &MainMenuWindow::readSettings);
+    }
+    return config_;
+}
+
+GameWindow* Course::game()
+{
+    if (!game_) {
+        game_ = new GameWindow;
+        connect(game_, &GameWindow::aboutRequested, this, &Course::showAbout);
+        connect(game_, &GameWindow::gameEnded, this, [this](const Message& message) {
+            this->message()->Okno(message, game_);
+            message_->show();
+        });
+    }
+    return game_;
+}
+
+MessageWindow* Course::message()
+{
+    if (!message_)
+        message_ = new MessageWindow;
+    return message_;
 }
 
 void Course::showOver(QWidget* window)
@@ -94,6 +143,18 @@ void Course::startMainMenu()
         while (!Pointer::visible())
             Pointer::show();
     }
+    returnStartMemory();
+}
+
+void Course::returnStartMemory()
+{
+#ifdef __GLIBC__
+    // The start (and the intro film, if it played) leaves free memory in the
+    // middle of the heap that the allocator keeps for later. The menu then
+    // waits for the learner: a moment after it is on screen, the free pages
+    // go back to the system.
+    QTimer::singleShot(kReturnStartMemoryMs, this, [] { malloc_trim(0); });
+#endif
 }
 
 void Course::openScreen(MainMenuWindow::Screen screen)
@@ -101,35 +162,35 @@ void Course::openScreen(MainMenuWindow::Screen screen)
     using Screen = MainMenuWindow::Screen;
     switch (screen) {
     case Screen::KeyboardPresentation:
-        presentation_->Zacznij_m1();
-        showOver(presentation_);
+        presentation()->Zacznij_m1();
+        showOver(presentation());
         break;
     case Screen::WorkstationPresentation:
-        presentation_->Zacznij_m2();
-        showOver(presentation_);
+        presentation()->Zacznij_m2();
+        showOver(presentation());
         break;
     case Screen::Results:
-        presentation_->Zacznij_m3();
-        showOver(presentation_);
+        presentation()->Zacznij_m3();
+        showOver(presentation());
         break;
     case Screen::Game:
-        game_->Gra();
-        showOver(game_);
+        game()->Gra();
+        showOver(game());
         break;
     case Screen::Config:
-        config_->Start_Z();
-        showOver(config_);
+        config()->Start_Z();
+        showOver(config());
         break;
     case Screen::About:
-        showOver(about_);
+        showOver(about());
         break;
     }
 }
 
 void Course::openExercise(int exerciseNumber)
 {
-    exercise_->cwiczenie(exerciseNumber);
-    exercise_->Ruszaj1();
-    exercise_->Start_U();
-    showOver(exercise_);
+    exercise()->cwiczenie(exerciseNumber);
+    exercise()->Ruszaj1();
+    exercise()->Start_U();
+    showOver(exercise());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The course: owns the eight windows, created once in this order and kept
-// until the end, and wires them together. Windows never call each other: each
-// says what happened with a signal, and the course decides what follows.
+// The course: owns the eight windows and wires them together. The intro and
+// the main menu are made at start; every other window when it is first
+// needed, and each is kept until the end. Windows never call each other:
+// each says what happened with a signal, and the course decides what follows.
 
 #include "app/mainmenuwindow.h"
 
@@ -20,8 +21,8 @@ class QWidget;
 class Course : public QObject {
     Q_OBJECT
 public:
-    // Creates the windows, the intro first so that it becomes the
-    // application's main window.
+    // Creates the intro first, so that it becomes the application's main
+    // window, and the main menu.
     Course();
     // Deletes them in the reverse order.
     ~Course() override;
@@ -30,12 +31,14 @@ public:
 
     IntroWindow* intro() const { return intro_; }
     MainMenuWindow* mainMenu() const { return mainMenu_; }
-    PresentationWindow* presentation() const { return presentation_; }
-    ExerciseWindow* exercise() const { return exercise_; }
-    AboutWindow* about() const { return about_; }
-    ConfigDialog* config() const { return config_; }
-    GameWindow* game() const { return game_; }
-    MessageWindow* message() const { return message_; }
+    // The other windows, each made (and wired) on its first call: a screen
+    // the learner never opens costs no time at start and no memory.
+    PresentationWindow* presentation();
+    ExerciseWindow* exercise();
+    AboutWindow* about();
+    ConfigDialog* config();
+    GameWindow* game();
+    MessageWindow* message();
     const KeyboardLayoutCheck* layoutCheck() const { return layoutCheck_; }
 
     // Another screen of the course, shown over the others without being modal.
@@ -43,9 +46,13 @@ public:
 
 private:
     void wire();
+    void showAbout();
     void startMainMenu();
+    void returnStartMemory();
     void openScreen(MainMenuWindow::Screen screen);
     void openExercise(int exerciseNumber);
+
+    static constexpr int kReturnStartMemoryMs = 1000;
 
     IntroWindow* intro_ = nullptr;
     MainMenuWindow* mainMenu_ = nullptr;

@@ -1,5 +1,6 @@
-// Program entry: creates the course with its eight windows and
-// runs the event loop until the main menu ends the application.
+// Program entry: creates the course (the intro and the main menu; its other
+// windows come when first needed) and runs the event loop until the main
+// menu ends the application.
 
 #include "app/commandline.h"
 #include "app/course.h"

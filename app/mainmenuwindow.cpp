@@ -32,6 +32,10 @@ void MainMenuWindow::createControls()
 {
     background_ = placeControl<Picture>(this, L::kBackground);
     background_->setDesign(QStringLiteral("menu/background.png"));
+    // The menu comes at a click on the intro; its background takes longer to
+    // decode than all the rest of the menu takes to show, so it is decoded
+    // on another thread while the intro is on screen.
+    background_->decodeAhead();
 
     for (int i = 0; i < L::kItemCount; ++i) {
         const L::MenuItem& item = L::kItems[static_cast<std::size_t>(i)];

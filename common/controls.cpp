@@ -68,29 +68,82 @@ void Picture::loadFile(const QString& relativeName)
     loadedFile_ = relativeName;
 }
 
+namespace {
+
+// Design pictures are PNG files: read as such, without first loading every
+// image format plugin (and the libraries behind them) to ask whether it reads
+// PNG.
+bool readDesign(QImage& image, const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read(&image);
+}
+
+// A picture with an alpha channel but no transparent pixel in the opaque
+// format that QPixmap would turn it into on the GUI thread.
+QImage withoutUnusedAlpha(QImage image)
+{
+    if (image.format() != QImage::Format_ARGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// A design picture as the screen wants it: the sharp copy where the screen
+// shows those and it exists, else the ordinary one.
+QImage decodeDesignImage(const QString& resourceName, qreal devicePixelRatio)
+{
+    QImage design;
+    if (Hidpi::wantsSharp(devicePixelRatio) &&
+        readDesign(design, QStringLiteral(":/design/") + Hidpi::sharpDesign(resourceName)))
+        design.setDevicePixelRatio(2);
+    else
+        readDesign(design, QStringLiteral(":/design/") + resourceName);
+    return withoutUnusedAlpha(std::move(design));
+}
+
+} // namespace
+
 void Picture::setDesign(const QString& resourceName)
 {
     QLabel::clear();
+    ahead_ = {};
     pendingDesign_ = resourceName;
     updateOpaque();
     if (isVisible())
         decodeDesign();
 }
 
+void Picture::decodeAhead()
+{
+    if (pendingDesign_.isEmpty() || ahead_.valid())
+        return;
+    aheadRatio_ = devicePixelRatioF();
+    ahead_ = std::async(std::launch::async, decodeDesignImage, pendingDesign_, aheadRatio_);
+}
+
 void Picture::decodeDesign() const
 {
     if (pendingDesign_.isEmpty())
         return;
-    QPixmap design;
-    const QString sharp = QStringLiteral(":/design/") + Hidpi::sharpDesign(pendingDesign_);
-    if (Hidpi::wantsSharp(devicePixelRatioF()) && design.load(sharp))
-        design.setDevicePixelRatio(2);
-    else
-        design.load(QStringLiteral(":/design/") + pendingDesign_);
+    const qreal ratio = devicePixelRatioF();
+    QImage design;
+    // Decoded ahead for a screen that wants the same copy: taken as it is.
+    if (ahead_.valid() && Hidpi::wantsSharp(aheadRatio_) == Hidpi::wantsSharp(ratio))
+        design = ahead_.get();
+    ahead_ = {};
+    if (design.isNull())
+        design = decodeDesignImage(pendingDesign_, ratio);
     pendingDesign_.clear();
     // Decoding late changes nothing a caller can observe.
     auto* self = const_cast<Picture*>(this);
-    self->QLabel::setPixmap(design);
+    self->QLabel::setPixmap(QPixmap::fromImage(std::move(design)));
     self->updateOpaque();
 }
 
@@ -110,6 +163,7 @@ QPixmap Picture::pixmap() const
 
 void Picture::setPixmap(const QPixmap& pixmap)
 {
+    ahead_ = {};
     pendingDesign_.clear();
     QLabel::setPixmap(pixmap);
     updateOpaque();
@@ -117,6 +171,7 @@ void Picture::setPixmap(const QPixmap& pixmap)
 
 void Picture::setMovie(QMovie* movie)
 {
+    ahead_ = {};
     pendingDesign_.clear();
     QLabel::setMovie(movie);
     updateOpaque();
@@ -124,6 +179,7 @@ void Picture::setMovie(QMovie* movie)
 
 void Picture::clear()
 {
+    ahead_ = {};
     pendingDesign_.clear();
     QLabel::clear();
     updateOpaque();

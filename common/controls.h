@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
+#include <future>
 
 class QRect;
 
@@ -37,6 +38,10 @@ public:
     // decoded when the picture is first shown or asked for: windows that are
     // never opened cost no time at start and no memory.
     void setDesign(const QString& resourceName);
+    // Starts decoding the design picture on another thread at once, so that
+    // its first showing only takes the finished picture: for a large picture
+    // that must be on screen quickly once asked for.
+    void decodeAhead();
     const QString& loadedFile() const { return loadedFile_; }
 
     // QLabel's own, aware of a design picture still to be decoded.
@@ -57,6 +62,9 @@ private:
 
     QString loadedFile_;
     mutable QString pendingDesign_;
+    // The picture decodeAhead is decoding, for the device pixel ratio it chose by.
+    mutable std::future<QImage> ahead_;
+    qreal aheadRatio_ = 1;
 };
 
 // An invisible button over a painted caption: hand pointer, hint as tooltip.

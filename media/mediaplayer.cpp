@@ -210,8 +210,11 @@ void MediaPlayer::close()
     framesFile_.close();
     if (film_)
         film_->stop();
-    if (video_)
+    if (video_) {
+        // The last frame is not kept for a film that is over.
         video_->hide();
+        video_->clear();
+    }
 }
 
 bool MediaPlayer::isPlaying() const

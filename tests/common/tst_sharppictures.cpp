@@ -90,6 +90,7 @@ private slots:
     void names();
     void everyPictureHasAFaithfulSharpCopy();
     void programPictureFollowsTheScreen();
+    void designPictureFollowsTheScreen_data();
     void designPictureFollowsTheScreen();
 };
 
@@ -175,17 +176,53 @@ void SharpPicturesTest::programPictureFollowsTheScreen()
     QCOMPARE(picture.loadedFile(), QStringLiteral("a.bmp"));
 }
 
+// A design picture shows the copy that suits its screen, whether it is decoded
+// when first asked for or ahead on another thread; what is set after
+// decodeAhead wins over the picture decoded ahead.
+void SharpPicturesTest::designPictureFollowsTheScreen_data()
+{
+    QTest::addColumn<bool>("ahead");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("decoded when asked for") << false << QString();
+    QTest::newRow("decoded ahead") << true << QString();
+    QTest::newRow("decoded ahead, then another design") << true << QStringLiteral("design");
+    QTest::newRow("decoded ahead, then a picture set") << true << QStringLiteral("pixmap");
+    QTest::newRow("decoded ahead, then cleared") << true << QStringLiteral("clear");
+}
+
 void SharpPicturesTest::designPictureFollowsTheScreen()
 {
+    QFETCH(bool, ahead);
+    QFETCH(QString, then);
     QWidget window;
     Picture picture(&window, QStringLiteral("Image1"), QRect(0, 0, 10, 10));
-    picture.setDesign(QStringLiteral("menu/header.png"));
-    const QImage ordinary(QStringLiteral(":/design/menu/header.png"));
+    picture.setDesign(QStringLiteral("menu/background.png"));
+    if (ahead)
+        picture.decodeAhead();
+    QString design = QStringLiteral("menu/background.png");
+    if (then == QLatin1String("design")) {
+        design = QStringLiteral("menu/header.png");
+        picture.setDesign(design);
+    } else if (then == QLatin1String("pixmap")) {
+        QPixmap red(3, 2);
+        red.fill(Qt::red);
+        picture.setPixmap(red);
+        QCOMPARE(picture.pixmap().size(), QSize(3, 2));
+        QCOMPARE(picture.pixmap().toImage().pixelColor(1, 1), QColor(Qt::red));
+        return;
+    } else if (then == QLatin1String("clear")) {
+        picture.clear();
+        QVERIFY(picture.pixmap().isNull());
+        return;
+    }
+    const QImage ordinary(QStringLiteral(":/design/") + design);
     const QPixmap shown = picture.pixmap();
     QCOMPARE(shown.deviceIndependentSize().toSize(), ordinary.size());
     if (picture.devicePixelRatioF() > 1) {
         QCOMPARE(shown.devicePixelRatio(), 2.0);
         QCOMPARE(shown.size(), ordinary.size() * 2);
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                 QImage(QStringLiteral(":/design/") + Hidpi::sharpDesign(design)).convertToFormat(QImage::Format_ARGB32));
     } else {
         QCOMPARE(shown.devicePixelRatio(), 1.0);
         QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32), ordinary.convertToFormat(QImage::Format_ARGB32));
