@@ -78,14 +78,14 @@ using SoundMix::kRate;
 
 // The stream's buffer as asked of the server, and how much of it is refilled
 // at a time: while anything sounds the server and the program wake for a
-// refill about every 100 ms. At the 30 ms buffer the server chose its own
+// refill about every 200 ms. At the 30 ms buffer the server chose its own
 // blocks of a few ms, and its CPU per key was four times higher (0.92 against
-// 0.21 ms per key on a null sink at ten keys a second); refilled every 40 ms
-// from 150 ms, the server woke 10.7 times per key, every 100 ms from 300 ms
-// 8.0 times, the program's sound thread 4.8 and 4.0 times. A key's sound is
-// written over the queue either way, so the buffer adds no delay.
-constexpr int kBufferMs = 300;
-constexpr int kRefillMs = 100;
+// 0.21 ms per key on a null sink at ten keys a second); at ten keys a second
+// the server woke 10.7 times per key refilled every 40 ms from 150 ms, 8.0
+// times every 100 ms from 300 ms, 6.9 times every 200 ms from 500 ms. A key's
+// sound is written over the queue either way, so the buffer adds no delay.
+constexpr int kBufferMs = 500;
+constexpr int kRefillMs = 200;
 // A new sound is written this far after the frame being heard (the stream's
 // clock, interpolated between the server's timing updates), over the frames
 // queued and rendered already: the server rewinds the sink and renders again,
