@@ -257,8 +257,18 @@ void Shape::setBrush(const QColor& colour, Qt::BrushStyle style)
     update();
 }
 
+void Shape::setLit(bool lit)
+{
+    if (lit_ == lit)
+        return;
+    lit_ = lit;
+    update();
+}
+
 void Shape::paintEvent(QPaintEvent*)
 {
+    if (!lit_)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, rounded_);
     if (brushStyle_ != Qt::NoBrush) {

@@ -98,11 +98,18 @@ public:
     QColor brushColour() const { return brushColour_; }
     QColor penColour() const { return penColour_; }
     int penWidth() const { return penWidth_; }
+    // An unlit shape stays shown but draws nothing. The exercise screen lights
+    // and puts out its key outlines at every key this way: showing a control
+    // under the pointer makes Qt ask the X server where the pointer is, a round
+    // trip per key that an update of the same pixels does not cost.
+    void setLit(bool lit);
+    bool isLit() const { return lit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool lit_ = true;
     QColor penColour_ = Qt::black;
     int penWidth_ = 1;
     bool rounded_ = false;

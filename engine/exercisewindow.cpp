@@ -72,7 +72,7 @@ void ExerciseWindow::createControls()
             shape->setPen(kEnterRed, 4);
         else
             shape->setPen(kOutlineBlue, 3);
-        shape->hide();
+        shape->setLit(false);
         outlines_[static_cast<std::size_t>(o.shape)] = shape;
     }
     enterOutline_ = placeControl<Picture>(this, L::kEnterOutline);
@@ -292,7 +292,7 @@ void ExerciseWindow::hideOutlines()
 {
     for (Shape* shape : outlines_)
         if (shape)
-            shape->hide();
+            shape->setLit(false);
     enterOutline_->hide();
 }
 
@@ -418,13 +418,13 @@ void ExerciseWindow::showOutline(int shapeNumber, bool shown)
         if (shown) {
             showEnterOutline();
         } else {
-            setShown(outline(KeyboardGeometry::kEnter), false);
+            outline(KeyboardGeometry::kEnter)->setLit(false);
             setShown(enterOutline_, false);
         }
         return;
     }
     if (Shape* shape = outline(shapeNumber))
-        shape->setVisible(shown);
+        shape->setLit(shown);
 }
 
 void ExerciseWindow::showEnterOutline()
@@ -432,7 +432,7 @@ void ExerciseWindow::showEnterOutline()
     if (!keyboardPreviewOn_)
         return;
     if (outline(KeyboardGeometry::kBackslash)->width() == KeyboardGeometry::kWideBackslashWidth)
-        outline(KeyboardGeometry::kEnter)->show();
+        outline(KeyboardGeometry::kEnter)->setLit(true);
     else
         enterOutline_->show();
 }

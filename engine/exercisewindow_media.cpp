@@ -2,10 +2,16 @@
 
 #include "engine/exercisewindow.h"
 
+#include "common/programfolder.h"
 #include "media/mediaplayer.h"
 
 void ExerciseWindow::playKeySound(bool right)
 {
-    if (right ? settings_.keyClickSound() == 1 : settings_.errorSound() == 1)
-        playFile(*keySounds_, right ? QStringLiteral("fx_snd/key_ok.wav") : QStringLiteral("fx_snd/key_wr.wav"));
+    if (!(right ? settings_.keyClickSound() == 1 : settings_.errorSound() == 1))
+        return;
+    // Nothing waits for a key sound's end: it wakes nobody when it ends.
+    keySounds_->setFileName(
+        ProgramFolder::file(right ? QStringLiteral("fx_snd/key_ok.wav") : QStringLiteral("fx_snd/key_wr.wav")));
+    if (keySounds_->open())
+        keySounds_->playUnnoticed();
 }

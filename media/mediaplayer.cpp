@@ -54,7 +54,7 @@ bool MediaPlayer::open()
     return true;
 }
 
-void MediaPlayer::startSound()
+void MediaPlayer::startSound(bool reportEnd)
 {
     const std::shared_ptr<const SoundMix::Clip> clip = clips().load(fileName_);
     if (!clip) {
@@ -62,6 +62,12 @@ void MediaPlayer::startSound()
         return;
     }
     SoundOutput& output = SoundOutput::instance();
+    if (!reportEnd) {
+        if (output.available())
+            voice_ = output.play(clip, false);
+        unnoticedEnd_.setRemainingTime(std::max(1, clip->durationMs()));
+        return;
+    }
     if (output.available()) {
         if (!listening_) {
             listening_ = true;
@@ -183,9 +189,18 @@ bool MediaPlayer::play()
     stop();
     playing_ = true;
     if (kind_ == Kind::Sound)
-        startSound();
+        startSound(true);
     else
         startFilm();
+    return true;
+}
+
+bool MediaPlayer::playUnnoticed()
+{
+    if (!open_ || kind_ != Kind::Sound)
+        return play();
+    stop();
+    startSound(false);
     return true;
 }
 
@@ -193,6 +208,7 @@ void MediaPlayer::stop()
 {
     // The flag goes first: stopping must not pass for the end of playback.
     playing_ = false;
+    unnoticedEnd_ = QDeadlineTimer();
     if (silentEnd_)
         silentEnd_->stop();
     retireSound();
@@ -219,7 +235,7 @@ void MediaPlayer::close()
 
 bool MediaPlayer::isPlaying() const
 {
-    return playing_;
+    return playing_ || !unnoticedEnd_.hasExpired();
 }
 
 void MediaPlayer::finished()

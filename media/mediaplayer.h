@@ -14,6 +14,7 @@
 // still arrives after the sound's length, so screens that wait for the end of
 // a sound work the same way with or without a sound card.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -48,6 +49,10 @@ public:
     void setDisplay(QWidget* window, const QRect& rect);
     // From the beginning of the opened file; notify() follows its end.
     bool play();
+    // A sound from its beginning that nobody waits for: no notice follows and
+    // the player counts as playing for the sound's length. The next file it
+    // opens still cuts the sound off. Its end wakes nobody.
+    bool playUnnoticed();
     // Halts playback; the file stays open. No notice follows.
     void stop();
     // Releases the file. Never fails; no notice follows.
@@ -62,7 +67,7 @@ signals:
 private:
     enum class Kind { Sound, Film };
 
-    void startSound();
+    void startSound(bool reportEnd);
     void retireSound();
     void startFilm();
     void showNextFrame();
@@ -78,6 +83,7 @@ private:
     // when there is no sound server.
     std::uint64_t voice_ = 0;
     bool listening_ = false;
+    QDeadlineTimer unnoticedEnd_; // the end of a sound played unnoticed
     QTimer* silentEnd_ = nullptr;
     // Films: the course's own (JPEG pictures in an AVI file) decoded here,
     // frame by frame on a timer; any other on a media player.

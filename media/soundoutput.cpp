@@ -10,6 +10,7 @@
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
+#include <algorithm>
 #include <chrono>
 #include <dlfcn.h>
 
@@ -25,6 +26,7 @@ namespace {
     X(context_new) \
     X(context_set_state_callback) \
     X(context_unref) \
+    X(operation_unref) \
     X(stream_connect_playback) \
     X(stream_disconnect) \
     X(stream_get_buffer_attr) \
@@ -34,6 +36,7 @@ namespace {
     X(stream_set_state_callback) \
     X(stream_set_write_callback) \
     X(stream_unref) \
+    X(stream_update_timing_info) \
     X(stream_write) \
     X(threaded_mainloop_free) \
     X(threaded_mainloop_get_api) \
@@ -74,13 +77,15 @@ const PulseLibrary* pulse = nullptr;
 using SoundMix::kRate;
 
 // The stream's buffer as asked of the server, and how much of it is refilled
-// at a time. The server keeps the buffer less twice the refill rendered ahead
-// in the sink (70 ms), so while anything sounds it and the program wake about
-// every 40 ms; at the 30 ms buffer the server chose its own blocks of a few
-// ms, and its CPU per key was four times higher (0.92 against 0.21 ms per key
-// on a null sink at ten keys a second).
-constexpr int kBufferMs = 150;
-constexpr int kRefillMs = 40;
+// at a time: while anything sounds the server and the program wake for a
+// refill about every 200 ms. At the 30 ms buffer the server chose its own
+// blocks of a few ms, and its CPU per key was four times higher (0.92 against
+// 0.21 ms per key on a null sink at ten keys a second); at ten keys a second
+// the server woke 10.7 times per key refilled every 40 ms from 150 ms, 8.0
+// times every 100 ms from 300 ms, 6.9 times every 200 ms from 500 ms. A key's
+// sound is written over the queue either way, so the buffer adds no delay.
+constexpr int kBufferMs = 500;
+constexpr int kRefillMs = 200;
 // A new sound is written this far after the frame being heard (the stream's
 // clock, interpolated between the server's timing updates), over the frames
 // queued and rendered already: the server rewinds the sink and renders again,
@@ -88,6 +93,11 @@ constexpr int kRefillMs = 40;
 // 10 ms the rewind may come too late for the sound's start.
 constexpr int kMarginMs = 20;
 constexpr int kDefaultIdleMs = 2000;
+// The stream's clock is interpolated between timing updates asked for at most
+// this often, from the refills. The library's automatic updates asked after
+// every write and again 20 ms later: four round trips to the server per key at
+// ten keys a second, and the server's largest cost per key.
+constexpr qint64 kTimingEveryNs = 500'000'000;
 
 // A sound server that did not answer is looked for again after this long.
 constexpr qint64 kRetryMs = 5000;
@@ -237,9 +247,11 @@ void SoundOutput::openStream()
     targetFrames_ = kRate * kBufferMs / 1000;
     closing_ = false;
     clockKnown_ = false;
+    stoppedFrom_ = -1;
     streamStart_ = written_;
     restartClock(written_);
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    lastTimingNs_ = 0;
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING);
     if (pulse->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         pulse->stream_unref(stream_);
         stream_ = nullptr;
@@ -256,7 +268,7 @@ void SoundOutput::restartClock(std::int64_t frame)
     originNs_ = steadyNs() - frame * 1000000000 / kRate;
 }
 
-SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> clip)
+SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> clip, bool reportEnd)
 {
     if (!clip || !available())
         return 0;
@@ -276,10 +288,13 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
     }
     const std::int64_t from = nowFrame();
     const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), from);
+    if (!reportEnd)
+        unreported_.insert(voice);
     lastSounding_ = std::max(lastSounding_, mixer_.endFrame());
     // A stream still opening asks for its first fill once it is ready.
     if (pulse->stream_get_state(stream_) == PA_STREAM_READY)
-        writeFrom(from);
+        writeFrom(stoppedFrom_ >= 0 ? std::min(stoppedFrom_, from) : from);
+    stoppedFrom_ = -1;
     return voice;
 }
 
@@ -306,14 +321,34 @@ void SoundOutput::stop(SoundMix::Mixer::Voice voice)
     if (!voice || !loop_)
         return;
     LoopLock lock(loop_);
+    unreported_.erase(voice);
     if (!stream_ || closing_) {
         mixer_.stop(voice, written_);
         return;
     }
     const std::int64_t from = nowFrame();
     mixer_.stop(voice, from);
-    if (pulse->stream_get_state(stream_) == PA_STREAM_READY)
-        writeFrom(from);
+    if (pulse->stream_get_state(stream_) != PA_STREAM_READY)
+        return;
+    // Written once the user-interface thread is done with its event: a sound
+    // started in the meantime (the next key cutting off the last key's sound)
+    // is written with it, in one write instead of two.
+    stoppedFrom_ = stoppedFrom_ >= 0 ? std::min(stoppedFrom_, from) : from;
+    if (!stopPosted_) {
+        stopPosted_ = true;
+        QMetaObject::invokeMethod(this, &SoundOutput::writeStopped, Qt::QueuedConnection);
+    }
+}
+
+void SoundOutput::writeStopped()
+{
+    stopPosted_ = false;
+    if (!loop_)
+        return;
+    LoopLock lock(loop_);
+    if (stoppedFrom_ >= 0 && stream_ && !closing_ && pulse->stream_get_state(stream_) == PA_STREAM_READY)
+        writeFrom(stoppedFrom_);
+    stoppedFrom_ = -1;
 }
 
 void SoundOutput::writeFrom(std::int64_t from)
@@ -343,6 +378,7 @@ void SoundOutput::feed(std::size_t bytes)
     } else {
         originNs_ = std::min(originNs_, steadyNs() - taken * 1000000000 / kRate);
     }
+    updateTiming();
     std::vector<SoundMix::Mixer::Voice> ended;
     mixer_.retire(std::min(taken, playFrame()), ended);
     report(std::move(ended));
@@ -360,8 +396,23 @@ void SoundOutput::feed(std::size_t bytes)
     written_ += frames;
 }
 
+void SoundOutput::updateTiming()
+{
+    const qint64 now = steadyNs();
+    if (lastTimingNs_ && now - lastTimingNs_ < kTimingEveryNs)
+        return;
+    if (pa_operation* asked = pulse->stream_update_timing_info(stream_, nullptr, nullptr)) {
+        pulse->operation_unref(asked);
+        lastTimingNs_ = now;
+    }
+}
+
 void SoundOutput::report(std::vector<SoundMix::Mixer::Voice> voices)
 {
+    // A voice whose end nobody waits for wakes nobody.
+    voices.erase(std::remove_if(voices.begin(), voices.end(),
+                                [this](SoundMix::Mixer::Voice v) { return unreported_.erase(v) > 0; }),
+                 voices.end());
     if (voices.empty())
         return;
     QMetaObject::invokeMethod(
@@ -389,6 +440,7 @@ void SoundOutput::streamChanged(pa_stream* stream, void* self)
         // The server may grant another fill than the one asked for.
         if (const pa_buffer_attr* granted = pulse->stream_get_buffer_attr(stream))
             output->targetFrames_ = granted->tlength / 2;
+        output->updateTiming();
     } else if (!PA_STREAM_IS_GOOD(state) && !output->closing_) {
         output->report(output->mixer_.clear());
     }

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <memory>
+#include <unordered_set>
 
 struct pa_context;
 struct pa_stream;
@@ -31,7 +32,8 @@ public:
     // A server that was not there is looked for again a few seconds later.
     bool available();
     // Starts `clip` now, mixed with whatever else sounds; 0 when nothing can play.
-    SoundMix::Mixer::Voice play(std::shared_ptr<const SoundMix::Clip> clip);
+    // Without `reportEnd` no end is reported for it.
+    SoundMix::Mixer::Voice play(std::shared_ptr<const SoundMix::Clip> clip, bool reportEnd = true);
     // Fades the voice out at once; no end is reported for it.
     void stop(SoundMix::Mixer::Voice voice);
 
@@ -50,7 +52,9 @@ private:
     void openStream();
     void feed(std::size_t bytes);
     void writeFrom(std::int64_t from);
+    void writeStopped();
     void report(std::vector<SoundMix::Mixer::Voice> voices);
+    void updateTiming();
     // The frame the server is taking now, from the clock of its requests.
     std::int64_t playFrame() const;
     void restartClock(std::int64_t frame);
@@ -75,4 +79,8 @@ private:
     bool clockKnown_ = false;
     std::int64_t targetFrames_ = 0; // the stream's target fill
     bool closing_ = false; // disconnected after the idle time, or about to be
+    qint64 lastTimingNs_ = 0; // steady clock of the last timing update asked for
+    std::int64_t stoppedFrom_ = -1; // the first frame a stop changed, not yet written
+    bool stopPosted_ = false;       // user-interface thread only
+    std::unordered_set<SoundMix::Mixer::Voice> unreported_;
 };

@@ -286,7 +286,9 @@ void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
 
     QVERIFY(cues->isOpen());
     QTRY_COMPARE(cueEnded.count(), 1);
-    QTRY_COMPARE(keyEnded.count(), 1);
+    // Nothing waits for a key sound: it plays its length and gives no notice.
+    QTRY_VERIFY(!keys->isPlaying());
+    QCOMPARE(keyEnded.count(), 0);
     // The cue player closed itself when its cue finished; the key player
     // stays open.
     QVERIFY(!cues->isOpen());

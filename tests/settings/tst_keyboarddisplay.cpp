@@ -34,7 +34,7 @@ QList<QWidget*> visibleOutlines(const ExerciseWindow& form)
 {
     QList<QWidget*> shown;
     for (const G::Outline& o : G::kOutlines)
-        if (form.outline(o.shape)->isVisible())
+        if (form.outline(o.shape)->isVisible() && form.outline(o.shape)->isLit())
             shown.append(form.outline(o.shape));
     if (controlOf<Picture>(form, ExerciseLayout::kEnterOutline)->isVisible())
         shown.append(controlOf<Picture>(form, ExerciseLayout::kEnterOutline));

@@ -88,7 +88,7 @@ public:
     {
         QStringList names;
         for (const KeyboardGeometry::Outline& o : KeyboardGeometry::kOutlines)
-            if (!form.outline(o.shape)->isHidden())
+            if (!form.outline(o.shape)->isHidden() && form.outline(o.shape)->isLit())
                 names << form.outline(o.shape)->objectName();
         if (!at<Picture>(ExerciseLayout::kEnterOutline)->isHidden())
             names << QStringLiteral("Image9");
