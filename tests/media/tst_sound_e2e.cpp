@@ -86,6 +86,19 @@ int largestStep(const std::vector<qint16>& samples)
     return step;
 }
 
+// Exercise 1 (the home row) opened on screen and started with a click on
+// START, as a learner starts it.
+void startExerciseOne(ExerciseWindow& form)
+{
+    form.cwiczenie(1);
+    form.Ruszaj1();
+    form.Start_U();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
+}
+
 bool messageShown()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -137,13 +150,9 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
     ExerciseWindow form;
-    form.cwiczenie(1);
-    form.Ruszaj1();
-    form.Start_U();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
-                      controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
+    startExerciseOne(form);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(form.state().TargetKey != 0);
 
     // The home row's target, or a key that is never one of its targets.
@@ -184,13 +193,9 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
     ExerciseWindow form;
-    form.cwiczenie(1);
-    form.Ruszaj1();
-    form.Start_U();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
-                      controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
+    startExerciseOne(form);
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(500); // the click cue has died away
 
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
