@@ -5,6 +5,7 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -49,6 +50,10 @@ constexpr int kVersion = static_cast<int>(std::size(kSteps));
 // SQLite's primary result codes that mean the file is not a sound database.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+// Between two tries of an attempt that met another copy's lock.
+constexpr int kRetryMs = 20;
 
 // statfs(2) f_type of the shares on which write-ahead logging cannot work.
 constexpr long kSharedFileSystems[] = {
@@ -111,13 +116,34 @@ enum class Result { Ok, Failed, Damaged };
 struct Attempt {
     Result result = Result::Ok;
     QString error;
+    bool busy = false; // failed on another copy's lock
 };
 
-bool isDamage(const QSqlError& error)
+int primaryCode(const QSqlError& error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
-    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+    return ok ? code : -1;
+}
+
+bool isDamage(const QSqlError& error)
+{
+    const int code = primaryCode(error);
+    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = primaryCode(error);
+    return code == kSqliteBusy || code == kSqliteLocked;
+}
+
+bool fail(QSqlQuery& query, Attempt& attempt)
+{
+    attempt.result = isDamage(query.lastError()) ? Result::Damaged : Result::Failed;
+    attempt.error = query.lastError().text();
+    attempt.busy = isBusy(query.lastError());
+    return false;
 }
 
 // Runs `sql`; on failure fills `attempt` and returns false.
@@ -125,16 +151,7 @@ bool exec(QSqlQuery& query, const QString& sql, Attempt& attempt)
 {
     if (query.exec(sql))
         return true;
-    attempt.result = isDamage(query.lastError()) ? Result::Damaged : Result::Failed;
-    attempt.error = query.lastError().text();
-    return false;
-}
-
-bool fail(QSqlQuery& query, Attempt& attempt)
-{
-    attempt.result = isDamage(query.lastError()) ? Result::Damaged : Result::Failed;
-    attempt.error = query.lastError().text();
-    return false;
+    return fail(query, attempt);
 }
 
 bool migrate(QSqlDatabase& db, Attempt& attempt)
@@ -196,7 +213,8 @@ Attempt runOnce(const QString& file, const Work& work)
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout));
         if (!db.open()) {
-            attempt = {isDamage(db.lastError()) ? Result::Damaged : Result::Failed, db.lastError().text()};
+            attempt = {isDamage(db.lastError()) ? Result::Damaged : Result::Failed, db.lastError().text(),
+                       isBusy(db.lastError())};
         } else {
             QSqlQuery query(db);
             bool ok = exec(query, QStringLiteral("PRAGMA journal_mode = %1").arg(journalModeFor(file)), attempt);
@@ -218,6 +236,28 @@ Attempt runOnce(const QString& file, const Work& work)
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return attempt;
+}
+
+// SQLite waits for another copy's lock by itself, but not everywhere: not
+// where waiting could deadlock two copies, nor while a new history is turned
+// to write-ahead logging. An attempt that met a lock there has changed nothing
+// (its transaction is rolled back): it is tried again until the busy timeout
+// is spent.
+Attempt runWaiting(const QString& file, const Work& work)
+{
+    int timeout;
+    {
+        QMutexLocker lock(&state().mutex);
+        timeout = state().busyTimeoutMs;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    Attempt attempt = runOnce(file, work);
+    while (attempt.result == Result::Failed && attempt.busy && waited.elapsed() < timeout) {
+        QThread::msleep(kRetryMs);
+        attempt = runOnce(file, work);
+    }
     return attempt;
 }
 
@@ -284,7 +324,7 @@ bool withDatabase(const Work& work)
         }
         return false;
     }
-    Attempt attempt = runOnce(file, work);
+    Attempt attempt = runWaiting(file, work);
     if (attempt.result == Result::Damaged) {
         const QString aside = setAside(file);
         if (aside.isEmpty()) {
@@ -292,7 +332,7 @@ bool withDatabase(const Work& work)
             return false;
         }
         reportSetAside(file, aside);
-        attempt = runOnce(file, work);
+        attempt = runWaiting(file, work);
     }
     if (attempt.result != Result::Ok) {
         reportFailure(file, attempt.error);

@@ -80,6 +80,8 @@ private slots:
     void damagedSetAside_data();
     void damagedSetAside();
     void fourCopiesWritingAtOnce();
+    void anotherCopyHoldsTheLock_data();
+    void anotherCopyHoldsTheLock();
     void sharedFolderPermissions();
     void versionOneBroughtForward();
     void journalMode_data();
@@ -276,6 +278,49 @@ void HistoryTest::fourCopiesWritingAtOnce()
             QCOMPARE(runs[n].keyErrors.count(QStringLiteral("ś")), n + 1);
         }
     }
+}
+
+void HistoryTest::anotherCopyHoldsTheLock_data()
+{
+    QTest::addColumn<bool>("fresh");
+    // A new history is turned to write-ahead logging by the first copy that
+    // opens it; SQLite does not wait for another copy's lock there by itself.
+    QTest::newRow("new history") << true;
+    QTest::newRow("history in use") << false;
+}
+
+// Another copy of the course is writing when this one records a run: the run
+// waits for it and is kept, nothing is reported.
+void HistoryTest::anotherCopyHoldsTheLock()
+{
+    QFETCH(bool, fresh);
+    const HistoryRun first = makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95);
+    if (fresh)
+        folder_->write(QString::fromLatin1(History::kFileName), {}); // as a copy that has just made it
+    else
+        QVERIFY(History::record(first));
+    History::resetForTesting();
+
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sqlite3, sys, time\n"
+                                "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                "db.execute('BEGIN IMMEDIATE')\n"
+                                "print('locked', flush=True)\n"
+                                "time.sleep(0.4)\n"
+                                "db.execute('COMMIT')\n"),
+                 database_});
+    QVERIFY(other.waitForReadyRead(10000));
+    QCOMPARE(other.readAll().trimmed(), QByteArray("locked"));
+
+    const HistoryRun second = makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 120, 97);
+    QVERIFY2(History::record(second), qPrintable(History::takeMessage()));
+    QVERIFY(other.waitForFinished(10000));
+    QCOMPARE(other.exitCode(), 0);
+    const QList<HistoryRun> expected = fresh ? QList<HistoryRun>{second} : QList<HistoryRun>{first, second};
+    QCOMPARE(History::runs(QStringLiteral("Ala")), expected);
 }
 
 // A classroom's folder (umask 002): the database and its log are writable by
