@@ -75,8 +75,7 @@ ExerciseWindow* Course::exercise()
         // A run's end is recorded and told by the message window, which gives
         // control back to the window that ended.
         connect(exercise_, &ExerciseWindow::runEnded, this, [this](const Message& message) {
-            this->message()->Okno(message, exercise_);
-            message_->show();
+            tellEnd(message, exercise_);
             // Over the message window: the run itself is in wyniki.dat.
             showHistoryProblem();
         });
@@ -110,8 +109,7 @@ GameWindow* Course::game()
         game_ = new GameWindow;
         connect(game_, &GameWindow::aboutRequested, this, &Course::showAbout);
         connect(game_, &GameWindow::gameEnded, this, [this](const Message& message) {
-            this->message()->Okno(message, game_);
-            message_->show();
+            tellEnd(message, game_);
         });
     }
     return game_;
@@ -122,6 +120,13 @@ MessageWindow* Course::message()
     if (!message_)
         message_ = new MessageWindow;
     return message_;
+}
+
+void Course::tellEnd(const Message& message, QWidget* endedWindow)
+{
+    MessageWindow* window = this->message();
+    window->Okno(message, endedWindow);
+    window->show();
 }
 
 void Course::showOver(QWidget* window)

@@ -14,6 +14,7 @@ class ExerciseWindow;
 class GameWindow;
 class IntroWindow;
 class KeyboardLayoutCheck;
+struct Message;
 class MessageWindow;
 class PresentationWindow;
 class QWidget;
@@ -47,6 +48,9 @@ public:
 private:
     void wire();
     void showAbout();
+    // The message window tells how a run or a game ended and gives control
+    // back to the window that ended.
+    void tellEnd(const Message& message, QWidget* endedWindow);
     void startMainMenu();
     void returnStartMemory();
     void openScreen(MainMenuWindow::Screen screen);

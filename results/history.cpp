@@ -246,11 +246,7 @@ Attempt runOnce(const QString& file, const Work& work)
 // is spent.
 Attempt runWaiting(const QString& file, const Work& work)
 {
-    int timeout;
-    {
-        QMutexLocker lock(&state().mutex);
-        timeout = state().busyTimeoutMs;
-    }
+    const int timeout = busyTimeoutMs();
     QElapsedTimer waited;
     waited.start();
     Attempt attempt = runOnce(file, work);
