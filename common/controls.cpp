@@ -23,8 +23,10 @@ ClickableLabel::ClickableLabel(QWidget* parent, const QString& name, const QRect
 
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        emit clickedAt(event->timestamp());
         emit clicked();
+    }
 }
 
 void ClickableLabel::mouseMoveEvent(QMouseEvent*)

@@ -19,6 +19,9 @@ class ClickableLabel : public QLabel {
     Q_OBJECT
 signals:
     void clicked();
+    // The same left press with its time on the window system's clock (ms),
+    // for a control that tells a double click from two clicks.
+    void clickedAt(quint64 timestampMs);
     void hovered();
 
 protected:

@@ -6,6 +6,8 @@
 #include "engine/keyboardgeometry.h"
 #include "engine/textdrill.h"
 
+#include <algorithm>
+
 ExerciseRun::ExerciseRun(std::unique_ptr<RandomSource> random) : random_(std::move(random)) {}
 
 ExerciseRun::ExerciseRun() : ExerciseRun(std::make_unique<ClockSeededRandom>()) {}
@@ -39,11 +41,12 @@ void ExerciseRun::clearCounters()
 void ExerciseRun::reset()
 {
     clearCounters();
+    startPressMs_.reset();
     state_.WaitingForFirstKey = false;
     text_.reset();
 }
 
-ExerciseRun::Answer ExerciseRun::startStop()
+ExerciseRun::Answer ExerciseRun::startStop(std::optional<Press> press)
 {
     Answer answer;
     if (running()) {
@@ -53,6 +56,8 @@ ExerciseRun::Answer ExerciseRun::startStop()
         return answer;
     }
     reset();
+    if (press)
+        startPressMs_ = press->atMs;
     // The misses of the run before stay readable until this start.
     state_.MissedKeys = {};
     state_.RunState = 1;
@@ -66,6 +71,14 @@ ExerciseRun::Answer ExerciseRun::startStop()
         state_.WaitingForFirstKey = true;
     }
     return answer;
+}
+
+bool ExerciseRun::ignoresPress(const Press& press) const
+{
+    // A clock that went back (the window system's wraps after 49 days) is
+    // taken for a late press.
+    return running() && startPressMs_ && press.atMs >= *startPressMs_
+           && press.atMs - *startPressMs_ < static_cast<std::uint64_t>(std::max(press.doubleClickMs, 0));
 }
 
 ExerciseRun::Answer ExerciseRun::beginText(const LessonFile::Lines& lines)

@@ -53,9 +53,22 @@ public:
     // Back to idle with the counters cleared; the draws are reseeded.
     void reset();
 
+    // A press of the start button: when it came, on the window system's clock
+    // (milliseconds), and the double-click interval there.
+    struct Press {
+        std::uint64_t atMs = 0;
+        int doubleClickMs = 0;
+    };
+
     // The start button: an idle run starts (single-key drills show their first
-    // target), a started one is abandoned and back to idle.
-    Answer startStop();
+    // target), a started one is abandoned and back to idle. A start remembers
+    // its press for ignoresPress; a call without one (from code) is never ignored.
+    Answer startStop(std::optional<Press> press = std::nullopt);
+    // Whether `press` is no STOP but the rest of a double click: it comes less
+    // than the double-click interval after the press that started the run
+    // under way. A learner's double click would otherwise start the run and
+    // abandon it at once. The caller then leaves the run as it is.
+    bool ignoresPress(const Press& press) const;
     // Text drills: the lines of the chosen set, after startStop() started the run.
     Answer beginText(const LessonFile::Lines& lines);
     // A typed key as its Windows-1250 byte; Escape abandons the run.
@@ -89,4 +102,5 @@ private:
     ExerciseState state_;
     ExerciseState ended_;
     std::unique_ptr<TextDrill> text_;
+    std::optional<std::uint64_t> startPressMs_; // the press that started the run under way
 };

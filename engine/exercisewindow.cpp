@@ -20,7 +20,10 @@
 #include "media/cues.h"
 #include "media/mediaplayer.h"
 
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QMovie>
 #include <QTimer>
 
@@ -210,7 +213,9 @@ void ExerciseWindow::createControls()
 
 void ExerciseWindow::connectControls()
 {
-    connect(startStop_, &HotSpot::clicked, this, &ExerciseWindow::startStopClicked);
+    connect(startStop_, &HotSpot::clickedAt, this, [this](quint64 timestampMs) {
+        startStopPressed(ExerciseRun::Press{timestampMs, QGuiApplication::styleHints()->mouseDoubleClickInterval()});
+    });
     connect(backToMenu_, &HotSpot::clicked, this, &ExerciseWindow::backToMenuClicked);
     connect(about_, &HotSpot::clicked, this, &ExerciseWindow::aboutClicked);
     connect(help_, &HotSpot::clicked, this, &ExerciseWindow::helpClicked);
@@ -254,6 +259,7 @@ void ExerciseWindow::resetScreen()
 {
     progress_->setProgress(0);
     errors_->setProgress(0);
+    stopDrawAnimation();
     textSetNumber_->hide();
     resultsHeader_->hide();
     runClock_->stop();
@@ -298,7 +304,15 @@ void ExerciseWindow::hideOutlines()
 
 void ExerciseWindow::startStopClicked()
 {
+    startStopPressed(std::nullopt);
+}
+
+void ExerciseWindow::startStopPressed(std::optional<ExerciseRun::Press> press)
+{
+    if (press && run_.ignoresPress(*press))
+        return;
     resultsHeader_->hide();
+    writePendingDrawnNumber();
     // Before any draw the display shows its initial "1": that set is the one used.
     if (textSetNumber_->text() == QLatin1String("1"))
         run_.chooseTextSet(1);
@@ -308,7 +322,7 @@ void ExerciseWindow::startStopClicked()
     if (!run_.isTextDrill())
         errorCount_->show();
 
-    const ExerciseRun::Answer answer = run_.startStop();
+    const ExerciseRun::Answer answer = run_.startStop(press);
     updateLayoutNotice();
     if (answer.end == ExerciseRun::End::Abandoned) {
         endRunEarly(MessageMode::ExerciseAbandoned);
@@ -448,6 +462,8 @@ void ExerciseWindow::backToMenuClicked()
 void ExerciseWindow::leave()
 {
     keySounds_->close();
+    drawSounding_ = false;
+    stopDrawAnimation();
     runClock_->stop();
     hideOutlines();
     missMarks_->clear();
@@ -485,4 +501,12 @@ void ExerciseWindow::closeEvent(QCloseEvent* event)
 {
     leave();
     QWidget::closeEvent(event);
+}
+
+void ExerciseWindow::hideEvent(QHideEvent* event)
+{
+    // Hidden by the program, not minimised by the learner.
+    if (!event->spontaneous())
+        stopDrawAnimation();
+    QWidget::hideEvent(event);
 }

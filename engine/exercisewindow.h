@@ -34,7 +34,8 @@ public:
     void Ruszaj1();
     void Start_U();
 
-    // START / STOP: starts a run, or abandons the one under way.
+    // START / STOP: starts a run, or abandons the one under way (a click from
+    // code: every call counts; the learner's presses go through startStopPressed).
     void startStopClicked();
     // Each applies what the run answers to the screen: a typed key (its
     // Windows-1250 byte) and a tick of the run clock.
@@ -75,10 +76,14 @@ protected:
     // The screen has no controls to move between: Tab is a typed key like any other.
     bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void createControls();
     void connectControls();
+    // A press on START / STOP: the second press of a double click that
+    // started the run is ignored (ExerciseRun::ignoresPress).
+    void startStopPressed(std::optional<ExerciseRun::Press> press);
     // Hides every key outline.
     void hideOutlines();
     // The controls of an idle screen; Ruszaj1 is this and a reset run.
@@ -112,6 +117,14 @@ private:
     void drawDisplayTicked();
     // The draw's sound has ended: the drawn number replaces the animation.
     void drawSoundEnded();
+    // Opens a file on the key player. A draw's sound it cuts short counts as
+    // ended (drawSoundEnded).
+    bool openOnKeyPlayer(const QString& file);
+    // The number of a draw whose display is not written yet, written now.
+    void writePendingDrawnNumber();
+    // Nothing of a draw runs on unseen: the animation and the number's timer
+    // stop with a reset and when the screen is left or hidden.
+    void stopDrawAnimation();
 
     ExerciseRun run_;
     SettingsRecord settings_;
@@ -153,6 +166,7 @@ private:
     Picture* drawHighlight_ = nullptr;
     QTimer* runClock_ = nullptr;
     QTimer* drawDisplay_ = nullptr;
+    bool drawSounding_ = false; // the draw's sound plays, its end not yet seen
     MediaPlayer* keySounds_ = nullptr; // the key feedback and the draw's sound
     CuePlayer* cues_ = nullptr;
     HoverTable* hover_ = nullptr;

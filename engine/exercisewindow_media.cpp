@@ -10,8 +10,7 @@ void ExerciseWindow::playKeySound(bool right)
     if (!(right ? settings_.keyClickSound() == 1 : settings_.errorSound() == 1))
         return;
     // Nothing waits for a key sound's end: it wakes nobody when it ends.
-    keySounds_->setFileName(
-        ProgramFolder::file(right ? QStringLiteral("fx_snd/key_ok.wav") : QStringLiteral("fx_snd/key_wr.wav")));
-    if (keySounds_->open())
+    if (openOnKeyPlayer(
+            ProgramFolder::file(right ? QStringLiteral("fx_snd/key_ok.wav") : QStringLiteral("fx_snd/key_wr.wav"))))
         keySounds_->playUnnoticed();
 }

@@ -55,9 +55,10 @@ void ExerciseWindow::drawClicked()
     textSetNumber_->hide();
     drawAnimation_->show();
     drawAnimationMovie_->start();
-    keySounds_->setFileName(ProgramFolder::file(kDrawSound));
-    if (keySounds_->open())
-        keySounds_->play();
+    // Cutting the sound of a draw still under way reveals that draw's number
+    // at once, and this draw shows its own when the timer writes it.
+    if (openOnKeyPlayer(ProgramFolder::file(kDrawSound)))
+        drawSounding_ = keySounds_->play();
 }
 
 void ExerciseWindow::drawDisplayTicked()
@@ -67,11 +68,34 @@ void ExerciseWindow::drawDisplayTicked()
     drawDisplay_->stop();
 }
 
+void ExerciseWindow::writePendingDrawnNumber()
+{
+    if (drawDisplay_->isActive())
+        drawDisplayTicked();
+}
+
 void ExerciseWindow::drawSoundEnded()
 {
+    drawSounding_ = false;
     if (!run_.isTextDrill())
         return;
     textSetNumber_->show();
     drawAnimation_->hide();
     drawAnimationMovie_->stop();
+}
+
+bool ExerciseWindow::openOnKeyPlayer(const QString& file)
+{
+    keySounds_->setFileName(file);
+    const bool opened = keySounds_->open();
+    if (drawSounding_)
+        drawSoundEnded();
+    return opened;
+}
+
+void ExerciseWindow::stopDrawAnimation()
+{
+    writePendingDrawnNumber();
+    drawAnimationMovie_->stop();
+    drawAnimation_->hide();
 }

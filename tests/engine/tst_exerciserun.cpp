@@ -83,6 +83,8 @@ private slots:
     void textSetIsDrawnOnlyWhileIdle();
     void missesAreKeptUntilTheNextStart_data();
     void missesAreKeptUntilTheNextStart();
+    void pressRightAfterTheStartingPressIsIgnored_data();
+    void pressRightAfterTheStartingPressIsIgnored();
 };
 
 void ExerciseRunTest::idleRunIgnoresKeys()
@@ -383,6 +385,51 @@ void ExerciseRunTest::textSetIsDrawnOnlyWhileIdle()
     f.run.chooseTextSet(1);
     QCOMPARE(f.run.state().TextSetNumber, 1);
     QCOMPARE(f.run.drawTextSet(), std::optional<int>(11));
+}
+
+void ExerciseRunTest::pressRightAfterTheStartingPressIsIgnored_data()
+{
+    QTest::addColumn<int>("startedAt"); // ms of the starting press; -1: started from code
+    QTest::addColumn<bool>("escaped");  // Escape between the two presses
+    QTest::addColumn<int>("pressedAt");
+    QTest::addColumn<bool>("ignored");
+    // The double-click interval is 400 ms throughout.
+    QTest::newRow("a double click: both presses stamped alike") << 1000 << false << 1000 << true;
+    QTest::newRow("80 ms after the starting press") << 1000 << false << 1080 << true;
+    QTest::newRow("399 ms after: still inside the interval") << 1000 << false << 1399 << true;
+    QTest::newRow("400 ms after: a STOP") << 1000 << false << 1400 << false;
+    QTest::newRow("a second after: a STOP") << 1000 << false << 2000 << false;
+    QTest::newRow("a stamp before the start (the clock wrapped): a STOP") << 1000 << false << 900 << false;
+    QTest::newRow("started from code: every press is a STOP") << -1 << false << 80 << false;
+    QTest::newRow("ended by Escape: the press starts the next run") << 1000 << true << 1080 << false;
+}
+
+void ExerciseRunTest::pressRightAfterTheStartingPressIsIgnored()
+{
+    QFETCH(int, startedAt);
+    QFETCH(bool, escaped);
+    QFETCH(int, pressedAt);
+    QFETCH(bool, ignored);
+    constexpr int kInterval = 400;
+    Fixture f(1);
+    std::optional<ExerciseRun::Press> start;
+    if (startedAt >= 0)
+        start = ExerciseRun::Press{static_cast<std::uint64_t>(startedAt), kInterval};
+    f.run.startStop(start);
+    f.typeKeys(3, true);
+    if (escaped)
+        QCOMPARE(f.run.keyPress(KeyCode::Escape).end, End::Abandoned);
+
+    const ExerciseRun::Press press{static_cast<std::uint64_t>(pressedAt), kInterval};
+    QCOMPARE(f.run.ignoresPress(press), ignored);
+    if (ignored) {
+        QVERIFY(f.run.running());
+        QCOMPARE(f.run.state().TypedCount, 3);
+        // A later press still stops, measured from the starting press.
+        QVERIFY(!f.run.ignoresPress({static_cast<std::uint64_t>(startedAt + kInterval), kInterval}));
+        QCOMPARE(f.run.startStop(ExerciseRun::Press{static_cast<std::uint64_t>(startedAt + kInterval), kInterval}).end,
+                 End::Abandoned);
+    }
 }
 
 QTEST_APPLESS_MAIN(ExerciseRunTest)

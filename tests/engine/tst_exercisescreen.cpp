@@ -10,11 +10,14 @@
 #include "engine/exercisewindow.h"
 #include "engine/keymissmarks.h"
 #include "results/messagewindow.h"
+#include "results/resultsfile.h"
 #include "support/exercisescreen.h"
 #include "support/scriptedrun.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
 
@@ -91,6 +94,8 @@ private slots:
     void noMarksAfterARunEndedEarly();
     void marksGoWhenTheScreenIsLeft();
     void aboutAndHelp();
+    void quickSecondPressOnStartIsNoStop_data();
+    void quickSecondPressOnStartIsNoStop();
 };
 
 void ExerciseScreenTest::initTestCase()
@@ -610,6 +615,59 @@ void ExerciseScreenTest::marksGoWhenTheScreenIsLeft()
     s.form.show();
     QVERIFY(s.exposed());
     QVERIFY(markedKeys(s.form).isEmpty());
+}
+
+void ExerciseScreenTest::quickSecondPressOnStartIsNoStop_data()
+{
+    QTest::addColumn<bool>("doubleClick"); // a double click, or two single clicks
+    QTest::addColumn<int>("interval");     // the double-click interval, ms
+    QTest::addColumn<bool>("stopped");
+    // Two single clicks of the test input lie a little over 500 ms apart.
+    QTest::newRow("a double click starts the run only") << true << 400 << false;
+    QTest::newRow("two clicks inside a long interval start the run only") << false << 2000 << false;
+    QTest::newRow("a second click after the interval stops") << false << 400 << true;
+}
+
+// A beginner's double click on START / STOP: its second press is no STOP.
+void ExerciseScreenTest::quickSecondPressOnStartIsNoStop()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(int, interval);
+    QFETCH(bool, stopped);
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int before = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(interval);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(before); });
+
+    Screen s(1); // every draw gives "f"
+    QVERIFY(s.exposed());
+    if (doubleClick) {
+        QTest::mouseDClick(s.form.windowHandle(), Qt::LeftButton, {}, L::kStartStop.rect.center());
+    } else {
+        s.start();
+        s.start();
+    }
+    if (stopped) {
+        QCOMPARE(s.messages.callCount, 1);
+        QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
+        QCOMPARE(s.state().RunState, 0);
+        return;
+    }
+    QCOMPARE(s.messages.callCount, 0);
+    QCOMPARE(s.state().RunState, 1);
+    for (int i = 0; i < 150; ++i)
+        s.type(u'f');
+    QCOMPARE(s.messages.callCount, 1);
+    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
+    QCOMPARE(ResultsFile::ReadUserRecord(0).entry(1).Status, QStringLiteral("ćwiczenie zakończone"));
+    QCOMPARE(ResultsFile::ReadUserRecord(0).entry(1).Precision, QStringLiteral("100.0%"));
+
+    // Escape still abandons at once, however soon after the start.
+    s.acknowledge();
+    QTest::mouseDClick(s.form.windowHandle(), Qt::LeftButton, {}, L::kStartStop.rect.center());
+    s.press(Qt::Key_Escape);
+    QCOMPARE(s.messages.callCount, 2);
+    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
 }
 
 QTEST_MAIN(ExerciseScreenTest)

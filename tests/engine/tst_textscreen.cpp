@@ -125,6 +125,9 @@ private slots:
     void drawOnlyWhileIdle();
     void drawRevealsTheNumberWhenTheSoundEnds();
     void missedKeysMarkedAfterAFinishedText();
+    void drawStopsWithTheScreen_data();
+    void drawStopsWithTheScreen();
+    void drawCuttingTheLastDrawsSoundRevealsItsNumber();
 };
 
 void TextScreenTest::startBeforeAnyDrawUsesSetOne()
@@ -409,6 +412,68 @@ void TextScreenTest::missedKeysMarkedAfterAFinishedText()
     QVERIFY(enter.contains(QPointF(G::kEnterUpperPart.center())));
     QVERIFY(enter.contains(QPointF(G::kEnterLowerPart.center())));
     QVERIFY(s.missMarks()->isVisible());
+}
+
+void TextScreenTest::drawStopsWithTheScreen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("START at once: the run reads the drawn set") << "start";
+    QTest::newRow("Menu główne at once") << "menu";
+    QTest::newRow("closed by the program") << "close";
+}
+
+// With no draw sound no end of it ever comes, and the animation would run on.
+void TextScreenTest::drawStopsWithTheScreen()
+{
+    QFETCH(QString, how);
+    Screen s(23, 7);
+    QVERIFY(s.exposed());
+    auto* animation = s.at<Picture>(L::kDrawAnimation);
+    auto* numberTimer = controlOf<QTimer>(s.form, QStringLiteral("Timer2"));
+    s.draw();
+    QCOMPARE(animation->movie()->state(), QMovie::Running);
+    QVERIFY(numberTimer->isActive());
+
+    if (how == QLatin1String("start"))
+        s.start();
+    else if (how == QLatin1String("menu"))
+        s.click(L::kBackToMenu.rect);
+    else
+        s.form.close();
+    QCOMPARE(animation->movie()->state(), QMovie::NotRunning);
+    QVERIFY(animation->isHidden());
+    QVERIFY(!numberTimer->isActive());
+    // The number was written as the timer would have written it.
+    QCOMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QStringLiteral("7"));
+    if (how == QLatin1String("start")) {
+        QVERIFY(s.at<TextLabel>(L::kTextSetNumber)->isVisible());
+        QCOMPARE(s.textLines()[0]->text(), QStringLiteral("zestaw 7 "));
+    }
+}
+
+void TextScreenTest::drawCuttingTheLastDrawsSoundRevealsItsNumber()
+{
+    Screen s(22, 12);
+    s.random->setScript({5, 9});
+    QVERIFY(QDir(s.folder.path()).mkdir(QStringLiteral("fx_snd")));
+    // Long enough to be still playing at the second draw on any machine.
+    s.folder.write(QStringLiteral("fx_snd/key_kolo.wav"), silentWav(20000));
+    QVERIFY(s.exposed());
+    auto* number = s.at<TextLabel>(L::kTextSetNumber);
+    auto* animation = s.at<Picture>(L::kDrawAnimation);
+    s.draw();
+    QTRY_COMPARE(number->text(), QStringLiteral("5"));
+    QVERIFY(number->isHidden());
+
+    // Called, not clicked: the click's own event processing could let the
+    // 20 ms timer write the new number before the checks below.
+    s.form.drawClicked(); // cuts the first draw's sound short, which counts as its end
+    QVERIFY(number->isVisible());
+    QCOMPARE(number->text(), QStringLiteral("5"));
+    QVERIFY(animation->isHidden());
+    QCOMPARE(animation->movie()->state(), QMovie::NotRunning);
+    QTRY_COMPARE(number->text(), QStringLiteral("9"));
+    QCOMPARE(s.state().TextSetNumber, 9);
 }
 
 QTEST_MAIN(TextScreenTest)
