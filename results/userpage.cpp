@@ -31,3 +31,9 @@ QString UserPage::protectedUserMessage()
 {
     return QStringLiteral("Ten użytkownik nie może zostać usunięty.");
 }
+
+QString UserPage::fullListMessage()
+{
+    return QStringLiteral("Można założyć najwyżej %1 użytkowników.\nUsuń jednego z nich, aby dodać nowego.")
+        .arg(kMaxUsers);
+}

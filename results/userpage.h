@@ -25,10 +25,13 @@ constexpr bool isProtected(qsizetype recordIndex) { return recordIndex == 0; }
 // '?', and two different typed names would become one stored user.
 bool isTypableName(QStringView name);
 
-// The page's four messages ('\n' breaks the line).
+// The page's messages ('\n' breaks the line).
 QString noNameMessage();
 QString unknownNameMessage();
 QString duplicateNameMessage();
 QString protectedUserMessage();
+// "Dodaj" met a full list: another copy of the program took the last place
+// after this one read the list.
+QString fullListMessage();
 
 } // namespace UserPage

@@ -117,6 +117,13 @@ void ConfigDialog::addUserClicked()
         refreshUserList();
         return;
     }
+    if (added == ResultsFile::Added::Full) {
+        // The name stays for after a deletion; the list shows the user that
+        // took the place, and "Dodaj" greys out.
+        showWarning(this, UserPage::fullListMessage());
+        refreshUserList();
+        return;
+    }
     userName_->clear();
     refreshUserList();
 }

@@ -91,6 +91,7 @@ private slots:
     void loginIsWrittenAtOnceAndUndoneByAnuluj_data();
     void loginIsWrittenAtOnceAndUndoneByAnuluj();
     void nameFieldTakesFifteenStorableCharacters();
+    void dodajAfterAnotherCopyFilledTheListChangesNothing();
 };
 
 void UsersTest::openingCreatesTheResultsFileAndListsUsers()
@@ -321,6 +322,30 @@ void UsersTest::nameFieldTakesFifteenStorableCharacters()
     typeName(form, QString::fromUtf8("ĄĆĘŁŃÓŚŹŻąćęłńó"));
     D::click(form, "Button4");
     QCOMPARE(SettingsFile::read().currentUser(), QString::fromUtf8("ĄĆĘŁŃÓŚŹŻąćęłńó"));
+}
+
+void UsersTest::dodajAfterAnotherCopyFilledTheListChangesNothing()
+{
+    TestFolder folder;
+    prepareFiles(QStringLiteral("Anonim"), numberedUsers(10));
+    ConfigDialog form;
+    D::open(form);
+    QVERIFY(find<QPushButton>(form, "Button5")->isEnabled());
+    typeName(form, QString::fromUtf8("Łucja"));
+    // Another copy of the program takes the twelfth place meanwhile.
+    folder.write(QStringLiteral("wyniki.dat"),
+                 folder.read("wyniki.dat") + ResultsFile::NewUserRecord(QStringLiteral("Inny")).bytes());
+    const QByteArray results = folder.read("wyniki.dat");
+
+    const auto seen = D::answerNextMessageBox();
+    D::click(form, "Button5");
+    QCOMPARE(seen->caption, QStringLiteral("UWAGA!"));
+    QCOMPARE(seen->text, UserPage::fullListMessage());
+    QCOMPARE(folder.read("wyniki.dat"), results);
+    QCOMPARE(find<QLineEdit>(form, "Edit1")->text(), QString::fromUtf8("Łucja"));
+    QCOMPARE(listed(form).size(), 12);
+    QCOMPARE(listed(form).constLast(), QStringLiteral("12 Inny"));
+    QVERIFY(!find<QPushButton>(form, "Button5")->isEnabled());
 }
 
 QTEST_MAIN(UsersTest)
