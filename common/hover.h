@@ -4,24 +4,28 @@
 // visibility differs.
 
 #include <QObject>
-#include <QStringList>
+#include <QString>
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
 
+// The table names the controls themselves, not their names: a rule cannot
+// point at a control the window does not have.
 struct HoverRule {
-    const char* over;                       // control under the pointer (objectName)
-    std::initializer_list<const char*> shows; // highlights shown
-    std::initializer_list<const char*> hides; // highlights hidden
+    QWidget* over;                        // control under the pointer, or the window itself (its background)
+    std::initializer_list<QWidget*> shows; // highlights shown
+    std::initializer_list<QWidget*> hides; // highlights hidden
 };
 
 class HoverTable : public QObject {
 public:
-    // `window` is the window whose controls the names refer to; a rule whose
-    // `over` is the window's own objectName reacts to the window's background.
+    // Built once the window's controls exist: a rule holding a control not
+    // made yet (a null pointer) ends the program at once, naming the window
+    // and the rule, in every build.
     HoverTable(QWidget* window, std::initializer_list<HoverRule> rules);
 
-    // Applies the rule of a control as if the pointer had moved over it.
+    // Applies the rule of a control (by its objectName) as if the pointer had moved over it.
     void apply(const QString& over) const;
 
 protected:
@@ -33,8 +37,7 @@ private:
         std::vector<QWidget*> shows;
         std::vector<QWidget*> hides;
     };
-    QWidget* find(const char* name) const;
+    static void applyRule(const Rule& rule);
 
-    QWidget* window_;
     std::vector<Rule> rules_;
 };

@@ -191,23 +191,23 @@ void ExerciseWindow::createControls()
     cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer2"), Cues::kExercise);
 
     // Pointer over a control: highlights shown and hidden.
-    const char* const help = L::kHelpHighlight.name;
-    const char* const about = L::kAboutHighlight.name;
-    const char* const menu = L::kBackToMenuHighlight.name;
-    const char* const start = L::kStartStopArrow.name;
-    const char* const draw = L::kDrawHighlight.name;
+    QWidget* const help = helpHighlight_;
+    QWidget* const about = aboutHighlight_;
+    QWidget* const menu = backToMenuHighlight_;
+    QWidget* const start = startStopArrow_;
+    QWidget* const draw = drawHighlight_;
     hover_ = new HoverTable(this, {
-        {L::kBackToMenu.name, {menu}, {about, help}},
-        {L::kAbout.name, {about}, {menu, help}},
-        {L::kHelp.name, {help}, {about, menu}},
-        {L::kStartStop.name, {start}, {draw}},
-        {L::kDraw.name, {draw}, {menu, start}},
-        {L::kBackground.name, {}, {about, menu, start, help, draw}},
-        {L::kDrawPanel.name, {}, {about, menu, start, help, draw}},
-        {L::kLessonBoard.name, {}, {menu, start, draw}},
-        {"Form4", {}, {menu, start}},
-        {L::kKeyboard.name, {}, {menu, start}},
-        {L::kResultsHeader.name, {}, {menu, start}},
+        {backToMenu_, {menu}, {about, help}},
+        {about_, {about}, {menu, help}},
+        {help_, {help}, {about, menu}},
+        {startStop_, {start}, {draw}},
+        {draw_, {draw}, {menu, start}},
+        {background_, {}, {about, menu, start, help, draw}},
+        {drawPanel_, {}, {about, menu, start, help, draw}},
+        {lessonBoard_, {}, {menu, start, draw}},
+        {this, {}, {menu, start}},
+        {keyboard_, {}, {menu, start}},
+        {resultsHeader_, {}, {menu, start}},
     });
 }
 

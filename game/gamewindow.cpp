@@ -133,19 +133,19 @@ void GameWindow::createControls()
     clock_->setObjectName(QStringLiteral("Timer1"));
     cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kGame);
 
-    const char* const help = L::kHelpHighlight.name;
-    const char* const about = L::kAboutHighlight.name;
-    const char* const menu = L::kBackToMenuHighlight.name;
-    const char* const start = L::kStartStopArrow.name;
+    QWidget* const help = helpHighlight_;
+    QWidget* const about = aboutHighlight_;
+    QWidget* const menu = backToMenuHighlight_;
+    QWidget* const start = startStopArrow_;
     hover_ = new HoverTable(this, {
-        {L::kHelp.name, {help}, {about, menu, start}},
-        {L::kAbout.name, {about}, {help, menu, start}},
-        {L::kBackToMenu.name, {menu}, {help, about, start}},
-        {L::kStartStop.name, {start}, {help, about, menu}},
-        {L::kScene.name, {}, {help, about, menu, start}},
-        {L::kAmateur.name, {}, {help, about, menu, start}},
-        {L::kExpert.name, {}, {help, about, menu, start}},
-        {"Form7", {}, {help, about, menu, start}},
+        {help_, {help}, {about, menu, start}},
+        {about_, {about}, {help, menu, start}},
+        {backToMenu_, {menu}, {help, about, start}},
+        {startStop_, {start}, {help, about, menu}},
+        {scene_, {}, {help, about, menu, start}},
+        {amateur_, {}, {help, about, menu, start}},
+        {expert_, {}, {help, about, menu, start}},
+        {this, {}, {help, about, menu, start}},
     });
 }
 

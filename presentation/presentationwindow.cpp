@@ -84,38 +84,39 @@ void PresentationWindow::createControls()
     // Pointer over a control: highlights shown and hidden. The arrows show
     // their own highlight only where a step is possible (nextHovered,
     // previousHovered).
-    const char* const menu = L::kBackToMenuHighlight.name;
-    const char* const about = L::kAboutHighlight.name;
-    const char* const help = L::kHelpHighlight.name;
-    const char* const previous = L::kPreviousHighlight.name;
-    const char* const next = L::kNextHighlight.name;
-    const char* const film = L::kFilmButtonHighlight.name;
-    const char* const clear = L::kClearArrow.name;
-    const char* const progress = L::kProgressArrow.name;
-    const char* const exportArrow = L::kExportArrow.name;
+    QWidget* const menu = backToMenuHighlight_;
+    QWidget* const about = aboutHighlight_;
+    QWidget* const help = helpHighlight_;
+    QWidget* const previous = previousHighlight_;
+    QWidget* const next = nextHighlight_;
+    QWidget* const film = filmButtonHighlight_;
+    QWidget* const clear = clearArrow_;
+    QWidget* const progress = progressArrow_;
+    QWidget* const exportArrow = exportArrow_;
+    const std::initializer_list<QWidget*> all{menu, about, help, previous, next, film, clear, progress, exportArrow};
     hover_ = new HoverTable(this, {
-        {L::kBackToMenu.name, {menu}, {about, help, previous, next}},
-        {L::kAbout.name, {about}, {menu, help, previous, next}},
-        {L::kHelp.name, {help}, {menu, about, previous, next}},
-        {L::kFilmButton.name, {film}, {previous, next, menu}},
-        {L::kNext.name, {}, {previous, menu}},
-        {L::kPrevious.name, {}, {next, menu}},
-        {L::kClear.name, {clear}, {}},
-        {L::kProgressToggle.name, {progress}, {exportArrow}},
-        {L::kExport.name, {exportArrow}, {progress}},
-        {"Form3", {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kTitleBar.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kTitle.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kLeftStrip.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kIllustration.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kTextPicture.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kNavigationPanel.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kFilmButtonOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kPreviousOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kNextOff.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kClearButton.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kProgressButton.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
-        {L::kExportButton.name, {}, {menu, about, help, previous, next, film, clear, progress, exportArrow}},
+        {backToMenu_, {menu}, {about, help, previous, next}},
+        {about_, {about}, {menu, help, previous, next}},
+        {help_, {help}, {menu, about, previous, next}},
+        {filmButton_, {film}, {previous, next, menu}},
+        {next_, {}, {previous, menu}},
+        {previous_, {}, {next, menu}},
+        {clear_, {clear}, {}},
+        {progressToggle_, {progress}, {exportArrow}},
+        {export_, {exportArrow}, {progress}},
+        {this, {}, all},
+        {titleBar_, {}, all},
+        {title_, {}, all},
+        {leftStrip_, {}, all},
+        {illustration_, {}, all},
+        {textPicture_, {}, all},
+        {navigationPanel_, {}, all},
+        {filmButtonOff_, {}, all},
+        {previousOff_, {}, all},
+        {nextOff_, {}, all},
+        {clearButton_, {}, all},
+        {progressButton_, {}, all},
+        {exportButton_, {}, all},
     });
 }
 
