@@ -138,9 +138,11 @@ void runFfmpeg(const QStringList& arguments)
 {
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-nostdin"), QStringLiteral("-y"),
-                                                       QStringLiteral("-loglevel"), QStringLiteral("error")} +
-                                               arguments);
+    // The build passes the ffmpeg its configure step found.
+    const QString program = qEnvironmentVariable("ORBIKA_FFMPEG", QStringLiteral("ffmpeg"));
+    ffmpeg.start(program, QStringList{QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-loglevel"),
+                                      QStringLiteral("error")} +
+                              arguments);
     if (!ffmpeg.waitForFinished(300000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
         assetFailure(QStringLiteral("ffmpeg failed (%1): %2")
                          .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(ffmpeg.readAll())));

@@ -8,13 +8,37 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+// Every picture is drawn in these faces. Without one of them fontconfig lends
+// another: the pictures still come out, in another face and other widths, so
+// the build goes on, but says so once per font.
+void warnOfMissingFonts()
+{
+    for (const QFont& font : {Style::sans(12), Style::mono(12)}) {
+        const QString drawnWith = QFontInfo(font).family();
+        if (drawnWith.compare(font.family(), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString instead = drawnWith.isEmpty() ? QStringLiteral("no font at all")
+                                                    : QStringLiteral("\"%1\"").arg(drawnWith);
+        std::fprintf(stderr,
+                     "orbika_assets: warning: the font \"%s\" is not installed; the pictures are drawn with %s "
+                     "instead (install the Debian package fonts-liberation2)\n",
+                     qPrintable(font.family()), qPrintable(instead));
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    warnOfMissingFonts();
     QStringList args = app.arguments().mid(1);
     QString out, design, sources;
     QStringList only;

@@ -10,6 +10,7 @@
 #include "support/testfolder.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -44,6 +45,7 @@ private slots:
     void letterSequencesReachEveryLetter();
     void generatorRefusesBadSources_data();
     void generatorRefusesBadSources();
+    void generatorWarnsOfAMissingFontAndGoesOn();
 };
 
 void LessonSourcesTest::everyBuiltFileHoldsTheDrawnSets_data()
@@ -153,6 +155,49 @@ void LessonSourcesTest::generatorRefusesBadSources()
     QVERIFY2(generator.exitCode() != 0, qPrintable(errors));
     QVERIFY2(errors.contains(where) && errors.contains(what), qPrintable(errors));
     QVERIFY(!QFile::exists(out.filePath(QStringLiteral("ciagi.fas"))));
+}
+
+// The generator draws every caption in Liberation Sans and Liberation Mono.
+// Under a font configuration that has no fonts at all it says so, once for
+// each, and still draws its pictures.
+void LessonSourcesTest::generatorWarnsOfAMissingFontAndGoesOn()
+{
+    const auto run = [](const QProcessEnvironment& environment, QString& errors) {
+        QTemporaryDir out;
+        QTemporaryDir sources; // the message window's pictures need no sources
+        QProcess generator;
+        generator.setProcessEnvironment(environment);
+        generator.start(QStringLiteral(ORBIKA_ASSETS_EXE), {"--out", out.path(), "--design", out.filePath("design"),
+                                                            "--sources", sources.path(), "messageWindow"});
+        if (!generator.waitForFinished(60000))
+            return -1;
+        errors = QString::fromUtf8(generator.readAllStandardError());
+        const bool drawn = !QDir(out.filePath("design")).isEmpty();
+        return generator.exitStatus() == QProcess::NormalExit && drawn ? generator.exitCode() : -1;
+    };
+    const QString sans = QStringLiteral("the font \"Liberation Sans\" is not installed");
+    const QString mono = QStringLiteral("the font \"Liberation Mono\" is not installed");
+
+    QTemporaryDir fonts;
+    QFile config(fonts.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>" +
+                 fonts.filePath(QStringLiteral("cache")).toUtf8() + "</cachedir></fontconfig>\n");
+    config.close();
+    QProcessEnvironment noFonts = QProcessEnvironment::systemEnvironment();
+    noFonts.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+    noFonts.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QString errors;
+    QCOMPARE(run(noFonts, errors), 0);
+    QVERIFY2(errors.count(sans) == 1 && errors.count(mono) == 1, qPrintable(errors));
+
+    if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))
+        || !QFontDatabase::hasFamily(QStringLiteral("Liberation Mono")))
+        QSKIP("the Liberation fonts are not installed here");
+    QProcessEnvironment installed = QProcessEnvironment::systemEnvironment();
+    installed.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QCOMPARE(run(installed, errors), 0);
+    QVERIFY2(!errors.contains(QStringLiteral("is not installed")), qPrintable(errors));
 }
 
 QTEST_MAIN(LessonSourcesTest)
