@@ -1,6 +1,6 @@
 #pragma once
 // A control's place in its window's layout table: the designer name, which
-// stays its objectName so hover tables and tests find it, beside its geometry.
+// stays its objectName so tests find it, beside its geometry.
 
 #include <QRect>
 #include <QString>

@@ -128,6 +128,7 @@ private slots:
     void everyWindowOpensFromTheMenu();
     void keysTypingNoCharacterAreNeitherCountedNorSounded();
     void twoCopiesFinishingTogetherKeepBothResults();
+    void doubleClickOnStartStartsTheRunOnly();
 
 private:
     // Starts the course and goes from the intro to the main menu.
@@ -596,6 +597,37 @@ void Journeys::twoCopiesFinishingTogetherKeepBothResults()
     QCOMPARE(QDir(first.folder()).entryList({QStringLiteral("wyniki*"), QStringLiteral("konfig*")},
                                             QDir::AllEntries | QDir::Hidden),
              (QStringList{"konfig.dat", "wyniki.dat"}));
+}
+
+// A beginner's double click on START / STOP (two presses 80 ms apart, inside
+// any double-click interval) starts the run and does not stop it.
+void Journeys::doubleClickOnStartStartsTheRunOnly()
+{
+    Course course(x_);
+    const QString step = QStringLiteral("12-double-click");
+    const Window menu = toMenu(course, step);
+    if (QTest::currentTestFailed())
+        return;
+    const Window exercise = openExercise(course, menu, 1, 1, step);
+    if (QTest::currentTestFailed())
+        return;
+    const QPoint start = exercise.geometry.topLeft() + ExerciseLayout::kStartStop.rect.center();
+    x_.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(start.x()),
+                                       QString::number(start.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                       QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                       QStringLiteral("1")});
+    course.moveTo(exercise, {300, 300});
+    QVERIFY2(waitFor([&] {
+                 return outlinedShape(course.screenshot(step + QStringLiteral("-running")), exercise,
+                                      {36, 37, 38, 39}) > 0;
+             }, 5000),
+             "the double click left no run with its first target");
+    QVERIFY2(!course.window(kMessage.width(), kMessage.height()), "the double click ended the run");
+    course.keys(QStringLiteral("q"), 150);
+    acknowledge(course, step);
+    const Entry e = entry(course.read(QStringLiteral("wyniki.dat")), 0, 1);
+    QCOMPARE(e.status, QStringLiteral("ćwiczenie zakończone"));
+    QCOMPARE(e.precision, QStringLiteral("0.0%"));
 }
 
 QTEST_GUILESS_MAIN(Journeys)
