@@ -23,8 +23,8 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
-#include <QStyleHints>
 #include <QMovie>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace L = ExerciseLayout;
