@@ -8,7 +8,6 @@
 #include "game/gamewindow.h"
 #include "media/keyboardlayout.h"
 #include "presentation/presentationwindow.h"
-#include "results/historybox.h"
 #include "results/messagewindow.h"
 #include "settings/configdialog.h"
 
@@ -39,12 +38,12 @@ Course::~Course()
 void Course::wire()
 {
     connect(intro_, &IntroWindow::ended, this, &Course::startMainMenu);
-    connect(mainMenu_, &MainMenuWindow::screenRequested, this, &Course::openScreen);
-    connect(mainMenu_, &MainMenuWindow::exerciseRequested, this, &Course::openExercise);
-    connect(mainMenu_, &MainMenuWindow::loginRequested, this, [this] {
+    connect(mainMenu_, &MainMenuWindow::screenRequested, this, guarded(this, &Course::openScreen));
+    connect(mainMenu_, &MainMenuWindow::exerciseRequested, this, guarded(this, &Course::openExercise));
+    connect(mainMenu_, &MainMenuWindow::loginRequested, this, guarded([this] {
         message()->Okno({MessageCaller::MainMenu, MessageMode::Login}, mainMenu_);
         showOver(message_);
-    });
+    }));
     // Leaving the course: the intro's backdrop comes back to normal size first.
     connect(mainMenu_, &MainMenuWindow::ending, intro_, &QWidget::showNormal);
     // One check of the keyboard layout, followed by the menu and the exercise
@@ -62,7 +61,7 @@ PresentationWindow* Course::presentation()
 {
     if (!presentation_) {
         presentation_ = new PresentationWindow;
-        connect(presentation_, &PresentationWindow::aboutRequested, this, &Course::showAbout);
+        connect(presentation_, &PresentationWindow::aboutRequested, this, guarded(this, &Course::showAbout));
     }
     return presentation_;
 }
@@ -71,14 +70,8 @@ ExerciseWindow* Course::exercise()
 {
     if (!exercise_) {
         exercise_ = new ExerciseWindow;
-        connect(exercise_, &ExerciseWindow::aboutRequested, this, &Course::showAbout);
-        // A run's end is recorded and told by the message window, which gives
-        // control back to the window that ended.
-        connect(exercise_, &ExerciseWindow::runEnded, this, [this](const Message& message) {
-            tellEnd(message, exercise_);
-            // Over the message window: the run itself is in wyniki.dat.
-            showHistoryProblem();
-        });
+        connect(exercise_, &ExerciseWindow::aboutRequested, this, guarded(this, &Course::showAbout));
+        connect(exercise_, &ExerciseWindow::runEnded, this, guarded(this, &Course::runEnded));
         connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, exercise_,
                 &ExerciseWindow::setMissingLetters);
         exercise_->setMissingLetters(layoutCheck_->missingLetters());
@@ -98,7 +91,7 @@ ConfigDialog* Course::config()
     if (!config_) {
         config_ = new ConfigDialog;
         // The menu rereads konfig.dat whenever the dialog has written it.
-        connect(config_, &ConfigDialog::settingsChanged, mainMenu_, &MainMenuWindow::readSettings);
+        connect(config_, &ConfigDialog::settingsChanged, mainMenu_, guarded(mainMenu_, &MainMenuWindow::readSettings));
     }
     return config_;
 }
@@ -107,10 +100,11 @@ GameWindow* Course::game()
 {
     if (!game_) {
         game_ = new GameWindow;
-        connect(game_, &GameWindow::aboutRequested, this, &Course::showAbout);
-        connect(game_, &GameWindow::gameEnded, this, [this](const Message& message) {
+        connect(game_, &GameWindow::aboutRequested, this, guarded(this, &Course::showAbout));
+        // A game is not a run: nothing is recorded.
+        connect(game_, &GameWindow::gameEnded, this, guarded([this](const Message& message) {
             tellEnd(message, game_);
-        });
+        }));
     }
     return game_;
 }
@@ -120,6 +114,17 @@ MessageWindow* Course::message()
     if (!message_)
         message_ = new MessageWindow;
     return message_;
+}
+
+void Course::runEnded(const Message& message)
+{
+    // A wyniki.dat that cannot be written ends the step here, with its error
+    // box: no message is shown, the screen keeps its result.
+    const QString historyProblem = recorder_.record(message);
+    tellEnd(message, exercise_);
+    // Over the message window: the run itself is in wyniki.dat.
+    if (!historyProblem.isEmpty())
+        showErrorBox(historyProblem);
 }
 
 void Course::tellEnd(const Message& message, QWidget* endedWindow)

@@ -3,8 +3,11 @@
 // the main menu are made at start; every other window when it is first
 // needed, and each is kept until the end. Windows never call each other:
 // each says what happened with a signal, and the course decides what follows.
+// Its slots are guarded: a file that fails shows the error box and ends that
+// step there.
 
 #include "app/mainmenuwindow.h"
+#include "results/runrecorder.h"
 
 #include <QObject>
 
@@ -48,6 +51,8 @@ public:
 private:
     void wire();
     void showAbout();
+    // A run's end: recorded first (wyniki.dat, then the history), then told.
+    void runEnded(const Message& message);
     // The message window tells how a run or a game ended and gives control
     // back to the window that ended.
     void tellEnd(const Message& message, QWidget* endedWindow);
@@ -67,4 +72,5 @@ private:
     GameWindow* game_ = nullptr;
     MessageWindow* message_ = nullptr;
     KeyboardLayoutCheck* layoutCheck_ = nullptr;
+    RunRecorder recorder_;
 };

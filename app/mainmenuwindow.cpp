@@ -100,12 +100,12 @@ void MainMenuWindow::connectControls()
     for (int i = 0; i < L::kItemCount; ++i) {
         HotSpot* spot = items_[static_cast<std::size_t>(i)];
         connect(spot, &HotSpot::hovered, this, [this, i] { itemHovered(i); });
-        connect(spot, &HotSpot::clicked, this, [this, i] { itemClicked(i); });
+        connect(spot, &HotSpot::clicked, this, guarded([this, i] { itemClicked(i); }));
     }
     for (int i = 0; i < L::kLineCount; ++i) {
         HotSpot* line = lines_[static_cast<std::size_t>(i)];
         connect(line, &HotSpot::hovered, this, [this, i] { lineHovered(i); });
-        connect(line, &HotSpot::clicked, this, [this, i] { lineClicked(i); });
+        connect(line, &HotSpot::clicked, this, guarded([this, i] { lineClicked(i); }));
     }
     connect(panelSlide_, &QTimer::timeout, this, &MainMenuWindow::panelSlideTicked);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The course's application object. Every event passes through notify(); an
-// IoError thrown by a handler ends that handler there and is shown in the
-// standard error box, and the program keeps running.
+// The course's application object. An IoError never leaves a slot: each slot
+// that can reach a file is connected through guarded(), which ends the slot
+// there and shows the standard error box; the program keeps running. notify()
+// does the same for an event handler.
 
 #include <QApplication>
 
@@ -24,11 +25,23 @@ void showErrorBox(const QString& text);
 template <typename Work>
 bool runGuarded(Work&& work);
 
+// A slot for connect() that runs `slot` under runGuarded: an exception thrown
+// through a signal's connection is undefined behaviour in Qt, so it is caught
+// at the slot's edge. `guarded(this, &Window::okClicked)` or
+// `guarded([this] { ... })`.
+template <typename Object, typename Result, typename... Args>
+auto guarded(Object* object, Result (Object::*slot)(Args...));
+template <typename Slot>
+auto guarded(Slot slot);
+
 // Message boxes of the course: "UWAGA!" errors and Yes/No questions.
 void showWarning(QWidget* parent, const QString& text);
 bool askYesNo(QWidget* parent, const QString& caption, const QString& text);
 
 #include "common/ioerror.h"
+
+#include <concepts>
+#include <functional>
 
 template <typename Work>
 bool runGuarded(Work&& work)
@@ -40,4 +53,22 @@ bool runGuarded(Work&& work)
         showIoError(error);
         return false;
     }
+}
+
+template <typename Object, typename Result, typename... Args>
+auto guarded(Object* object, Result (Object::*slot)(Args...))
+{
+    return [object, slot](Args... args) { runGuarded([&] { (object->*slot)(args...); }); };
+}
+
+template <typename Slot>
+auto guarded(Slot slot)
+{
+    // As many of the signal's arguments as the slot takes: connect() tries
+    // fewer until the call is valid.
+    return [slot = std::move(slot)](auto&&... args) -> void
+        requires std::invocable<const Slot&, decltype(args)...>
+    {
+        runGuarded([&] { std::invoke(slot, std::forward<decltype(args)>(args)...); });
+    };
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The input/output error of the data files and pictures. Thrown where the
-// access fails; the application catches it once, in its event dispatch, shows
-// the standard error box and carries on, so the rest of the handler is skipped.
+// access fails; caught at the edge of the slot or event handler that reached
+// the file (guarded, runGuarded and the application's event dispatch in
+// common/application.h), which shows the standard error box and carries on,
+// so the rest of that handler is skipped.
 
 #include <QString>
 #include <stdexcept>

@@ -1,12 +1,14 @@
 #include "media/foreignfilm.h"
 
+#include "common/buildid.h"
+
 #include <QCoreApplication>
 
 #include <dlfcn.h>
 
 namespace {
 
-using Create = ForeignFilm* (*)(ForeignFilm::Events*);
+using Create = ForeignFilm* (*)(const char*, ForeignFilm::Events*);
 
 Create findCreate()
 {
@@ -23,5 +25,5 @@ Create findCreate()
 std::unique_ptr<ForeignFilm> ForeignFilm::create(Events events)
 {
     static const Create create = findCreate();
-    return std::unique_ptr<ForeignFilm>(create ? create(&events) : nullptr);
+    return std::unique_ptr<ForeignFilm>(create ? create(kBuildId, &events) : nullptr);
 }

@@ -27,9 +27,12 @@ public:
     // Stops and lets go of the file.
     virtual void stop() = 0;
 
-    // A player from the module; null when the module or the framework is missing.
+    // A player from the module; null when the module or the framework is
+    // missing, or the module comes from another build.
     static std::unique_ptr<ForeignFilm> create(Events events);
 };
 
-// The module's one entry point, looked up by this name.
-extern "C" ForeignFilm* orbika_create_foreign_film(ForeignFilm::Events* events);
+// The module's one entry point, looked up by this name: a player when the
+// program that loads it was built together with it (the same kBuildId,
+// common/buildid.h), otherwise null.
+extern "C" ForeignFilm* orbika_create_foreign_film(const char* programBuildId, ForeignFilm::Events* events);

@@ -1,6 +1,7 @@
 // The module of the media framework's films (orbika-films.so): a media player
 // drawing into a video sink whose frames are turned into pictures on the CPU.
 
+#include "common/buildid.h"
 #include "media/foreignfilm.h"
 #include "media/videoframes.h"
 
@@ -10,6 +11,8 @@
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QVideoSink>
+
+#include <cstring>
 
 namespace {
 
@@ -78,7 +81,9 @@ private:
 
 } // namespace
 
-extern "C" ForeignFilm* orbika_create_foreign_film(ForeignFilm::Events* events)
+extern "C" ForeignFilm* orbika_create_foreign_film(const char* programBuildId, ForeignFilm::Events* events)
 {
+    if (!programBuildId || std::strcmp(programBuildId, kBuildId) != 0)
+        return nullptr;
     return new FrameworkFilm(std::move(*events));
 }

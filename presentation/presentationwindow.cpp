@@ -1,5 +1,6 @@
 #include "presentation/presentationwindow.h"
 
+#include "common/application.h"
 #include "common/controls.h"
 #include "common/help.h"
 #include "common/hover.h"
@@ -122,17 +123,17 @@ void PresentationWindow::createControls()
 
 void PresentationWindow::connectControls()
 {
-    connect(next_, &HotSpot::clicked, this, &PresentationWindow::nextClicked);
-    connect(previous_, &HotSpot::clicked, this, &PresentationWindow::previousClicked);
+    connect(next_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::nextClicked));
+    connect(previous_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::previousClicked));
     connect(filmButton_, &HotSpot::clicked, this, &PresentationWindow::filmClicked);
     connect(backToMenu_, &HotSpot::clicked, this, &PresentationWindow::backToMenuClicked);
     connect(about_, &HotSpot::clicked, this, &PresentationWindow::aboutClicked);
     connect(help_, &HotSpot::clicked, this, &PresentationWindow::helpClicked);
-    connect(clear_, &HotSpot::clicked, this, &PresentationWindow::clearClicked);
+    connect(clear_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::clearClicked));
     connect(next_, &HotSpot::hovered, this, &PresentationWindow::nextHovered);
     connect(previous_, &HotSpot::hovered, this, &PresentationWindow::previousHovered);
-    connect(progressToggle_, &HotSpot::clicked, this, &PresentationWindow::progressToggleClicked);
-    connect(export_, &HotSpot::clicked, this, &PresentationWindow::exportClicked);
+    connect(progressToggle_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::progressToggleClicked));
+    connect(export_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::exportClicked));
 }
 
 void PresentationWindow::Zacznij_m1()

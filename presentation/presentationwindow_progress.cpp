@@ -61,7 +61,7 @@ void PresentationWindow::createProgressControls()
     for (int exercise = 0; exercise <= Catalogue::kExerciseCount; ++exercise)
         chartExercise_->addItem(exerciseCaption(exercise), exercise);
     chartExercise_->setMaxVisibleItems(13);
-    connect(chartExercise_, &QComboBox::currentIndexChanged, this, &PresentationWindow::refreshChart);
+    connect(chartExercise_, &QComboBox::currentIndexChanged, this, guarded(this, &PresentationWindow::refreshChart));
 
     for (QWidget* hidden : std::initializer_list<QWidget*>{progressChart_, progressButton_, progressArrow_, progressToggle_, exportButton_,
                                                            exportArrow_, export_, chartExercise_})
@@ -98,7 +98,7 @@ void PresentationWindow::refreshChart()
         return;
     const int exercise = chartExercise_->currentData().toInt();
     progressChart_->setCaption(exerciseCaption(exercise));
-    progressChart_->setRuns(HistoryAccess::runs(TableUser, exercise));
+    progressChart_->setRuns(HistoryAccess::store().runs(TableUser, exercise));
     showHistoryProblem();
 }
 
@@ -134,6 +134,6 @@ void PresentationWindow::exportClicked()
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    HistoryAccess::exportCsv(dialog.selectedFiles().constFirst(), user);
+    HistoryAccess::store().exportCsv(dialog.selectedFiles().constFirst(), user);
     showHistoryProblem();
 }

@@ -140,7 +140,7 @@ void PresentationWindow::clearClicked()
     if (const auto cleared = ResultsFile::ClearResults(TableUser)) {
         fillGrids(*cleared);
         // The user's run history goes with the table.
-        HistoryAccess::clear(TableUser);
+        HistoryAccess::store().clear(TableUser);
         showHistoryProblem();
         refreshChart();
     }

@@ -2,6 +2,7 @@
 
 #include "common/datafolder.h"
 #include "common/ioerror.h"
+#include "common/programfolder.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -21,8 +22,6 @@
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
-
-namespace History {
 
 namespace {
 
@@ -68,21 +67,6 @@ constexpr long kSharedFileSystems[] = {
     0x73757245,         // Coda
 };
 
-struct State {
-    QMutex mutex;
-    Clock clock;
-    int busyTimeoutMs = 5000;
-    QSet<QString> checked;      // files given their integrity check in this run
-    bool failureReported = false;
-    QStringList messages;
-};
-
-State& state()
-{
-    static State s;
-    return s;
-}
-
 QAtomicInteger<quint64> connectionSerial;
 
 QString outcomeText(MessageMode outcome)
@@ -113,11 +97,17 @@ MessageMode outcomeFrom(const QString& text)
 
 enum class Result { Ok, Failed, Damaged };
 
-struct Attempt {
+} // namespace
+
+struct History::Attempt {
     Result result = Result::Ok;
     QString error;
     bool busy = false; // failed on another copy's lock
 };
+
+namespace {
+
+using Attempt = History::Attempt;
 
 int primaryCode(const QSqlError& error)
 {
@@ -180,8 +170,6 @@ bool migrate(QSqlDatabase& db, Attempt& attempt)
     return ok;
 }
 
-using Work = std::function<bool(QSqlDatabase&, Attempt&)>;
-
 // SQLite creates a database as 0644 whatever the umask, and its log files
 // take the database's permissions: in a classroom's folder (umask 002) the
 // other accounts could not write the history. Created here first (an empty
@@ -196,15 +184,17 @@ void createWithUmask(const QString& file)
         ::close(fd);
 }
 
-Attempt runOnce(const QString& file, const Work& work)
+} // namespace
+
+History::Attempt History::runOnce(const QString& file, const Work& work)
 {
     Attempt attempt;
     int timeout;
     bool check;
     {
-        QMutexLocker lock(&state().mutex);
-        timeout = state().busyTimeoutMs;
-        check = !state().checked.contains(file);
+        QMutexLocker lock(&mutex_);
+        timeout = busyTimeoutMs_;
+        check = !checked_.contains(file);
     }
     createWithUmask(file);
     const QString name = QStringLiteral("orbika-history-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
@@ -227,8 +217,8 @@ Attempt runOnce(const QString& file, const Work& work)
             }
             query.finish();
             if (ok && migrate(db, attempt) && check) {
-                QMutexLocker lock(&state().mutex);
-                state().checked.insert(file);
+                QMutexLocker lock(&mutex_);
+                checked_.insert(file);
             }
             if (attempt.result == Result::Ok)
                 work(db, attempt);
@@ -244,7 +234,7 @@ Attempt runOnce(const QString& file, const Work& work)
 // to write-ahead logging. An attempt that met a lock there has changed nothing
 // (its transaction is rolled back): it is tried again until the busy timeout
 // is spent.
-Attempt runWaiting(const QString& file, const Work& work)
+History::Attempt History::runWaiting(const QString& file, const Work& work)
 {
     const int timeout = busyTimeoutMs();
     QElapsedTimer waited;
@@ -257,14 +247,14 @@ Attempt runWaiting(const QString& file, const Work& work)
     return attempt;
 }
 
-QDateTime now()
+QDateTime History::now() const
 {
-    QMutexLocker lock(&state().mutex);
-    return state().clock ? state().clock() : QDateTime::currentDateTime();
+    QMutexLocker lock(&mutex_);
+    return clock_ ? clock_() : QDateTime::currentDateTime();
 }
 
 // Moves the damaged file (and its write-ahead log) aside under a free name.
-QString setAside(const QString& file)
+QString History::setAside(const QString& file) const
 {
     const QString stem = file + QStringLiteral(".damaged-") + now().date().toString(Qt::ISODate);
     QString aside = stem;
@@ -277,46 +267,50 @@ QString setAside(const QString& file)
     return aside;
 }
 
-void reportFailure(const QString& file, const QString& reason)
+void History::reportFailure(const QString& file, const QString& reason)
 {
-    QMutexLocker lock(&state().mutex);
-    if (state().failureReported)
+    QMutexLocker lock(&mutex_);
+    if (failureReported_)
         return;
-    state().failureReported = true;
-    state().messages << IoError(DataFolder::shownName(file),
+    failureReported_ = true;
+    messages_ << IoError(DataFolder::shownName(file),
                                 QStringLiteral("Historia ćwiczeń nie została odczytana ani zapisana (%1).").arg(reason))
                             .message();
 }
 
-void reportSetAside(const QString& file, const QString& aside)
+void History::reportSetAside(const QString& file, const QString& aside)
 {
-    QMutexLocker lock(&state().mutex);
-    state().messages << QStringLiteral("Plik historii ćwiczeń był uszkodzony.\nPlik: %1\n"
+    QMutexLocker lock(&mutex_);
+    messages_ << QStringLiteral("Plik historii ćwiczeń był uszkodzony.\nPlik: %1\n"
                                        "Odłożono go jako %2 i rozpoczęto nową historię.")
                             .arg(DataFolder::shownName(file), QFileInfo(aside).fileName());
 }
+
+namespace {
 
 // The database's path, or an empty one when the data folder cannot be made
 // (then `error` says why, naming the file).
 QString resolvedPath(std::optional<IoError>& error)
 {
     try {
-        return DataFolder::file(QString::fromLatin1(kFileName));
+        return DataFolder::file(QString::fromLatin1(History::kFileName));
     } catch (const IoError& e) {
         error = e;
         return {};
     }
 }
 
-bool withDatabase(const Work& work)
+} // namespace
+
+bool History::withDatabase(const Work& work)
 {
     std::optional<IoError> folderError;
     const QString file = resolvedPath(folderError);
     if (file.isEmpty()) {
-        QMutexLocker lock(&state().mutex);
-        if (!state().failureReported) {
-            state().failureReported = true;
-            state().messages << folderError->message();
+        QMutexLocker lock(&mutex_);
+        if (!failureReported_) {
+            failureReported_ = true;
+            messages_ << folderError->message();
         }
         return false;
     }
@@ -337,6 +331,8 @@ bool withDatabase(const Work& work)
     return true;
 }
 
+namespace {
+
 // A write: one immediate transaction, so concurrent writers queue on the
 // busy timeout instead of failing on a lock upgrade.
 bool inTransaction(QSqlDatabase& db, Attempt& attempt, const std::function<bool(QSqlQuery&)>& body)
@@ -353,7 +349,9 @@ bool inTransaction(QSqlDatabase& db, Attempt& attempt, const std::function<bool(
     return true;
 }
 
-bool readRuns(const QString& userName, int exercise, QList<HistoryRun>& out)
+} // namespace
+
+bool History::readRuns(const QString& userName, int exercise, QList<HistoryRun>& out)
 {
     return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
         QSqlQuery query(db);
@@ -390,7 +388,7 @@ bool readRuns(const QString& userName, int exercise, QList<HistoryRun>& out)
     });
 }
 
-bool removeRuns(const QString& userName)
+bool History::removeRuns(const QString& userName)
 {
     return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
         return inTransaction(db, attempt, [&](QSqlQuery& query) {
@@ -403,38 +401,36 @@ bool removeRuns(const QString& userName)
     });
 }
 
-} // namespace
-
-int schemaVersion()
+int History::schemaVersion()
 {
     return kVersion;
 }
 
-QString path()
+QString History::path()
 {
     std::optional<IoError> error;
     return resolvedPath(error);
 }
 
-void setClock(Clock clock)
+void History::setClock(Clock clock)
 {
-    QMutexLocker lock(&state().mutex);
-    state().clock = std::move(clock);
+    QMutexLocker lock(&mutex_);
+    clock_ = std::move(clock);
 }
 
-int busyTimeoutMs()
+int History::busyTimeoutMs() const
 {
-    QMutexLocker lock(&state().mutex);
-    return state().busyTimeoutMs;
+    QMutexLocker lock(&mutex_);
+    return busyTimeoutMs_;
 }
 
-void setBusyTimeoutMs(int milliseconds)
+void History::setBusyTimeoutMs(int milliseconds)
 {
-    QMutexLocker lock(&state().mutex);
-    state().busyTimeoutMs = milliseconds;
+    QMutexLocker lock(&mutex_);
+    busyTimeoutMs_ = milliseconds;
 }
 
-bool isSharedFileSystem(long fileSystemType)
+bool History::isSharedFileSystem(long fileSystemType)
 {
     // f_type is a signed word on some ABIs: compare the low 32 bits.
     const auto type = static_cast<quint32>(fileSystemType);
@@ -444,7 +440,7 @@ bool isSharedFileSystem(long fileSystemType)
     return false;
 }
 
-QString journalModeFor(const QString& file)
+QString History::journalModeFor(const QString& file)
 {
     struct statfs info {};
     const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
@@ -453,7 +449,7 @@ QString journalModeFor(const QString& file)
     return QStringLiteral("wal");
 }
 
-bool record(const HistoryRun& run)
+bool History::record(const HistoryRun& run)
 {
     // A run that was not completed has no grade: "" in the column, not NULL.
     const QString grade = run.grade.isNull() ? QStringLiteral("") : run.grade;
@@ -472,7 +468,7 @@ bool record(const HistoryRun& run)
     });
 }
 
-QList<HistoryRun> runs(const QString& userName, int exercise)
+QList<HistoryRun> History::runs(const QString& userName, int exercise)
 {
     QList<HistoryRun> found;
     if (!readRuns(userName, exercise, found))
@@ -480,45 +476,49 @@ QList<HistoryRun> runs(const QString& userName, int exercise)
     return found;
 }
 
-bool deleteUser(const QString& userName)
+bool History::deleteUser(const QString& userName)
 {
     if (userName.isEmpty())
         return true;
     return removeRuns(userName);
 }
 
-bool clear(const QString& userName)
+bool History::clear(const QString& userName)
 {
     return removeRuns(userName);
 }
 
-bool exportCsv(const QString& file, const QString& userName)
+bool History::exportCsv(const QString& file, const QString& userName)
 {
     QList<HistoryRun> found;
     if (!readRuns(userName, 0, found))
         return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(HistoryCsv::write(found)) < 0 || !out.commit()) {
-        QMutexLocker lock(&state().mutex);
+        QMutexLocker lock(&mutex_);
         // The learner chose this file in a dialog: the whole path says which.
-        state().messages << IoError(QDir::toNativeSeparators(file), out.errorString()).message();
+        messages_ << IoError(QDir::toNativeSeparators(file), out.errorString()).message();
         return false;
     }
     return true;
 }
 
-QString takeMessage()
+QString History::takeMessage()
 {
-    QMutexLocker lock(&state().mutex);
-    return state().messages.isEmpty() ? QString() : state().messages.takeFirst();
+    QMutexLocker lock(&mutex_);
+    return messages_.isEmpty() ? QString() : messages_.takeFirst();
 }
 
-void resetForTesting()
+void History::useFolders(const QString& programFolderOverride, const QString& dataFolder)
 {
-    QMutexLocker lock(&state().mutex);
-    state().checked.clear();
-    state().failureReported = false;
-    state().messages.clear();
+    ProgramFolder::overrideForTests(programFolderOverride);
+    DataFolder::choose(dataFolder);
 }
 
-} // namespace History
+void History::resetForTesting()
+{
+    QMutexLocker lock(&mutex_);
+    checked_.clear();
+    failureReported_ = false;
+    messages_.clear();
+}

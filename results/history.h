@@ -18,68 +18,83 @@
 // (NFS, SMB/CIFS, FUSE shares), where its shared memory cannot work, the
 // rollback journal. Both wait for another copy's write (busy timeout).
 //
-// This library is the only one linking Qt Sql; the program loads the SQLite
-// driver plugin on the first call, never at start-up.
+// This library is the only one linking Qt Sql; the program reaches it through
+// its module (HistoryAccess) and so loads the SQLite driver plugin on the
+// first call, never at start-up.
 
-#include "results/historyrun.h"
+#include "results/historystore.h"
 
-#include <QList>
-#include <QString>
+#include <QDateTime>
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
 #include <functional>
 
-namespace History {
+class QSqlDatabase;
 
-// The database's name in the data folder.
-inline constexpr char kFileName[] = "historia.sqlite";
+class History final : public HistoryStore {
+public:
+    // The database's name in the data folder.
+    static constexpr char kFileName[] = "historia.sqlite";
 
-// The schema this build writes (PRAGMA user_version). An older database is
-// brought forward step by step on its first open, keeping every row.
-int schemaVersion();
+    // The schema this build writes (PRAGMA user_version). An older database is
+    // brought forward step by step on its first open, keeping every row.
+    static int schemaVersion();
 
-// The database file: historia.sqlite in the data folder (DataFolder). Empty
-// when the data folder cannot be made.
-QString path();
+    // The database file: historia.sqlite in the data folder (DataFolder). Empty
+    // when the data folder cannot be made.
+    static QString path();
 
-// The date of a damaged database's name; tests make it exact. An empty clock
-// restores the system clock.
-using Clock = std::function<QDateTime()>;
-void setClock(Clock clock);
+    // Whether a file system (statfs f_type) is a network or user-space share on
+    // which write-ahead logging cannot be used.
+    static bool isSharedFileSystem(long fileSystemType);
+    // For the folder holding `file`: "wal" on a local disk, "delete" on a share.
+    static QString journalModeFor(const QString& file);
 
-// How long a call waits for another copy's write before it gives up.
-int busyTimeoutMs();
-void setBusyTimeoutMs(int milliseconds);
+    // The date of a damaged database's name; tests make it exact. An empty clock
+    // restores the system clock.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock);
 
-// Whether a file system (statfs f_type) is a network or user-space share on
-// which write-ahead logging cannot be used.
-bool isSharedFileSystem(long fileSystemType);
-// For the folder holding `file`: "wal" on a local disk, "delete" on a share.
-QString journalModeFor(const QString& file);
+    // How long a call waits for another copy's write before it gives up.
+    int busyTimeoutMs() const;
+    void setBusyTimeoutMs(int milliseconds);
 
-// Adds one run. False when it could not be written (a message is left).
-bool record(const HistoryRun& run);
+    bool record(const HistoryRun& run) override;
+    QList<HistoryRun> runs(const QString& userName, int exercise = 0) override;
+    bool deleteUser(const QString& userName) override;
+    bool clear(const QString& userName) override;
+    // Replaces `file` whole; a file that cannot be written leaves a message
+    // naming its whole path.
+    bool exportCsv(const QString& file, const QString& userName) override;
+    // A failure to read or write the history is reported once per run of the
+    // program (later failures stay quiet); a damaged database set aside is
+    // always reported.
+    QString takeMessage() override;
+    void useFolders(const QString& programFolderOverride, const QString& dataFolder) override;
+    // Also forgets which files have had their check.
+    void resetForTesting() override;
 
-// The runs of `userName`, oldest first: of one exercise (1..24) or, with
-// exercise 0, of all of them. An empty user name gives every user's runs.
-QList<HistoryRun> runs(const QString& userName, int exercise = 0);
+    // One attempt at the database, and how it went (history.cpp).
+    struct Attempt;
 
-// Removes every run of `userName` (deleting the user).
-bool deleteUser(const QString& userName);
-// Removes the runs of `userName` ("Wyczyść zestawienie wyników"); with an
-// empty name, every user's.
-bool clear(const QString& userName);
+private:
+    using Work = std::function<bool(QSqlDatabase&, Attempt&)>;
 
-// Writes the runs of `userName` (empty: every user) as CSV (HistoryCsv) to
-// `file`, replacing it whole. False, with a message, when it cannot be read or
-// written.
-bool exportCsv(const QString& file, const QString& userName);
+    Attempt runOnce(const QString& file, const Work& work);
+    Attempt runWaiting(const QString& file, const Work& work);
+    bool withDatabase(const Work& work);
+    bool readRuns(const QString& userName, int exercise, QList<HistoryRun>& out);
+    bool removeRuns(const QString& userName);
+    QDateTime now() const;
+    QString setAside(const QString& file) const;
+    void reportFailure(const QString& file, const QString& reason);
+    void reportSetAside(const QString& file, const QString& aside);
 
-// The message a window should show, or empty. A failure to read or write the
-// history is reported once per run of the program (later failures stay quiet);
-// a damaged database set aside is always reported. Each message is handed out
-// once.
-QString takeMessage();
-
-// Forgets what has been reported and checked in this run of the program.
-void resetForTesting();
-
-} // namespace History
+    mutable QMutex mutex_;
+    Clock clock_;
+    int busyTimeoutMs_ = 5000;
+    QSet<QString> checked_; // files given their integrity check in this run
+    bool failureReported_ = false;
+    QStringList messages_;
+};

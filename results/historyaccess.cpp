@@ -1,9 +1,9 @@
 #include "results/historyaccess.h"
 
+#include "common/buildid.h"
 #include "common/datafolder.h"
 #include "common/ioerror.h"
 #include "common/programfolder.h"
-#include "results/historymodule.h"
 
 #include <QLibrary>
 #include <QMutex>
@@ -12,12 +12,42 @@ namespace HistoryAccess {
 
 namespace {
 
+// The history when its module could not be loaded: every call fails, and
+// the first message tells why.
+class UnavailableHistory final : public HistoryStore {
+public:
+    explicit UnavailableHistory(QString failure) : failure_(std::move(failure)) {}
+
+    bool record(const HistoryRun&) override { return false; }
+    QList<HistoryRun> runs(const QString&, int) override { return {}; }
+    bool deleteUser(const QString&) override { return false; }
+    bool clear(const QString&) override { return false; }
+    bool exportCsv(const QString&, const QString&) override { return false; }
+    QString takeMessage() override
+    {
+        QMutexLocker lock(&mutex_);
+        if (reported_)
+            return {};
+        reported_ = true;
+        return failure_;
+    }
+    void useFolders(const QString&, const QString&) override {}
+    void resetForTesting() override
+    {
+        QMutexLocker lock(&mutex_);
+        reported_ = false;
+    }
+
+private:
+    QMutex mutex_;
+    const QString failure_;
+    bool reported_ = false;
+};
+
 struct Loaded {
     QMutex mutex;
-    bool tried = false;
-    const HistoryModuleApi* api = nullptr;
-    QString failure; // why the module could not be loaded, until handed out
-    bool failureReported = false;
+    HistoryStore* store = nullptr; // the module's or an UnavailableHistory; kept to the end
+    bool fromModule = false;
     QString moduleFolder; // a test's; empty: the program folder
 };
 
@@ -27,88 +57,49 @@ Loaded& loaded()
     return l;
 }
 
-// The module, loaded on the first call; null when it cannot be (the reason
-// is kept for takeMessage, once per run of the program).
-const HistoryModuleApi* module()
+} // namespace
+
+HistoryStore* openModule(const QString& file, const char* programBuildId, QString* failure)
+{
+    // Kept loaded for the rest of the program's run.
+    auto* library = new QLibrary(file);
+    using Entry = HistoryStore* (*)(const char*);
+    const auto entry = reinterpret_cast<Entry>(library->resolve(ORBIKA_HISTORY_STORE_ENTRY));
+    HistoryStore* store = entry ? entry(programBuildId) : nullptr;
+    if (!store) {
+        if (failure)
+            *failure = entry ? QStringLiteral("moduł pochodzi z innej wersji programu") : library->errorString();
+        if (library->isLoaded())
+            library->unload();
+        delete library;
+    }
+    return store;
+}
+
+HistoryStore& store()
 {
     Loaded& l = loaded();
     QMutexLocker lock(&l.mutex);
-    if (!l.tried) {
-        l.tried = true;
-        // Kept loaded for the rest of the program's run.
+    if (!l.store) {
         const QString folder = l.moduleFolder.isEmpty() ? ProgramFolder::path() : l.moduleFolder;
-        auto* library = new QLibrary(folder + QLatin1Char('/') + QString::fromLatin1(kModuleName));
-        using Entry = const HistoryModuleApi* (*)();
-        const auto entry = reinterpret_cast<Entry>(library->resolve(ORBIKA_HISTORY_MODULE_ENTRY));
-        const HistoryModuleApi* api = entry ? entry() : nullptr;
-        if (api && api->apiVersion == HistoryModuleApi::kApiVersion) {
-            l.api = api;
-        } else {
-            const QString reason = entry ? QStringLiteral("moduł pochodzi z innej wersji programu")
-                                         : library->errorString();
-            l.failure = IoError(QString::fromLatin1(kModuleName),
-                                QStringLiteral("Historia ćwiczeń nie została odczytana ani zapisana (%1).")
-                                    .arg(reason))
-                            .message();
-        }
+        QString reason;
+        l.store = openModule(folder + QLatin1Char('/') + QString::fromLatin1(kModuleName), kBuildId, &reason);
+        l.fromModule = l.store != nullptr;
+        if (!l.store)
+            l.store = new UnavailableHistory(
+                IoError(QString::fromLatin1(kModuleName),
+                        QStringLiteral("Historia ćwiczeń nie została odczytana ani zapisana (%1).").arg(reason))
+                    .message());
     }
-    if (l.api)
-        l.api->useFolders(ProgramFolder::overriddenForTests() ? ProgramFolder::path() : QString(),
-                          DataFolder::isPortable() ? QString() : DataFolder::path());
-    return l.api;
-}
-
-} // namespace
-
-bool record(const HistoryRun& run)
-{
-    const HistoryModuleApi* api = module();
-    return api && api->record(run);
-}
-
-QList<HistoryRun> runs(const QString& userName, int exercise)
-{
-    const HistoryModuleApi* api = module();
-    return api ? api->runs(userName, exercise) : QList<HistoryRun>();
-}
-
-bool deleteUser(const QString& userName)
-{
-    const HistoryModuleApi* api = module();
-    return api && api->deleteUser(userName);
-}
-
-bool clear(const QString& userName)
-{
-    const HistoryModuleApi* api = module();
-    return api && api->clear(userName);
-}
-
-bool exportCsv(const QString& file, const QString& userName)
-{
-    const HistoryModuleApi* api = module();
-    return api && api->exportCsv(file, userName);
-}
-
-QString takeMessage()
-{
-    Loaded& l = loaded();
-    {
-        QMutexLocker lock(&l.mutex);
-        if (!l.api) {
-            if (l.failure.isEmpty() || l.failureReported)
-                return {};
-            l.failureReported = true;
-            return l.failure;
-        }
-    }
-    return l.api->takeMessage();
+    l.store->useFolders(ProgramFolder::overriddenForTests() ? ProgramFolder::path() : QString(),
+                        DataFolder::isPortable() ? QString() : DataFolder::path());
+    return *l.store;
 }
 
 bool isLoaded()
 {
     QMutexLocker lock(&loaded().mutex);
-    return loaded().api != nullptr;
+    return loaded().fromModule;
 }
 
 void setModuleFolderForTests(const QString& folder)
@@ -121,9 +112,8 @@ void resetForTesting()
 {
     Loaded& l = loaded();
     QMutexLocker lock(&l.mutex);
-    l.failureReported = false;
-    if (l.api)
-        l.api->resetForTesting();
+    if (l.store)
+        l.store->resetForTesting();
 }
 
 } // namespace HistoryAccess

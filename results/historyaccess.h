@@ -1,14 +1,13 @@
 #pragma once
-// The run history as the windows reach it. The first call loads the history
-// module (orbika-history.so in the program folder), and with it Qt Sql and
-// the SQLite driver: a program that never shows or records a run never loads
-// them. The calls behave as History's (results/history.h): none throws, a
-// failure returns false or an empty list and leaves a message, handed out
-// once by takeMessage. A module that cannot be loaded is such a failure too.
+// The run history as the windows reach it. The first call to store() loads
+// the history module (orbika-history.so in the program folder), and with it
+// Qt Sql and the SQLite driver: a program that never shows or records a run
+// never loads them. A module that cannot be loaded (missing, or from another
+// build) gives a store that records nothing, reads no runs and tells why once,
+// in the same error box as any other failure of the history.
 
-#include "results/historyrun.h"
+#include "results/historystore.h"
 
-#include <QList>
 #include <QString>
 
 namespace HistoryAccess {
@@ -16,12 +15,14 @@ namespace HistoryAccess {
 // The module's file name in the program folder.
 inline constexpr char kModuleName[] = "orbika-history.so";
 
-bool record(const HistoryRun& run);
-QList<HistoryRun> runs(const QString& userName, int exercise = 0);
-bool deleteUser(const QString& userName);
-bool clear(const QString& userName);
-bool exportCsv(const QString& file, const QString& userName);
-QString takeMessage();
+// The history of this run of the program, ready for the folders the program
+// resolved. The module is tried once; the store is kept until the end.
+HistoryStore& store();
+
+// Opens the module `file` for a program of build `programBuildId`: its store,
+// or null with the reason in `failure` (the loader's error, or a module from
+// another build).
+HistoryStore* openModule(const QString& file, const char* programBuildId, QString* failure);
 
 // Whether the module has been loaded in this run of the program.
 bool isLoaded();
@@ -30,8 +31,8 @@ bool isLoaded();
 // looked for in `folder` instead (empty: the program folder again).
 void setModuleFolderForTests(const QString& folder);
 
-// Forgets what has been reported in this run of the program (the module's
-// too, when it is loaded).
+// Forgets what the store has reported in this run of the program; loads
+// nothing.
 void resetForTesting();
 
 } // namespace HistoryAccess

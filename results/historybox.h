@@ -1,13 +1,13 @@
 #pragma once
 // The course's error box for the run history's problem, if it has one to
-// tell (HistoryAccess::takeMessage hands each out once).
+// tell (the store hands each out once).
 
 #include "common/application.h"
 #include "results/historyaccess.h"
 
 inline void showHistoryProblem()
 {
-    const QString problem = HistoryAccess::takeMessage();
+    const QString problem = HistoryAccess::store().takeMessage();
     if (!problem.isEmpty())
         showErrorBox(problem);
 }

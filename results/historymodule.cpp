@@ -1,34 +1,15 @@
-// The entry of orbika-history.so: the run history behind HistoryModuleApi.
+// The entry of orbika-history.so: the run history (History) behind
+// HistoryStore, for the program it was built with.
 
-#include "results/historymodule.h"
-
-#include "common/datafolder.h"
-#include "common/programfolder.h"
+#include "common/buildid.h"
 #include "results/history.h"
 
-namespace {
+#include <cstring>
 
-void useFolders(const QString& programFolderOverride, const QString& dataFolder)
+extern "C" __attribute__((visibility("default"))) HistoryStore* orbika_history_store(const char* programBuildId)
 {
-    ProgramFolder::overrideForTests(programFolderOverride);
-    DataFolder::choose(dataFolder);
-}
-
-const HistoryModuleApi kApi{
-    HistoryModuleApi::kApiVersion,
-    useFolders,
-    History::record,
-    [](const QString& userName, int exercise) { return History::runs(userName, exercise); },
-    History::deleteUser,
-    History::clear,
-    History::exportCsv,
-    History::takeMessage,
-    History::resetForTesting,
-};
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) const HistoryModuleApi* orbika_history_module()
-{
-    return &kApi;
+    if (!programBuildId || std::strcmp(programBuildId, kBuildId) != 0)
+        return nullptr;
+    static History store;
+    return &store;
 }

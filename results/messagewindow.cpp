@@ -6,7 +6,6 @@
 #include "common/place.h"
 #include "common/windowsetup.h"
 #include "media/mediaplayer.h"
-#include "results/historyaccess.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
 #include "results/userlist.h"
@@ -58,13 +57,6 @@ const ModeLook* lookOf(MessageMode mode)
     return nullptr;
 }
 
-// The user whose result is recorded. Without a settings file (normally made at
-// start-up) the result goes to "Anonim", the name a fresh file would hold.
-QString recordingUser()
-{
-    return SettingsFile::currentUser();
-}
-
 const UserList::Look kUserListLook{L::kRowHeight + L::kGridLineWidth, L::kNumberColumnWidth, L::kNameColumnWidth,
                                    QAbstractItemView::SelectItems, Qt::AlignLeft | Qt::AlignVCenter, kFixedCell};
 
@@ -109,7 +101,7 @@ void MessageWindow::createControls()
     okGreyed_->setDesign(QStringLiteral("message/ok_grey.png"));
     okGreyed_->hide();
     ok_ = placeControl<HotSpot>(this, L::kOk);
-    connect(ok_, &HotSpot::clicked, this, &MessageWindow::okClicked);
+    connect(ok_, &HotSpot::clicked, this, guarded(this, &MessageWindow::okClicked));
     connect(ok_, &HotSpot::hovered, this, [this] { setShown(okArrow_, true); });
     okArrow_ = placeControl<Picture>(this, L::kOkArrow);
     okArrow_->setDesign(QStringLiteral("message/arrow.png"));
@@ -147,10 +139,10 @@ void MessageWindow::setUpUserList()
     QScrollBar* sideways = users_->horizontalScrollBar();
     connect(sideways, &QScrollBar::valueChanged, sideways, [sideways] { sideways->setValue(0); });
     users_->hide();
-    connect(users_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    connect(users_, &QTableWidget::cellClicked, this, guarded([this](int row, int) {
         users_->setCurrentCell(row, 1);
         userClicked();
-    });
+    }));
 }
 
 void MessageWindow::setSoundPlayer(SoundPlayer player)
@@ -163,16 +155,6 @@ void MessageWindow::Okno(const Message& message, QWidget* returnTo)
     lastCall = message;
     ++callCount;
 
-    if (isExerciseEnd(message.mode)) {
-        const QString user = recordingUser();
-        ResultsFile::RecordResult(user, message.exerciseNumber, static_cast<int>(message.mode), message.gradeText,
-                                  message.precisionText, message.speedText);
-        // wyniki.dat first; the history never stands in the run's way: a
-        // failure leaves its message for the course to show.
-        HistoryRun run = historyRunOf(message.run, message.mode, user, QDateTime::currentDateTime());
-        run.exercise = message.exerciseNumber; // the exercise wyniki.dat recorded
-        HistoryAccess::record(run);
-    }
     lastCaller_ = message.caller;
     returnTo_ = returnTo;
     if (returnTo_)

@@ -1,6 +1,7 @@
 #pragma once
-// The message and login window: tells how an exercise or a game ended, records
-// exercise outcomes for the current user and lets the user log in at start.
+// The message and login window: tells how an exercise or a game ended and lets
+// the user log in at start. It only shows: a run's end is recorded before it
+// comes here (RunRecorder).
 
 #include "results/message.h"
 
@@ -21,8 +22,8 @@ class MessageWindow : public QWidget {
 public:
     explicit MessageWindow(QWidget* parent = nullptr);
 
-    // Records an exercise end and puts the message of its mode on the window.
-    // The caller shows the window afterwards; `returnTo` (the window that asked)
+    // Puts the message of its mode on the window (for the login, the list of
+    // users from wyniki.dat). The caller shows the window afterwards; `returnTo` (the window that asked)
     // stays disabled until OK gives it control back.
     void Okno(const Message& message, QWidget* returnTo);
 

@@ -1,5 +1,6 @@
 #include "settings/configdialog.h"
 
+#include "common/application.h"
 #include "common/controls.h"
 #include "common/windowsetup.h"
 #include "settings/configlayout.h"
@@ -190,9 +191,9 @@ Control* ConfigDialog::control(const char* name) const
 
 void ConfigDialog::connectControls()
 {
-    connect(apply_, &QPushButton::clicked, this, &ConfigDialog::applyClicked);
-    connect(cancel_, &QPushButton::clicked, this, &ConfigDialog::cancelClicked);
-    connect(ok_, &QPushButton::clicked, this, &ConfigDialog::okClicked);
+    connect(apply_, &QPushButton::clicked, this, guarded(this, &ConfigDialog::applyClicked));
+    connect(cancel_, &QPushButton::clicked, this, guarded(this, &ConfigDialog::cancelClicked));
+    connect(ok_, &QPushButton::clicked, this, guarded(this, &ConfigDialog::okClicked));
 
     for (const DialogOptions::FlagBox& box : DialogOptions::kFlagBoxes) {
         auto* checkBox = control<QCheckBox>(box.checkBox);

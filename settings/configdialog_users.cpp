@@ -43,15 +43,15 @@ void ConfigDialog::prepareUserPage()
 
     UserList::prepare(*users_, kUserListLook);
 
-    connect(users_, &QTableWidget::cellClicked, this, [this](int row, int) { userClicked(row); });
+    connect(users_, &QTableWidget::cellClicked, this, guarded([this](int row, int) { userClicked(row); }));
     // Moving through the list with the arrow keys picks rows as clicks do.
-    connect(users_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+    connect(users_, &QTableWidget::currentCellChanged, this, guarded([this](int row, int, int previousRow, int) {
         if (row >= 0 && row != previousRow)
             userClicked(row);
-    });
-    connect(login_, &QPushButton::clicked, this, &ConfigDialog::loginClicked);
-    connect(addUser_, &QPushButton::clicked, this, &ConfigDialog::addUserClicked);
-    connect(deleteUser_, &QPushButton::clicked, this, &ConfigDialog::deleteUserClicked);
+    }));
+    connect(login_, &QPushButton::clicked, this, guarded(this, &ConfigDialog::loginClicked));
+    connect(addUser_, &QPushButton::clicked, this, guarded(this, &ConfigDialog::addUserClicked));
+    connect(deleteUser_, &QPushButton::clicked, this, guarded(this, &ConfigDialog::deleteUserClicked));
 }
 
 void ConfigDialog::openUserPage()
@@ -140,7 +140,7 @@ void ConfigDialog::deleteUserClicked()
     const QTableWidgetItem* shown = users_->item(selectedUserIndex_, 1);
     const QString deleted = ResultsFile::DeleteUser(selectedUserIndex_, shown ? shown->text() : QString());
     if (!deleted.isEmpty()) {
-        HistoryAccess::deleteUser(deleted);
+        HistoryAccess::store().deleteUser(deleted);
         showHistoryProblem();
     }
     // An index past the end deletes nothing and names nobody.

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     DataFolder::choose(QString::fromLocal8Bit(argv[1]));
     const QString user = QString::fromLocal8Bit(argv[2]);
     const int count = QByteArray(argv[3]).toInt();
+    History history;
     for (int i = 1; i <= count; ++i) {
         HistoryRun run;
         run.userName = user;
@@ -25,8 +26,8 @@ int main(int argc, char** argv)
         run.grade = QStringLiteral("dobry");
         run.seconds = i; // the run's number, to find every one
         run.keyErrors.add(QStringLiteral("ś"), i);
-        if (!History::record(run)) {
-            std::fprintf(stderr, "%s\n", qPrintable(History::takeMessage()));
+        if (!history.record(run)) {
+            std::fprintf(stderr, "%s\n", qPrintable(history.takeMessage()));
             return 1;
         }
     }

@@ -93,6 +93,7 @@ private slots:
 
 private:
     std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<History> history_;
     QString database_;
 };
 
@@ -103,15 +104,15 @@ void HistoryTest::init()
     DataFolder::choose(folder_->path());
     database_ = folder_->file(QString::fromLatin1(History::kFileName));
     QCOMPARE(History::path(), database_);
-    History::setClock([] { return kNow; });
-    History::resetForTesting();
+    history_ = std::make_unique<History>();
+    history_->setClock([] { return kNow; });
 }
 
 void HistoryTest::cleanup()
 {
-    QCOMPARE(History::takeMessage(), QString());
+    QCOMPARE(history_->takeMessage(), QString());
     DataFolder::choose({});
-    History::setClock({});
+    history_.reset();
     folder_.reset();
 }
 
@@ -128,13 +129,13 @@ void HistoryTest::runsKeptWithTheirValues()
     const HistoryRun someoneElse = makeRun(QStringLiteral("Anonim"), 5, MessageMode::ExerciseFinished, 120, 99);
 
     for (const HistoryRun& run : {completed, interrupted, someoneElse, overTime})
-        QVERIFY(History::record(run));
+        QVERIFY(history_->record(run));
 
-    QCOMPARE(History::runs(QStringLiteral("Łucja")), (QList<HistoryRun>{completed, interrupted, overTime}));
-    QCOMPARE(History::runs(QStringLiteral("Łucja"), 5), (QList<HistoryRun>{completed, overTime}));
-    QCOMPARE(History::runs(QStringLiteral("Łucja"), 6), QList<HistoryRun>{});
-    QCOMPARE(History::runs(QString()).size(), 4);
-    QCOMPARE(History::runs(QStringLiteral("łucja")), QList<HistoryRun>{}); // names are exact, as in wyniki.dat
+    QCOMPARE(history_->runs(QStringLiteral("Łucja")), (QList<HistoryRun>{completed, interrupted, overTime}));
+    QCOMPARE(history_->runs(QStringLiteral("Łucja"), 5), (QList<HistoryRun>{completed, overTime}));
+    QCOMPARE(history_->runs(QStringLiteral("Łucja"), 6), QList<HistoryRun>{});
+    QCOMPARE(history_->runs(QString()).size(), 4);
+    QCOMPARE(history_->runs(QStringLiteral("łucja")), QList<HistoryRun>{}); // names are exact, as in wyniki.dat
 
     // The stored date is ISO 8601 with its offset, so a spreadsheet and a
     // later time zone read the same moment.
@@ -147,22 +148,22 @@ void HistoryTest::deleteUserAndClear()
 {
     for (const QString& user : {QStringLiteral("Ala"), QStringLiteral("Ola"), QStringLiteral("Ala ")})
         for (int exercise : {1, 2})
-            QVERIFY(History::record(makeRun(user, exercise, MessageMode::ExerciseFinished, 100, 95)));
+            QVERIFY(history_->record(makeRun(user, exercise, MessageMode::ExerciseFinished, 100, 95)));
 
-    QVERIFY(History::deleteUser(QStringLiteral("Ala")));
-    QCOMPARE(History::runs(QStringLiteral("Ala")).size(), 0);
-    QCOMPARE(History::runs(QStringLiteral("Ala ")).size(), 2);
-    QCOMPARE(History::runs(QStringLiteral("Ola")).size(), 2);
+    QVERIFY(history_->deleteUser(QStringLiteral("Ala")));
+    QCOMPARE(history_->runs(QStringLiteral("Ala")).size(), 0);
+    QCOMPARE(history_->runs(QStringLiteral("Ala ")).size(), 2);
+    QCOMPARE(history_->runs(QStringLiteral("Ola")).size(), 2);
 
-    QVERIFY(History::deleteUser(QString())); // no name: nothing goes
-    QCOMPARE(History::runs(QString()).size(), 4);
+    QVERIFY(history_->deleteUser(QString())); // no name: nothing goes
+    QCOMPARE(history_->runs(QString()).size(), 4);
 
-    QVERIFY(History::clear(QStringLiteral("Ola")));
-    QCOMPARE(History::runs(QStringLiteral("Ola")).size(), 0);
-    QCOMPARE(History::runs(QString()).size(), 2);
+    QVERIFY(history_->clear(QStringLiteral("Ola")));
+    QCOMPARE(history_->runs(QStringLiteral("Ola")).size(), 0);
+    QCOMPARE(history_->runs(QString()).size(), 2);
 
-    QVERIFY(History::clear(QString()));
-    QCOMPARE(History::runs(QString()).size(), 0);
+    QVERIFY(history_->clear(QString()));
+    QCOMPARE(history_->runs(QString()).size(), 0);
 }
 
 void HistoryTest::unwritableReportedOnce_data()
@@ -185,16 +186,16 @@ void HistoryTest::unwritableReportedOnce()
         blocked = folder_->file(QStringLiteral("plik/dane/historia.sqlite"));
     }
 
-    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
-    const QString message = History::takeMessage();
+    QVERIFY(!history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    const QString message = history_->takeMessage();
     QVERIFY2(message.contains(blocked), qPrintable(message));
     QVERIFY2(message.startsWith(QStringLiteral("Błąd wejścia/wyjścia.")), qPrintable(message));
 
     // Later failures in this run of the program stay quiet.
-    QVERIFY(!History::record(makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 100, 95)));
-    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{});
-    QVERIFY(!History::clear(QString()));
-    QCOMPARE(History::takeMessage(), QString());
+    QVERIFY(!history_->record(makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 100, 95)));
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{});
+    QVERIFY(!history_->clear(QString()));
+    QCOMPARE(history_->takeMessage(), QString());
 }
 
 void HistoryTest::damagedSetAside_data()
@@ -212,7 +213,7 @@ void HistoryTest::damagedSetAside()
         folder_->write(QString::fromLatin1(History::kFileName), QByteArray("konfig\n").repeated(200));
     } else {
         // A real history, then damage under it as a failing disk leaves it.
-        QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90)));
+        QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90)));
         rawSql(database_, {QStringLiteral("INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade,"
                                           " errors, seconds, outcome) SELECT user_name, exercise, done_at, speed,"
                                           " precision, grade, errors, seconds, outcome FROM runs, (WITH RECURSIVE"
@@ -229,27 +230,27 @@ void HistoryTest::damagedSetAside()
             file.write(QByteArray(100, '\0'));
         }
         file.close();
-        History::resetForTesting(); // a later run of the program opens it
+        history_->resetForTesting(); // a later run of the program opens it
     }
     const QByteArray damagedBytes = folder_->read(QString::fromLatin1(History::kFileName));
 
     const HistoryRun run = makeRun(QStringLiteral("Ala"), 3, MessageMode::ExerciseFinished, 150, 96);
-    QVERIFY(History::record(run));
+    QVERIFY(history_->record(run));
 
     const QString aside = QStringLiteral("historia.sqlite.damaged-2026-12-14");
     QCOMPARE(folder_->read(aside), damagedBytes);
-    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
-    const QString message = History::takeMessage();
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
+    const QString message = history_->takeMessage();
     QVERIFY2(message.contains(aside) && message.contains(database_), qPrintable(message));
-    QCOMPARE(History::takeMessage(), QString());
+    QCOMPARE(history_->takeMessage(), QString());
 
     // Damaged again the same day: the first copy set aside stays.
     folder_->write(QString::fromLatin1(History::kFileName), QByteArray(8192, 'x'));
-    History::resetForTesting();
-    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{});
+    history_->resetForTesting();
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{});
     QCOMPARE(folder_->read(aside), damagedBytes);
     QVERIFY(folder_->exists(aside + QStringLiteral("-2")));
-    QVERIFY(History::takeMessage().contains(aside + QStringLiteral("-2")));
+    QVERIFY(history_->takeMessage().contains(aside + QStringLiteral("-2")));
 }
 
 void HistoryTest::fourCopiesWritingAtOnce()
@@ -269,9 +270,9 @@ void HistoryTest::fourCopiesWritingAtOnce()
         QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
         QCOMPARE(copy->exitCode(), 0);
     }
-    QCOMPARE(History::runs(QString()).size(), kCopies * kRuns);
+    QCOMPARE(history_->runs(QString()).size(), kCopies * kRuns);
     for (int i = 0; i < kCopies; ++i) {
-        const QList<HistoryRun> runs = History::runs(QStringLiteral("Uczeń %1").arg(i));
+        const QList<HistoryRun> runs = history_->runs(QStringLiteral("Uczeń %1").arg(i));
         QCOMPARE(runs.size(), kRuns);
         for (int n = 0; n < kRuns; ++n) {
             QCOMPARE(runs[n].seconds, n + 1); // each copy's runs in its own order
@@ -298,8 +299,8 @@ void HistoryTest::anotherCopyHoldsTheLock()
     if (fresh)
         folder_->write(QString::fromLatin1(History::kFileName), {}); // as a copy that has just made it
     else
-        QVERIFY(History::record(first));
-    History::resetForTesting();
+        QVERIFY(history_->record(first));
+    history_->resetForTesting();
 
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -316,11 +317,11 @@ void HistoryTest::anotherCopyHoldsTheLock()
     QCOMPARE(other.readAll().trimmed(), QByteArray("locked"));
 
     const HistoryRun second = makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 120, 97);
-    QVERIFY2(History::record(second), qPrintable(History::takeMessage()));
+    QVERIFY2(history_->record(second), qPrintable(history_->takeMessage()));
     QVERIFY(other.waitForFinished(10000));
     QCOMPARE(other.exitCode(), 0);
     const QList<HistoryRun> expected = fresh ? QList<HistoryRun>{second} : QList<HistoryRun>{first, second};
-    QCOMPARE(History::runs(QStringLiteral("Ala")), expected);
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), expected);
 }
 
 // A classroom's folder (umask 002): the database and its log are writable by
@@ -328,7 +329,7 @@ void HistoryTest::anotherCopyHoldsTheLock()
 void HistoryTest::sharedFolderPermissions()
 {
     const mode_t before = ::umask(002);
-    const bool recorded = History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95));
+    const bool recorded = history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95));
     ::umask(before);
     QVERIFY(recorded);
     const auto groupWritable = [](const QString& file) {
@@ -354,7 +355,7 @@ void HistoryTest::versionOneBroughtForward()
                            "'niedostateczny', 75, 40, 'interrupted')"),
             QStringLiteral("PRAGMA user_version = 1")});
 
-    const QList<HistoryRun> before = History::runs(QStringLiteral("Ala"));
+    const QList<HistoryRun> before = history_->runs(QStringLiteral("Ala"));
     QCOMPARE(before.size(), 2);
     QCOMPARE(before[0].when, QDateTime(QDate(2026, 11, 2), QTime(8, 15), Qt::OffsetFromUTC, 3600));
     QCOMPARE(before[0].speed, 131.0);
@@ -367,8 +368,8 @@ void HistoryTest::versionOneBroughtForward()
 
     HistoryRun later = makeRun(QStringLiteral("Ala"), 4, MessageMode::ExerciseFinished, 140, 98);
     later.keyErrors.add(QStringLiteral("ż"), 2);
-    QVERIFY(History::record(later));
-    const QList<HistoryRun> after = History::runs(QStringLiteral("Ala"), 4);
+    QVERIFY(history_->record(later));
+    const QList<HistoryRun> after = history_->runs(QStringLiteral("Ala"), 4);
     QCOMPARE(after.size(), 3);
     QCOMPARE(after.mid(0, 2), before);
     QCOMPARE(after[2], later);
@@ -403,12 +404,12 @@ void HistoryTest::csvReadBack()
     const HistoryRun plain = makeRun(QStringLiteral("Łukasz"), 1, MessageMode::ExerciseFinished, 210, 100);
     const HistoryRun interrupted = makeRun(QStringLiteral("Łukasz"), 2, MessageMode::ExerciseAbandoned, 12, 40, 2);
     for (const HistoryRun& run : {plain, quoted, interrupted})
-        QVERIFY(History::record(run));
+        QVERIFY(history_->record(run));
 
     const QString everyone = folder_->file(QStringLiteral("wszyscy.csv"));
     const QString one = folder_->file(QStringLiteral("łukasz.csv"));
-    QVERIFY(History::exportCsv(everyone, QString()));
-    QVERIFY(History::exportCsv(one, QStringLiteral("Łukasz")));
+    QVERIFY(history_->exportCsv(everyone, QString()));
+    QVERIFY(history_->exportCsv(one, QStringLiteral("Łukasz")));
     QVERIFY(folder_->read(QStringLiteral("wszyscy.csv")).startsWith("\xEF\xBB\xBF"));
 
     const QString script = QStringLiteral(
@@ -445,11 +446,11 @@ void HistoryTest::csvReadBack()
 
 void HistoryTest::csvUnwritableTarget()
 {
-    QVERIFY(History::record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
     folder_->write(QStringLiteral("plik"), "x");
     const QString target = folder_->file(QStringLiteral("plik/eksport.csv"));
-    QVERIFY(!History::exportCsv(target, QString()));
-    QVERIFY(History::takeMessage().contains(target));
+    QVERIFY(!history_->exportCsv(target, QString()));
+    QVERIFY(history_->takeMessage().contains(target));
 }
 
 void HistoryTest::runOfTheExerciseScreen_data()
@@ -488,8 +489,8 @@ void HistoryTest::runOfTheExerciseScreen()
              (QMap<QString, int>{{QStringLiteral("ł"), 2}, {QStringLiteral("Enter"), 1}, {QStringLiteral("spacja"), 1}}));
 
     // Kept as it is, an ungraded run too.
-    QVERIFY(History::record(run));
-    QCOMPARE(History::runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
+    QVERIFY(history_->record(run));
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)

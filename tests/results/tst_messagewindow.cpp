@@ -1,5 +1,5 @@
-// The message and login window: what each mode shows and records, the caller
-// disabled until OK, the login list driven with real mouse clicks.
+// The message and login window: what each mode shows (it records nothing), the
+// caller disabled until OK, the login list driven with real mouse clicks.
 
 #include "common/controls.h"
 #include "common/ioerror.h"
@@ -155,47 +155,40 @@ void MessageWindowTest::modes_data()
 {
     QTest::addColumn<int>("caller");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("currentUser");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("figure");
     QTest::addColumn<QString>("sound");
-    QTest::addColumn<QString>("recordedStatus"); // in entry 7 of Kasia; empty: the file is untouched
 
-    QTest::newRow("exercise abandoned") << 1 << 1 << "Kasia" << "Ćwiczenie"
+    QTest::newRow("exercise abandoned") << 1 << 1 << "Ćwiczenie"
                                         << "Bieżące ćwiczenie zostało przerwane przez użytkownika!" << "Image3"
-                                        << "fx_snd/win_err.wav" << "przerwane przez użytkownika";
-    QTest::newRow("exercise finished") << 1 << 2 << "Kasia" << "Ćwiczenie"
+                                        << "fx_snd/win_err.wav";
+    QTest::newRow("exercise finished") << 1 << 2 << "Ćwiczenie"
                                        << "Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną..."
-                                       << "Image4" << "fx_snd/win_end.wav" << "ćwiczenie zakończone";
+                                       << "Image4" << "fx_snd/win_end.wav";
     QTest::newRow("exercise over the time limit")
-        << 1 << 3 << "Kasia" << "Piszesz zbyt długo!"
+        << 1 << 3 << "Piszesz zbyt długo!"
         << "Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
            "Skoncentruj się!!"
-        << "Image3" << "fx_snd/win_err.wav" << "przekroczony limit czasu";
-    QTest::newRow("game abandoned") << 2 << 4 << "Kasia" << "Gra - \"Wyłącz palnik\""
+        << "Image3" << "fx_snd/win_err.wav";
+    QTest::newRow("game abandoned") << 2 << 4 << "Gra - \"Wyłącz palnik\""
                                     << "Gra została przerwana przez użytkownika..." << "Image3"
-                                    << "fx_snd/win_err.wav" << "";
-    QTest::newRow("game won") << 2 << 5 << "Kasia" << "Gra - \"Wyłącz palnik\""
+                                    << "fx_snd/win_err.wav";
+    QTest::newRow("game won") << 2 << 5 << "Gra - \"Wyłącz palnik\""
                               << "BRAWO!!! Udało Ci się wyłączyć palnik na czas!" << "Image5"
-                              << "fx_snd/key_fan.wav" << "";
-    QTest::newRow("exercise finished by a user without a record")
-        << 1 << 2 << "Zosia" << "Ćwiczenie" << "Ćwiczenie zostało zakończone. Teraz możesz zapoznać się z oceną..."
-        << "Image4" << "fx_snd/win_end.wav" << "";
+                              << "fx_snd/key_fan.wav";
 }
 
 void MessageWindowTest::modes()
 {
     QFETCH(int, caller);
     QFETCH(int, mode);
-    QFETCH(QString, currentUser);
     QFETCH(QString, title);
     QFETCH(QString, message);
     QFETCH(QString, figure);
     QFETCH(QString, sound);
-    QFETCH(QString, recordedStatus);
 
-    writeSettings(currentUser);
+    writeSettings(QStringLiteral("Kasia"));
     writeUsers({"Anonim", "Kasia"});
     const QByteArray before = resultsBytes();
     QWidget* callerWindow = caller == 1 ? &exercise_ : &game_;
@@ -220,18 +213,8 @@ void MessageWindowTest::modes()
     QVERIFY(!callerWindow->isEnabled());
     QCOMPARE(w.lastCall.mode, MessageMode(mode));
 
-    if (recordedStatus.isEmpty()) {
-        QCOMPARE(resultsBytes(), before);
-    } else {
-        QCOMPARE(resultsBytes().left(4524), before.left(4524));
-        const ExerciseEntry entry = ResultsFile::ReadUserRecord(1).entry(7);
-        QCOMPARE(entry.Status, recordedStatus);
-        QCOMPARE(entry.Grade, finished ? QStringLiteral("dobry") : QString());
-        QCOMPARE(entry.Precision, finished ? QStringLiteral("93%") : QString());
-        QCOMPARE(entry.Speed, finished ? QStringLiteral("110 zn/min") : QString());
-        QCOMPARE(entry.DoneDate, QStringLiteral("20.05.2024"));
-        QCOMPARE(entry.DoneTime, QStringLiteral("14:30:00"));
-    }
+    // The run was recorded before it came here (RunRecorder).
+    QCOMPARE(resultsBytes(), before);
 
     clickAt(&w, L::kOk.rect.center());
     QTRY_VERIFY(!w.isVisible());

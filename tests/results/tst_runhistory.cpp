@@ -221,7 +221,7 @@ void RunHistoryTest::threeRunsThreeRows()
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     QCOMPARE(f.course().message()->callCount, 3);
 
-    const QList<HistoryRun> rows = HistoryAccess::runs(kAnonim);
+    const QList<HistoryRun> rows = HistoryAccess::store().runs(kAnonim);
     QCOMPARE(rows.size(), 3);
     struct Expected {
         MessageMode outcome;
@@ -287,7 +287,7 @@ void RunHistoryTest::historyThatCannotBeWritten()
     QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), unchanged);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].contains(told), qPrintable(boxes.texts[0]));
-    QCOMPARE(HistoryAccess::runs(kAnonim).size(), rowsKept);
+    QCOMPARE(HistoryAccess::store().runs(kAnonim).size(), rowsKept);
 }
 
 void RunHistoryTest::deleteUserAndClearResults()
@@ -296,7 +296,7 @@ void RunHistoryTest::deleteUserAndClearResults()
     prepareFiles({QStringLiteral("Kasia"), QStringLiteral("Ola")});
     for (const QString& user : {kAnonim, QStringLiteral("Kasia"), QStringLiteral("Ola")})
         for (int exercise : {1, 2})
-            QVERIFY(HistoryAccess::record(storedRun(user, exercise, 100, 95)));
+            QVERIFY(HistoryAccess::store().record(storedRun(user, exercise, 100, 95)));
 
     {
         ConfigDialog form;
@@ -308,9 +308,9 @@ void RunHistoryTest::deleteUserAndClearResults()
         ConfigDialogDriver::click(form, "Button6");
     }
     QCOMPARE(ResultsFile::ListUsers(), (QStringList{kAnonim, QStringLiteral("Ola")}));
-    QCOMPARE(HistoryAccess::runs(QStringLiteral("Kasia")).size(), 0);
-    QCOMPARE(HistoryAccess::runs(kAnonim).size(), 2);
-    QCOMPARE(HistoryAccess::runs(QStringLiteral("Ola")).size(), 2);
+    QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Kasia")).size(), 0);
+    QCOMPARE(HistoryAccess::store().runs(kAnonim).size(), 2);
+    QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Ola")).size(), 2);
 
     // "Wyczyść zestawienie wyników" for the current user, "Anonim".
     PresentationWindow table;
@@ -321,10 +321,10 @@ void RunHistoryTest::deleteUserAndClearResults()
     QCOMPARE(controlOf<ProgressChart>(table, P::kProgressChart)->runs().size(), 2);
     answerNextMessageBox(QMessageBox::Yes);
     clickAt(&table, P::kClear.rect.center());
-    QCOMPARE(HistoryAccess::runs(kAnonim).size(), 0);
-    QCOMPARE(HistoryAccess::runs(QStringLiteral("Ola")).size(), 2);
+    QCOMPARE(HistoryAccess::store().runs(kAnonim).size(), 0);
+    QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Ola")).size(), 2);
     QCOMPARE(controlOf<ProgressChart>(table, P::kProgressChart)->runs().size(), 0); // the chart shown follows
-    QCOMPARE(HistoryAccess::takeMessage(), QString());
+    QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }
 
 void RunHistoryTest::progressView_data()
@@ -342,10 +342,10 @@ void RunHistoryTest::progressView()
         // A learner getting faster and more precise, over exercises 1..8.
         for (int i = 0; i < runs; ++i) {
             const double progress = runs > 1 ? double(i) / (runs - 1) : 1;
-            QVERIFY(HistoryAccess::record(storedRun(kAnonim, 1 + i % 8, 60 + 140 * progress + (i % 7) * 6,
+            QVERIFY(HistoryAccess::store().record(storedRun(kAnonim, 1 + i % 8, 60 + 140 * progress + (i % 7) * 6,
                                                     82 + 15 * progress - (i % 5), i)));
         }
-        QVERIFY(HistoryAccess::record(storedRun(QStringLiteral("Kasia"), 1, 300, 99)));
+        QVERIFY(HistoryAccess::store().record(storedRun(QStringLiteral("Kasia"), 1, 300, 99)));
     });
     PresentationWindow* table = openResults(f);
     QVERIFY(!controlOf<ProgressChart>(*table, P::kProgressChart)->isVisible());
@@ -385,9 +385,9 @@ void RunHistoryTest::exportFromTheTable()
     QFETCH(QString, scope);
     QFETCH(QStringList, users);
     CourseFixture f([](TestFolder&) {
-        QVERIFY(HistoryAccess::record(storedRun(kAnonim, 3, 150.4, 97.5, 0)));
-        QVERIFY(HistoryAccess::record(storedRun(QStringLiteral("Łucja"), 4, 90, 88, 1)));
-        QVERIFY(HistoryAccess::record(storedRun(kAnonim, 5, 160, 99, 2)));
+        QVERIFY(HistoryAccess::store().record(storedRun(kAnonim, 3, 150.4, 97.5, 0)));
+        QVERIFY(HistoryAccess::store().record(storedRun(QStringLiteral("Łucja"), 4, 90, 88, 1)));
+        QVERIFY(HistoryAccess::store().record(storedRun(kAnonim, 5, 160, 99, 2)));
     });
     PresentationWindow* table = openResults(f);
     const QString target = f.folder.file(QStringLiteral("eksport.csv"));
@@ -439,7 +439,7 @@ void RunHistoryTest::exportFromTheTable()
     QCOMPARE(first[1].toString(), QStringLiteral("3"));
     QCOMPARE(first[3].toString(), QStringLiteral("150,4"));
     QCOMPARE(first[4].toString(), QStringLiteral("97,5"));
-    QCOMPARE(HistoryAccess::takeMessage(), QString());
+    QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }
 
 QTEST_MAIN(RunHistoryTest)

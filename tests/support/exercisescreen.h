@@ -6,11 +6,13 @@
 // letters as key events carrying their text) and mouse events at the hot-spot
 // centres of the layout table.
 
+#include "common/application.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
 #include "engine/keymissmarks.h"
 #include "engine/exercisewindow.h"
 #include "results/messagewindow.h"
+#include "results/runrecorder.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisecontrols.h"
 #include "support/scriptedrandom.h"
@@ -25,12 +27,13 @@ public:
         : folder(assetFolders)
     {
         SettingsFile::create(SettingsRecord::defaults());
-        // As the course wires them: the run's end goes to the message window,
-        // which gives control back to the screen.
-        QObject::connect(&form, &ExerciseWindow::runEnded, &messages, [this](const Message& message) {
+        // As the course wires them: the run's end is recorded, then goes to the
+        // message window, which gives control back to the screen.
+        QObject::connect(&form, &ExerciseWindow::runEnded, &messages, guarded([this](const Message& message) {
+            (void)recorder.record(message);
             messages.Okno(message, &form);
             messages.show();
-        });
+        }));
         messages.setSoundPlayer([](const QString&) {});
         auto source = std::make_unique<ScriptedRandom>(std::move(draws));
         random = source.get();
@@ -110,6 +113,7 @@ public:
     KeyMissMarks* missMarks() const { return controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks")); }
 
     TestFolder folder;
+    RunRecorder recorder;
     MessageWindow messages;
     ExerciseWindow form;
     ScriptedRandom* random = nullptr;
