@@ -5,6 +5,7 @@
 #include "game/gamelayout.h"
 #include "game/gamewindow.h"
 #include "media/mediaplayer.h"
+#include "results/historyaccess.h"
 #include "results/messagewindow.h"
 #include "scriptedrandom.h"
 #include "support/testfolder.h"
@@ -532,6 +533,11 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
 
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), results);
     QVERIFY(!folder_->exists(QStringLiteral("wyniki.tmp")));
+    // Nor the run history: a game recorded there would show only as a row.
+    HistoryAccess::resetForTesting();
+    QCOMPARE(HistoryAccess::runs(QStringLiteral("Anonim")).size(), 0);
+    QVERIFY(!folder_->exists(QStringLiteral("historia.sqlite")));
+    QCOMPARE(HistoryAccess::takeMessage(), QString());
 }
 
 QTEST_MAIN(GameWindowTest)

@@ -3,6 +3,7 @@
 
 #include "common/controls.h"
 #include "common/ioerror.h"
+#include "results/historyaccess.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
 #include "results/messagewindow.h"
@@ -138,6 +139,7 @@ void MessageWindowTest::initTestCase()
 void MessageWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>();
+    HistoryAccess::resetForTesting();
     for (QWidget* caller : std::initializer_list<QWidget*>{&menu_, &exercise_, &game_})
         caller->setEnabled(true);
     window_ = std::make_unique<MessageWindow>();
@@ -219,6 +221,14 @@ void MessageWindowTest::modes()
     QCOMPARE(sounds_, QStringList{sound});
     QVERIFY(!callerWindow->isEnabled());
     QCOMPARE(w.lastCall.mode, MessageMode(mode));
+
+    // The run history takes a row exactly when wyniki.dat takes the run (a
+    // game recorded there would show nowhere else).
+    const QList<HistoryRun> rows = HistoryAccess::runs(currentUser);
+    QCOMPARE(HistoryAccess::takeMessage(), QString());
+    QCOMPARE(rows.size(), mode <= 3 ? 1 : 0);
+    if (!rows.isEmpty())
+        QCOMPARE(rows.constFirst().exercise, 7);
 
     if (recordedStatus.isEmpty()) {
         QCOMPARE(resultsBytes(), before);
