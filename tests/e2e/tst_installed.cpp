@@ -184,8 +184,9 @@ void Installed::runExercise(Course& course, const Window& menu, int line, bool f
     const Window exercise = *course.window(ExerciseLayout::kWidth, ExerciseLayout::kHeight);
     course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
-    QTest::qWait(300);
-    course.screenshot(step + QStringLiteral("-exercise"));
+    // The run has started once the first target of the home row is outlined.
+    QVERIFY2(waitForOneOutline(course, exercise, {36, 37, 38, 39}, step + QStringLiteral("-exercise")) > 0,
+             "the run did not start");
     if (finish) {
         course.keys(QStringLiteral("q"), 150);
     } else {
@@ -222,7 +223,7 @@ QString Installed::errorBoxText(Course& course, const QString& step)
     waitFor([&] {
         text = course.output().section(QStringLiteral("orbika: Błąd wejścia/wyjścia."), -1).section(QLatin1Char('\n'), 0, 0);
         return !text.isEmpty();
-    }, 3000);
+    });
     course.moveTo(*box, {box->geometry.width() / 2, box->geometry.height() / 2});
     course.key(QStringLiteral("Return"));
     const QString id = box->id;
