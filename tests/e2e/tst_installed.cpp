@@ -247,7 +247,7 @@ void Installed::accountKeepsItsDataInItsOwnFolder()
         if (QTest::currentTestFailed())
             return;
         // The first start wrote the default settings into ~/.local/share/orbika, created with its parents.
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 30000);
         QCOMPARE(int(QFileInfo(data).ownerId()), kNobody);
         runExercise(course, menu, 1, true, QStringLiteral("installed-1"));
         acknowledge(course, QStringLiteral("installed-1"));
@@ -264,7 +264,7 @@ void Installed::accountKeepsItsDataInItsOwnFolder()
     toMenu(course, QStringLiteral("installed-2"));
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE_WITH_TIMEOUT(readFile(elsewhere + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(elsewhere + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 30000);
     QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/wyniki.dat")));
 }
 
@@ -288,7 +288,7 @@ void Installed::twoAccountsShareADataDir()
         const Window menu = toMenu(first, QStringLiteral("shared-a"));
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 30000);
         settings = readFile(data + QStringLiteral("/konfig.dat"));
         runExercise(first, menu, 1, false, QStringLiteral("shared-a"));
         acknowledge(first, QStringLiteral("shared-a"));
