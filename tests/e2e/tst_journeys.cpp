@@ -494,11 +494,18 @@ void Journeys::keysTypingNoCharacterAreNeitherCountedNorSounded()
     QVERIFY(audio_.startCapture());
     const qint64 from = audio_.capturedFrames();
     int typed = 0;
-    auto typeTheTarget = [&] {
+    // Types the outlined letter with AltGr; its key name, empty on a failure.
+    auto typeTheTarget = [&]() -> QString {
         const QImage shot = course.screenshot(QStringLiteral("10-no-character-target"));
-        QVERIFY2(shot.copy(errorCount) == noErrors, qPrintable(QStringLiteral("an error after %1 keys").arg(typed)));
+        if (shot.copy(errorCount) != noErrors) {
+            QTest::qFail(qPrintable(QStringLiteral("an error after %1 keys").arg(typed)), __FILE__, __LINE__);
+            return {};
+        }
         const int shape = outlinedShape(shot, exercise, letters);
-        QVERIFY2(shape > 0, "no single outlined letter key");
+        if (shape <= 0) {
+            QTest::qFail("no single outlined letter key", __FILE__, __LINE__);
+            return {};
+        }
         course.key(QStringLiteral("ISO_Level3_Shift+") + keyOfShape(shape));
         ++typed;
         return keyOfShape(shape);

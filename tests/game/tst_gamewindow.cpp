@@ -534,9 +534,9 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), results);
     QVERIFY(!folder_->exists(QStringLiteral("wyniki.tmp")));
     // Nor the run history: a game recorded there would show only as a row.
+    QVERIFY(!folder_->exists(QStringLiteral("historia.sqlite")));
     HistoryAccess::resetForTesting();
     QCOMPARE(HistoryAccess::runs(QStringLiteral("Anonim")).size(), 0);
-    QVERIFY(!folder_->exists(QStringLiteral("historia.sqlite")));
     QCOMPARE(HistoryAccess::takeMessage(), QString());
 }
 

@@ -495,7 +495,7 @@ void RunHistoryTest::exportThroughTheSaveDialog()
                 QMetaObject::invokeMethod(dialog, [this, dialog, name] {
                     seen_.saved = true;
                     name->setText(QStringLiteral("dla-nauczyciela"));
-                    dialog->accept();
+                    static_cast<QDialog*>(dialog)->accept();
                 }, Qt::QueuedConnection);
             });
             return false;
