@@ -176,6 +176,10 @@ Window Installed::toMenu(Course& course, const QString& step)
     return *course.window(MenuLayout::kWidth, MenuLayout::kHeight);
 }
 
+// The letter keys' outlines: the targets of lesson 1's lines.
+constexpr std::initializer_list<int> kLetterKeys{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36, 37, 38, 39, 40,
+                                                 41, 42, 43, 44, 45, 49, 50, 51, 52, 53, 54, 55};
+
 void Installed::runExercise(Course& course, const Window& menu, int line, bool finish, const QString& step)
 {
     course.clickCentre(menu, MenuLayout::kItems[MenuLayout::lessonItem(1)].spot.rect);
@@ -184,8 +188,8 @@ void Installed::runExercise(Course& course, const Window& menu, int line, bool f
     const Window exercise = *course.window(ExerciseLayout::kWidth, ExerciseLayout::kHeight);
     course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
-    // The run has started once the first target of the home row is outlined.
-    QVERIFY2(waitForOneOutline(course, exercise, {36, 37, 38, 39}, step + QStringLiteral("-exercise")) > 0,
+    // The run has started once its first target is outlined.
+    QVERIFY2(waitForOneOutline(course, exercise, kLetterKeys, step + QStringLiteral("-exercise")) > 0,
              "the run did not start");
     if (finish) {
         course.keys(QStringLiteral("q"), 150);

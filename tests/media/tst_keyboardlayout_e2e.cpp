@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 #include <X11/XKBlib.h>
@@ -32,7 +33,8 @@ bool setLayout(const QString& layout)
 // Waits until the check reports `missing`, through its signal only.
 bool settlesOn(KeyboardLayoutCheck& check, QSignalSpy& spy, const QString& missing)
 {
-    QTest::qWaitFor([&] { return check.missingLetters() == missing; }, 30000);
+    for (QDeadlineTimer deadline(30000); check.missingLetters() != missing && !deadline.hasExpired();)
+        spy.wait(20);
     return check.missingLetters() == missing && !spy.isEmpty() && spy.last().at(0).toString() == missing;
 }
 

@@ -21,7 +21,9 @@
 #include <QMediaDevices>
 #include <QFile>
 #include <QMessageBox>
+#include <QDeadlineTimer>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -42,18 +44,32 @@ void writeSettings(const TestFolder& folder, int keyClick, int error)
     folder.write(QStringLiteral("konfig.dat"), record.bytes());
 }
 
+// Polls `condition` between short turns of the event loop until it holds;
+// `timeoutMs` only bounds a fault. (QTest::qWaitFor hands the event loop its
+// whole remaining time at once, and a player that keeps posting events then
+// holds it there.)
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
+{
+    for (QDeadlineTimer deadline(timeoutMs); !condition();) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 // Waits until the recording reaches `frame` (the sink records at the pace
 // of its own clock, however busy the machine is).
 bool recordedUpTo(qint64 frame)
 {
-    return QTest::qWaitFor([frame] { return sink().frameCount() >= frame; }, 60000);
+    return waitUntil([frame] { return sink().frameCount() >= frame; });
 }
 
 // Waits until something loud is recorded after `from`; the frame, or -1.
 qint64 firstLoudAfter(qint64 from)
 {
     qint64 loud = -1;
-    QTest::qWaitFor([&] { return (loud = sink().firstLoudFrame(from, sink().frameCount(), kAudible)) >= 0; }, 60000);
+    waitUntil([&] { return (loud = sink().firstLoudFrame(from, sink().frameCount(), kAudible)) >= 0; });
     return loud;
 }
 
@@ -103,27 +119,15 @@ qint64 heardMarker(qint64 from)
     if (!player.open() || !player.play())
         return -1;
     qint64 start = -1;
-    QTest::qWaitFor(
+    waitUntil(
         [&] {
             const QList<qint64> starts = clipStarts(*clip, from, sink().frameCount());
             start = starts.isEmpty() ? -1 : starts.constFirst();
             return start >= 0;
-        },
-        60000);
+        });
     if (start < 0 || !recordedUpTo(start + qint64(clip->samples.size())))
         return -1;
     return start;
-}
-
-// Waits until START's click cue, started after `from`, has been heard to its end.
-bool cueHeardWhole(const TestFolder& folder, qint64 from)
-{
-    const auto clip = SoundMix::decodeWav(folder.read(QStringLiteral("fx_snd/key_kli1.wav")));
-    if (!clip)
-        return false;
-    QList<qint64> starts;
-    return QTest::qWaitFor([&] { return !(starts = clipStarts(*clip, from, sink().frameCount())).isEmpty(); }, 60000) &&
-           recordedUpTo(starts.constFirst() + qint64(clip->samples.size()));
 }
 
 int largestStep(const std::vector<qint16>& samples)
@@ -210,7 +214,14 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     QCOMPARE(form.state().TypedCount, 1);
     QCOMPARE(form.state().ErrorCount, correctKey ? 0 : 1);
     if (heard) {
-        QVERIFY2(firstLoudAfter(from) >= 0, "nothing heard");
+        // Heard to its end, so that the next test starts in silence.
+        const auto clip = SoundMix::decodeWav(
+            folder.read(correctKey ? QStringLiteral("fx_snd/key_ok.wav") : QStringLiteral("fx_snd/key_wr.wav")));
+        QVERIFY(clip);
+        QList<qint64> starts;
+        QVERIFY2(waitUntil([&] { return !(starts = clipStarts(*clip, from, sink().frameCount())).isEmpty(); }),
+                 "the key's sound was not heard");
+        QVERIFY(recordedUpTo(starts.constFirst() + qint64(clip->samples.size())));
     } else {
         const qint64 marker = heardMarker(from);
         QVERIFY2(marker >= 0, "the marker sound was not heard");
@@ -248,7 +259,9 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     startExerciseOne(form);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(cueHeardWhole(folder, started), "START's click cue was not heard to its end");
+    // A marker played now and heard whole: whatever the opening and START
+    // wrote into the stream before it has been played out too.
+    QVERIFY2(heardMarker(started) >= 0, "the marker sound was not heard");
 
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
     for (int i = 0; i < kKeys; ++i) {
@@ -276,6 +289,8 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     for (int i = 1; i < starts.size(); ++i)
         gaps += QString::number((starts[i] - starts[i - 1]) * 1000 / NullAudioSink::kRate) + QLatin1Char(' ');
     QVERIFY2(starts.size() == kKeys, qPrintable(QStringLiteral("%1 sounds heard whole, ms apart: %2").arg(starts.size()).arg(gaps)));
+    // The last sound to its end, so that the next test starts in silence.
+    QVERIFY(recordedUpTo(starts.constLast() + qint64(clip->samples.size())));
     // One sound per key, about a key's gap apart.
     for (int i = 1; i < starts.size(); ++i)
         QVERIFY2(starts[i] - starts[i - 1] > NullAudioSink::kRate * kGapMs / 2000,
@@ -305,7 +320,7 @@ void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()
     const auto click = SoundMix::decodeWav(folder.read(QStringLiteral("fx_snd/key_kli1.wav")));
     QVERIFY(click);
     QList<qint64> starts;
-    QVERIFY2(QTest::qWaitFor([&] { return !(starts = clipStarts(*click, from, sink().frameCount())).isEmpty(); }, 60000),
+    QVERIFY2(waitUntil([&] { return !(starts = clipStarts(*click, from, sink().frameCount())).isEmpty(); }, 60000),
              "the click was not heard whole");
     const qint64 start = starts.constFirst();
     const qint64 length = qint64(click->samples.size());
