@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class CuePlayer;
 class HotSpot;
 class HoverTable;
@@ -46,6 +48,13 @@ public:
     QString TableUser;
     // Results mode: the progress chart is shown instead of the table.
     bool ShowingProgress = false;
+
+    // Asks where the exported history goes: the file's name, or an empty
+    // name when the person cancels. The course asks through the standard save
+    // dialog; a test answers in its place, and an empty chooser brings the
+    // dialog back.
+    using ExportFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+    static void setExportFileChooserForTests(ExportFileChooser chooser);
 
 signals:
     // The About icon was clicked.

@@ -32,7 +32,30 @@ QString exerciseCaption(int exercise)
     return exercise == 0 ? kAllExercises : QStringLiteral("Ćwiczenie %1").arg(exercise);
 }
 
+PresentationWindow::ExportFileChooser& exportFileChooser()
+{
+    static PresentationWindow::ExportFileChooser chooser;
+    return chooser;
+}
+
+QString chooseWithSaveDialog(QWidget* parent, const QString& suggested)
+{
+    QFileDialog dialog(parent, QStringLiteral("Eksportuj historię ćwiczeń"), suggested,
+                       QStringLiteral("Pliki CSV (*.csv)"));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
+
+void PresentationWindow::setExportFileChooserForTests(ExportFileChooser chooser)
+{
+    exportFileChooser() = std::move(chooser);
+}
 
 void PresentationWindow::createProgressControls()
 {
@@ -127,13 +150,10 @@ void PresentationWindow::exportClicked()
 
     const QString suggested =
         QDir::home().filePath(user.isEmpty() ? QStringLiteral("historia.csv") : QStringLiteral("historia-%1.csv").arg(user));
-    QFileDialog dialog(this, QStringLiteral("Eksportuj historię ćwiczeń"), suggested,
-                       QStringLiteral("Pliki CSV (*.csv)"));
-    dialog.setObjectName(QStringLiteral("ExportDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const ExportFileChooser& choose = exportFileChooser();
+    const QString file = choose ? choose(this, suggested) : chooseWithSaveDialog(this, suggested);
+    if (file.isEmpty())
         return;
-    HistoryAccess::store().exportCsv(dialog.selectedFiles().constFirst(), user);
+    HistoryAccess::store().exportCsv(file, user);
     showHistoryProblem();
 }

@@ -49,7 +49,15 @@ void answerNextMessageBox(QMessageBox::StandardButton button, MessageBoxSeen* se
 {
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, seen] {
+    // A box that never comes must not be answered in a later test: the poll
+    // ends with the test function (and data row) that armed it.
+    const QByteArray armedIn = QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, seen, armedIn] {
+        if (QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag() != armedIn) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
@@ -65,6 +73,4 @@ void answerNextMessageBox(QMessageBox::StandardButton button, MessageBoxSeen* se
             b->click();
     });
     poll->start();
-    // A box that never comes must not be answered in a later test.
-    QTimer::singleShot(10000, poll, &QObject::deleteLater);
 }

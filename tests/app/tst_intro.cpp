@@ -18,6 +18,7 @@
 
 #include <QScreen>
 #include <QTimer>
+#include <QFileInfo>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -163,8 +164,14 @@ void IntroTest::missingFilmWaitsOnABlackScreen()
     QVERIFY(!f.folder.exists(QStringLiteral("fx_mov/start.avi")));
     // The start delay runs out and the film is tried; its failure is no
     // completion notice, so the intro keeps waiting, black.
-    QTRY_VERIFY_WITH_TIMEOUT(!f.startDelay()->isActive(), 5000);
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.startDelay()->isActive(), 20000);
+    // The film was asked for and could not be opened; nothing is left that
+    // could still end the intro: no film is open to report an end, and none
+    // of the intro's timers runs.
+    QCOMPARE(QFileInfo(f.film()->fileName()), QFileInfo(f.folder.file(QStringLiteral("fx_mov/start.avi"))));
+    QVERIFY(!f.film()->isOpen());
+    for (const QTimer* timer : f.intro->findChildren<QTimer*>())
+        QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
     QVERIFY(!f.menu->isVisible());
     QVERIFY(!f.intro->introEnded());
     QVERIFY(!Pointer::visible());

@@ -159,8 +159,7 @@ void KeyboardNoticesTest::missedKeysOnTheKeyboard()
     const QList<QPair<int, KeyMisses::Tint>> expected{
         {36, KeyMisses::Tint::Once}, {37, KeyMisses::Tint::Few}, {61, KeyMisses::Tint::Many}};
     QCOMPARE(marked, expected);
-    course_->course().message()->hide();
-    QTest::qWait(100);
+    course_->course().message()->hide(); // the grab paints the exercise screen itself
     saveGrab(exercise(), QStringLiteral("exercise1-marks"));
     course_->course().message()->okClicked();
 

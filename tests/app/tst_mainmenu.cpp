@@ -510,7 +510,9 @@ void MainMenuTest::leavingEndsTheProgram()
     } else {
         QTimer::singleShot(0, f.menu, [&f] { f.click(L::Zamknij); });
     }
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    // An upper bound only: a menu that does not end the program fails here
+    // instead of hanging until the test's own time runs out.
+    QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(question.shown, byEscape);
     if (!byEscape) {

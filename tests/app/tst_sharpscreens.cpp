@@ -168,7 +168,10 @@ QImage SharpScreensTest::grabWindow(const QString& name, QList<QRect>& pictures)
     }
     if (!QTest::qWaitForWindowExposed(window))
         return {};
-    QTest::qWait(200);
+    // What showing the window posted (layouts, deferred settings) is done
+    // before the grab, which paints the window itself.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const QImage shot = window->grab().toImage();
     const qreal ratio = shot.devicePixelRatio();
     for (const Picture* picture : window->findChildren<Picture*>())

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,23 @@ void DataFileLockTest::waiterTakesTheLockWhenTheHolderLetsGo_data()
     QTest::newRow("a third copy locks the new file first") << true << true;
 }
 
+// Whether somebody waits for a flock(2) lock on the file `path` now is: the
+// kernel lists waiting requests in /proc/locks as "->" lines with the inode.
+bool waiterBlockedOn(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(info.st_ino)) + ' ';
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("-> FLOCK") && line.contains(inode))
+            return true;
+    return false;
+}
+
 void DataFileLockTest::waiterTakesTheLockWhenTheHolderLetsGo()
 {
     QFETCH(bool, holderRemovesItsFile);
@@ -106,9 +124,9 @@ void DataFileLockTest::waiterTakesTheLockWhenTheHolderLetsGo()
     std::jthread holder([&] {
         const int first = holdLock(lockFile);
         holding = true;
-        while (!waiting)
+        // The waiter is inside flock() on the lock file.
+        while (!waiting || !waiterBlockedOn(lockFile))
             std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(100ms); // the waiter is inside flock() by now
         int second = -1;
         if (holderRemovesItsFile)
             ::unlink(QFile::encodeName(lockFile).constData());
@@ -118,7 +136,9 @@ void DataFileLockTest::waiterTakesTheLockWhenTheHolderLetsGo()
             allReleased = true;
         ::close(first);
         if (second >= 0) {
-            std::this_thread::sleep_for(100ms);
+            // The waiter woke on the removed file and now waits for the new one.
+            while (!waiterBlockedOn(lockFile))
+                std::this_thread::sleep_for(1ms);
             allReleased = true;
             ::unlink(QFile::encodeName(lockFile).constData());
             ::close(second);

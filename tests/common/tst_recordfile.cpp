@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class RecordFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -59,12 +62,37 @@ void RecordFileTest::failures()
         QCOMPARE(folder.read("data.dat"), QByteArray("aaaabb"));
 }
 
+// The old file is never written: a reader holding it open reads it whole
+// after the replacement, and a write that fails halfway (here: a file size
+// limit below the new content) leaves it as it was, with no copy beside it.
 void RecordFileTest::replaceIsAllOrNothing()
 {
     TestFolder folder;
     const QString path = folder.file("data.dat");
     folder.write("data.dat", "old");
+    QFile reader(path);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
     RecordFile::replace(path, "new content");
+    QCOMPARE(folder.read("data.dat"), QByteArray("new content"));
+    QCOMPARE(reader.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"data.dat"});
+
+    // Past the limit a write fails with EFBIG (SIGXFSZ ignored, as it would end the process).
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{5, limit.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        RecordFile::replace(path, "much longer content");
+    } catch (const IoError& error) {
+        failed = true;
+        QCOMPARE(error.file(), QStringLiteral("data.dat"));
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(failed);
     QCOMPARE(folder.read("data.dat"), QByteArray("new content"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"data.dat"});
 }

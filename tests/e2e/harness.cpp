@@ -1,5 +1,8 @@
 #include "harness.h"
 
+#include "engine/keyboardgeometry.h"
+#include "media/soundmix.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +11,50 @@
 #include <csignal>
 
 namespace e2e {
+
+namespace {
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+// How many pure-blue outline pixels lie on the border band of an outline rectangle.
+int outlinePixels(const QImage& shot, const QRect& windowRect, const QRect& outline)
+{
+    int count = 0;
+    const QRect r = outline.translated(windowRect.topLeft());
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y : {r.top() + 1, r.bottom() - 1})
+            count += isBlue(shot.pixel(x, y));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x : {r.left() + 1, r.right() - 1})
+            count += isBlue(shot.pixel(x, y));
+    return count;
+}
+
+} // namespace
+
+int outlinedShape(const QImage& shot, const Window& exercise, std::initializer_list<int> shapes)
+{
+    int found = 0;
+    for (int shape : shapes) {
+        if (outlinePixels(shot, exercise.geometry, KeyboardGeometry::outlineRect(shape, 1)) > 40) {
+            if (found)
+                return -1; // two outlines: not one target
+            found = shape;
+        }
+    }
+    return found;
+}
+
+int waitForOneOutline(const Course& course, const Window& exercise, std::initializer_list<int> shapes,
+                      const QString& step, int timeoutMs)
+{
+    int shape = 0;
+    waitFor([&] { return (shape = outlinedShape(course.screenshot(step), exercise, shapes)) > 0; }, timeoutMs);
+    return std::max(shape, 0);
+}
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -173,7 +220,7 @@ bool AudioSink::startCapture()
     const bool started = p->waitForStarted(5000);
     captureProcess_.reset(p);
     // Give the recorder a moment to connect before anything plays.
-    waitFor([&] { return QFileInfo(captureFile_).size() > 44100; }, 5000);
+    waitFor([&] { return QFileInfo(captureFile_).size() > 44100; }, 30000);
     return started;
 }
 
@@ -194,6 +241,85 @@ int AudioSink::stopCapture(int skipMs)
     for (qint64 i = skip / 2; i < raw.size() / 2; ++i)
         peak = std::max(peak, std::abs(int(samples[i])));
     return peak;
+}
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSkip = kRate * 12 / 1000;
+constexpr int kProbe = kRate * 14 / 1000;
+
+} // namespace
+
+qint64 AudioSink::capturedFrames() const
+{
+    return QFileInfo(captureFile_).size() / 4;
+}
+
+std::vector<qint16> AudioSink::captured(qint64 from, qint64 to) const
+{
+    std::vector<qint16> left;
+    QFile file(captureFile_);
+    if (from >= to || !file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(from, 0) * 4))
+        return left;
+    const QByteArray raw = file.read((to - std::max<qint64>(from, 0)) * 4);
+    const auto* samples = reinterpret_cast<const qint16*>(raw.constData());
+    left.reserve(std::size_t(raw.size() / 4));
+    for (qint64 i = 0; i + 1 < raw.size() / 2; i += 2)
+        left.push_back(samples[i]);
+    return left;
+}
+
+int AudioSink::capturedPeak(qint64 from, qint64 to) const
+{
+    int peak = 0;
+    for (qint16 sample : captured(from, to))
+        peak = std::max(peak, std::abs(int(sample)));
+    return peak;
+}
+
+bool AudioSink::waitForFrames(qint64 frame, int timeoutMs) const
+{
+    return waitFor([&] { return capturedFrames() >= frame; }, timeoutMs);
+}
+
+qint64 AudioSink::framesOf(const QByteArray& wav)
+{
+    const auto clip = SoundMix::decodeWav(wav);
+    return clip ? qint64(clip->samples.size()) : 0;
+}
+
+QList<qint64> AudioSink::soundStarts(const QByteArray& wav, qint64 from) const
+{
+    QList<qint64> starts;
+    const auto clip = SoundMix::decodeWav(wav);
+    if (!clip || clip->samples.size() < std::size_t(kSkip + kProbe))
+        return starts;
+    const std::vector<qint16> heard = captured(from, capturedFrames());
+    const qint16* probe = clip->samples.data() + kSkip;
+    for (std::size_t at = 0; at + kProbe <= heard.size(); ++at) {
+        int i = 0;
+        while (i < kProbe && std::abs(int(heard[at + std::size_t(i)]) - int(probe[i])) <= 4)
+            ++i;
+        if (i == kProbe) {
+            starts << from + qint64(at) - kSkip;
+            at += kProbe;
+        }
+    }
+    return starts;
+}
+
+QList<qint64> AudioSink::waitForSounds(const QByteArray& wav, qint64 from, int count, int timeoutMs) const
+{
+    QList<qint64> starts;
+    const qint64 length = framesOf(wav);
+    waitFor(
+        [&] {
+            starts = soundStarts(wav, from);
+            return starts.size() >= count && capturedFrames() >= starts.constLast() + length;
+        },
+        timeoutMs);
+    return starts;
 }
 
 Course::Course(XServer& x, AudioSink* audio, const Course* sharing) : x_(x), audio_(audio), sharing_(sharing)

@@ -12,14 +12,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace e2e {
 
-// Polls `condition` every 50 ms until it holds or `timeoutMs` passes.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Polls `condition` every 50 ms until it holds; `timeoutMs` is only an upper
+// bound that turns a fault into a failure instead of a hang.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 
 // A child process ended (SIGTERM, then SIGKILL) when the object goes.
 class Child {
@@ -64,6 +66,22 @@ public:
     // "running" (pactl list sink-inputs).
     QStringList streamStates(const QString& application) const;
 
+    // While capturing: frames recorded so far (the sink's own clock paces
+    // them, however busy the machine is), and the left channel's samples.
+    qint64 capturedFrames() const;
+    std::vector<qint16> captured(qint64 from, qint64 to) const;
+    int capturedPeak(qint64 from, qint64 to) const;
+    // Waits until the recording holds `frame`.
+    bool waitForFrames(qint64 frame, int timeoutMs = 60000) const;
+    // Where the recording after `from` holds the sound of `wav` (a WAV file's
+    // bytes) sample for sample, from 12 ms into it (past the fade of a sound
+    // it cuts off): the frames where those sounds start.
+    QList<qint64> soundStarts(const QByteArray& wav, qint64 from) const;
+    // Waits until `count` such sounds have been recorded, each whole; their starts.
+    QList<qint64> waitForSounds(const QByteArray& wav, qint64 from, int count, int timeoutMs = 60000) const;
+    // The length of `wav` in frames.
+    static qint64 framesOf(const QByteArray& wav);
+
 private:
     QTemporaryDir runtime_;
     Child server_;
@@ -105,8 +123,8 @@ public:
     std::vector<Window> windows() const;
     // The visible window of exactly this size.
     std::optional<Window> window(int width, int height) const;
-    bool waitForWindow(int width, int height, int timeoutMs = 15000) const;
-    bool waitForNoWindow(int width, int height, int timeoutMs = 15000) const;
+    bool waitForWindow(int width, int height, int timeoutMs = 30000) const;
+    bool waitForNoWindow(int width, int height, int timeoutMs = 30000) const;
 
     // Real input at a point of a window (client coordinates).
     void click(const Window& w, QPoint at) const;
@@ -137,6 +155,15 @@ private:
     Child program_;
     QString output_;
 };
+
+// The one shape of `shapes` whose key outline (at its layout 1 place) shows
+// on the exercise screen in `shot`; 0 when none shows, -1 when several do.
+int outlinedShape(const QImage& shot, const Window& exercise, std::initializer_list<int> shapes);
+
+// Waits until the exercise screen shows exactly one outline among `shapes`
+// (a run started shows its first target); that shape, or 0.
+int waitForOneOutline(const Course& course, const Window& exercise, std::initializer_list<int> shapes,
+                      const QString& step, int timeoutMs = 30000);
 
 // A short random token for artefact file names within one run.
 

@@ -176,6 +176,10 @@ Window Installed::toMenu(Course& course, const QString& step)
     return *course.window(MenuLayout::kWidth, MenuLayout::kHeight);
 }
 
+// The letter keys' outlines: the targets of lesson 1's lines.
+constexpr std::initializer_list<int> kLetterKeys{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 36, 37, 38, 39, 40,
+                                                 41, 42, 43, 44, 45, 49, 50, 51, 52, 53, 54, 55};
+
 void Installed::runExercise(Course& course, const Window& menu, int line, bool finish, const QString& step)
 {
     course.clickCentre(menu, MenuLayout::kItems[MenuLayout::lessonItem(1)].spot.rect);
@@ -184,8 +188,9 @@ void Installed::runExercise(Course& course, const Window& menu, int line, bool f
     const Window exercise = *course.window(ExerciseLayout::kWidth, ExerciseLayout::kHeight);
     course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
-    QTest::qWait(300);
-    course.screenshot(step + QStringLiteral("-exercise"));
+    // The run has started once its first target is outlined.
+    QVERIFY2(waitForOneOutline(course, exercise, kLetterKeys, step + QStringLiteral("-exercise")) > 0,
+             "the run did not start");
     if (finish) {
         course.keys(QStringLiteral("q"), 150);
     } else {
@@ -222,7 +227,7 @@ QString Installed::errorBoxText(Course& course, const QString& step)
     waitFor([&] {
         text = course.output().section(QStringLiteral("orbika: Błąd wejścia/wyjścia."), -1).section(QLatin1Char('\n'), 0, 0);
         return !text.isEmpty();
-    }, 3000);
+    });
     course.moveTo(*box, {box->geometry.width() / 2, box->geometry.height() / 2});
     course.key(QStringLiteral("Return"));
     const QString id = box->id;
@@ -246,7 +251,7 @@ void Installed::accountKeepsItsDataInItsOwnFolder()
         if (QTest::currentTestFailed())
             return;
         // The first start wrote the default settings into ~/.local/share/orbika, created with its parents.
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 30000);
         QCOMPARE(int(QFileInfo(data).ownerId()), kNobody);
         runExercise(course, menu, 1, true, QStringLiteral("installed-1"));
         acknowledge(course, QStringLiteral("installed-1"));
@@ -263,7 +268,7 @@ void Installed::accountKeepsItsDataInItsOwnFolder()
     toMenu(course, QStringLiteral("installed-2"));
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE_WITH_TIMEOUT(readFile(elsewhere + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(elsewhere + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 30000);
     QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/wyniki.dat")));
 }
 
@@ -287,7 +292,7 @@ void Installed::twoAccountsShareADataDir()
         const Window menu = toMenu(first, QStringLiteral("shared-a"));
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(data + QStringLiteral("/konfig.dat")), SettingsRecord::defaults().bytes(), 30000);
         settings = readFile(data + QStringLiteral("/konfig.dat"));
         runExercise(first, menu, 1, false, QStringLiteral("shared-a"));
         acknowledge(first, QStringLiteral("shared-a"));

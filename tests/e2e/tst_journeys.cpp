@@ -15,7 +15,6 @@
 #include "presentation/presentationlayout.h"
 #include "settings/configlayout.h"
 
-#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -42,6 +41,7 @@ constexpr int kUserRecord = 4524;
 // How long the course keeps its sound stream running after the last sound
 // (ORBIKA_SOUND_IDLE_MS; the program's own default is a few seconds).
 constexpr int kSoundIdleMs = 500;
+constexpr qint64 kSampleRate = 44100; // frames a second of the recording
 constexpr int kEntry = 180;
 int entryOffset(int n) { return (n - 1) * kEntry; }
 
@@ -56,25 +56,6 @@ Entry entry(const QByteArray& file, int record, int n)
     return {Record::readShortString(r, e + 54, 20), Record::readShortString(r, e + 75, 10),
             Record::readShortString(r, e + 86, 12), Record::readShortString(r, e + 99, 45),
             Record::readShortString(r, e + 145, 15), Record::readShortString(r, e + 161, 15)};
-}
-
-bool isBlue(QRgb c)
-{
-    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
-}
-
-// How many pure-blue outline pixels lie on the border band of an outline rectangle.
-int outlinePixels(const QImage& shot, const QRect& windowRect, const QRect& outline)
-{
-    int count = 0;
-    const QRect r = outline.translated(windowRect.topLeft());
-    for (int x = r.left(); x <= r.right(); ++x)
-        for (int y : {r.top() + 1, r.bottom() - 1})
-            count += isBlue(shot.pixel(x, y));
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x : {r.left() + 1, r.right() - 1})
-            count += isBlue(shot.pixel(x, y));
-    return count;
 }
 
 // A window region that is not one flat colour: at least `minColours` colours.
@@ -92,14 +73,11 @@ bool notBlank(const QImage& shot, const QRect& region, int minColours = 8)
 
 // A window is mapped before it has drawn its first frame; on a loaded machine
 // the frame can follow a good while later. Looks again until the region shows
-// a picture or five seconds have passed, and gives the last screenshot.
+// a picture, and gives the last screenshot.
 QImage paintedShot(const Course& course, const QString& name, const QRect& region, int minColours = 8)
 {
-    QImage shot = course.screenshot(name);
-    for (QDeadlineTimer deadline(5000); !notBlank(shot, region, minColours) && !deadline.hasExpired();) {
-        QTest::qWait(100);
-        shot = course.screenshot(name);
-    }
+    QImage shot;
+    waitFor([&] { return notBlank(shot = course.screenshot(name), region, minColours); });
     return shot;
 }
 
@@ -135,11 +113,10 @@ private:
     Window toMenu(Course& course, const QString& step);
     Window openExercise(Course& course, const Window& menu, int lesson, int line, const QString& step);
     // The single-key target outlined on the screen, found among `shapes`.
-    int outlinedShape(const QImage& shot, const Window& exercise, std::initializer_list<int> shapes);
     void acknowledge(Course& course, const QString& step);
     // Opens lesson 1, line 1, starts it and types the outlined target: the
     // loudest sample the sink carried in the second after the key.
-    int correctKeyPeak(Course& course, const Window& menu, const QString& step);
+    int correctKeyPeak(Course& course, const Window& menu, const QString& step, bool expectSound);
 
     XServer x_;
     AudioSink audio_;
@@ -202,19 +179,6 @@ Window Journeys::openExercise(Course& course, const Window& menu, int lesson, in
     return exercise;
 }
 
-int Journeys::outlinedShape(const QImage& shot, const Window& exercise, std::initializer_list<int> shapes)
-{
-    int found = 0;
-    for (int shape : shapes) {
-        if (outlinePixels(shot, exercise.geometry, KeyboardGeometry::outlineRect(shape, 1)) > 40) {
-            if (found)
-                return -1; // two outlines: not one target
-            found = shape;
-        }
-    }
-    return found;
-}
-
 void Journeys::acknowledge(Course& course, const QString& step)
 {
     QVERIFY2(course.waitForWindow(kMessage.width(), kMessage.height()), "no message window");
@@ -225,28 +189,54 @@ void Journeys::acknowledge(Course& course, const QString& step)
     QVERIFY2(course.waitForNoWindow(kMessage.width(), kMessage.height()), "OK did not close the message window");
 }
 
-int Journeys::correctKeyPeak(Course& course, const Window& menu, const QString& step)
+// The loudest sound a correct key makes on exercise 1. Before the key, the
+// course's sound stream has come to rest (every earlier cue played out).
+// When a sound is expected it is waited for; when none is, a wrong key
+// follows as a marker: the stream plays in order, so whatever the correct
+// key sounded comes before the marker's buzz, and silence up to the buzz
+// shows that it sounded nothing.
+int Journeys::correctKeyPeak(Course& course, const Window& menu, const QString& step, bool expectSound)
 {
     const Window exercise = openExercise(course, menu, 1, 1, step);
     if (QTest::currentTestFailed())
         return -1;
     course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
-    int shape = 0;
-    waitFor([&] {
-        shape = outlinedShape(course.screenshot(step + QStringLiteral("-target")), exercise, {36, 37, 38, 39});
-        return shape > 0;
-    }, 5000);
+    const int shape = waitForOneOutline(course, exercise, {36, 37, 38, 39}, step + QStringLiteral("-target"));
     if (shape <= 0) {
         QTest::qFail("no single outlined target", __FILE__, __LINE__);
         return -1;
     }
-    // Let the click cues of the menu die away before listening.
-    QTest::qWait(1500);
+    if (!waitFor([&] { return !audio_.streamStates(QStringLiteral("Orbika")).contains(QStringLiteral("running")); })) {
+        QTest::qFail("the sound stream did not come to rest", __FILE__, __LINE__);
+        return -1;
+    }
     audio_.startCapture();
+    const qint64 from = audio_.capturedFrames();
     course.key(keyOfShape(shape));
-    QTest::qWait(1000);
-    return audio_.stopCapture();
+    int peak = -1;
+    if (expectSound) {
+        qint64 loud = -1;
+        waitFor([&] {
+            const std::vector<qint16> heard = audio_.captured(from, audio_.capturedFrames());
+            for (std::size_t i = 0; i < heard.size() && loud < 0; ++i)
+                if (std::abs(int(heard[i])) > 1000)
+                    loud = from + qint64(i);
+            return loud >= 0;
+        });
+        if (loud >= 0 && audio_.waitForFrames(loud + kSampleRate / 5))
+            peak = audio_.capturedPeak(from, loud + kSampleRate / 5);
+    } else {
+        const QByteArray buzz = course.read(QStringLiteral("fx_snd/key_wr.wav"));
+        course.key(QStringLiteral("q"));
+        const QList<qint64> starts = audio_.waitForSounds(buzz, from, 1);
+        if (!starts.isEmpty())
+            peak = audio_.capturedPeak(from, starts.constFirst());
+        else
+            QTest::qFail("the wrong key's buzz was not heard", __FILE__, __LINE__);
+    }
+    audio_.stopCapture();
+    return peak;
 }
 
 void Journeys::firstStartCreatesTheDefaultSettings()
@@ -275,10 +265,9 @@ void Journeys::allWrongKeysFinishLessonOneLineOne()
         return;
     course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
-    QTest::qWait(300);
-    const QImage running = course.screenshot(QStringLiteral("2-all-wrong-running"));
     // The first target of lesson 1, line 1 is one of f, a, s, d: exactly its outline shows.
-    QVERIFY2(outlinedShape(running, exercise, {36, 37, 38, 39}) > 0, "no single outline on the first target");
+    QVERIFY2(waitForOneOutline(course, exercise, {36, 37, 38, 39}, QStringLiteral("2-all-wrong-running")) > 0,
+             "no single outline on the first target");
     course.keys(QStringLiteral("q"), 150);
     acknowledge(course, QStringLiteral("2-all-wrong"));
     const QByteArray results = course.read(QStringLiteral("wyniki.dat"));
@@ -353,7 +342,7 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     const Window menu = toMenu(course, QStringLiteral("5-sound"));
     if (QTest::currentTestFailed())
         return;
-    const int peak = correctKeyPeak(course, menu, QStringLiteral("5-sound-on"));
+    const int peak = correctKeyPeak(course, menu, QStringLiteral("5-sound-on"), true);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(peak > 1000, qPrintable(QStringLiteral("no sound after a correct key (peak %1)").arg(peak)));
@@ -373,7 +362,7 @@ void Journeys::keySoundsReachTheSinkUntilSwitchedOff()
     QVERIFY2(course.waitForNoWindow(ConfigLayout::kWidth, ConfigLayout::kHeight), "OK did not close the dialog");
     QCOMPARE(int(course.read(QStringLiteral("konfig.dat")).at(2)), 0);
 
-    const int silent = correctKeyPeak(course, menu, QStringLiteral("5-sound-off"));
+    const int silent = correctKeyPeak(course, menu, QStringLiteral("5-sound-off"), false);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(silent < 200, qPrintable(QStringLiteral("a key sound after switching it off (peak %1)").arg(silent)));
@@ -389,17 +378,18 @@ void Journeys::theSoundStreamRestsAtTheMenu()
         return;
     // A click on a lesson item sounds "klik1": the course's one stream runs.
     course.clickCentre(menu, kLessonItem[0]);
-    QVERIFY(waitFor([&] { return audio_.streamStates(QStringLiteral("Orbika")).contains(QStringLiteral("running")); },
-                    3000));
+    QVERIFY(waitFor([&] { return audio_.streamStates(QStringLiteral("Orbika")).contains(QStringLiteral("running")); }));
     // Nothing sounds any more: after the idle time (0.5 s here) the server
     // has no running stream of the course left (it is closed).
-    QTest::qWait(kSoundIdleMs + 1000);
-    const QStringList states = audio_.streamStates(QStringLiteral("Orbika"));
-    QVERIFY2(!states.contains(QStringLiteral("running")), qPrintable(states.join(QLatin1Char(' '))));
+    QStringList states;
+    QVERIFY2(waitFor([&] {
+                 states = audio_.streamStates(QStringLiteral("Orbika"));
+                 return !states.contains(QStringLiteral("running"));
+             }),
+             qPrintable(states.join(QLatin1Char(' '))));
     // The next click wakes it again.
     course.clickCentre(menu, kLessonItem[1]);
-    QVERIFY(waitFor([&] { return audio_.streamStates(QStringLiteral("Orbika")) == QStringList{QStringLiteral("running")}; },
-                    3000));
+    QVERIFY(waitFor([&] { return audio_.streamStates(QStringLiteral("Orbika")) == QStringList{QStringLiteral("running")}; }));
 }
 
 void Journeys::capsLockIsSwitchedOffOnOpening()
@@ -410,11 +400,11 @@ void Journeys::capsLockIsSwitchedOffOnOpening()
         return;
     auto capsOn = [&] { return x_.run(QStringLiteral("xset"), {QStringLiteral("q")}).contains(QRegularExpression(QStringLiteral("Caps Lock:\\s+on"))); };
     course.key(QStringLiteral("Caps_Lock"));
-    QVERIFY2(waitFor(capsOn, 3000), "Caps Lock could not be switched on");
+    QVERIFY2(waitFor(capsOn), "Caps Lock could not be switched on");
     openExercise(course, menu, 1, 1, QStringLiteral("6-caps-lock"));
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(waitFor([&] { return !capsOn(); }, 5000), "Caps Lock is still on in the exercise");
+    QVERIFY2(waitFor([&] { return !capsOn(); }), "Caps Lock is still on in the exercise");
 }
 
 void Journeys::everyWindowOpensFromTheMenu()
@@ -477,57 +467,85 @@ void Journeys::everyWindowOpensFromTheMenu()
 // Exercise 19, the small Polish letters: the outlined target typed with AltGr
 // counts no error and ą is among them; then Delete, F5, the arrows and left
 // Alt with a letter make no sound and count neither as an error nor as a key
-// press: the run still ends exactly at its 150th typed key.
+// press: the run still ends exactly at its 150th typed key. Each letter is
+// followed until its click is heard whole (the next target shows by then);
+// the keys without a character are followed by one more letter, whose click
+// comes after anything they could have sounded: the stream plays in order.
 void Journeys::keysTypingNoCharacterAreNeitherCountedNorSounded()
 {
-    Course course(x_, haveAudio_ ? &audio_ : nullptr);
+    if (!haveAudio_)
+        QSKIP("no PulseAudio null sink here: the keys are followed by their sounds");
+    Course course(x_, &audio_);
     const Window menu = toMenu(course, QStringLiteral("10-no-character"));
     if (QTest::currentTestFailed())
         return;
     const Window exercise = openExercise(course, menu, 3, 3, QStringLiteral("10-no-character"));
     if (QTest::currentTestFailed())
         return;
+    const std::initializer_list<int> letters{36, 26, 49, 37, 32, 51, 50, 54};
     course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
     course.moveTo(exercise, {300, 300});
-    QTest::qWait(300);
+    QVERIFY2(waitForOneOutline(course, exercise, letters, QStringLiteral("10-no-character-start")) > 0,
+             "the run did not start");
     const QRect errorCount = ExerciseLayout::kErrorCount.rect.translated(exercise.geometry.topLeft());
     const QImage noErrors = course.screenshot(QStringLiteral("10-no-character-start")).copy(errorCount);
 
+    const QByteArray click = course.read(QStringLiteral("fx_snd/key_ok.wav"));
+    QVERIFY(AudioSink::framesOf(click) > 0);
+    QVERIFY(audio_.startCapture());
+    const qint64 from = audio_.capturedFrames();
     int typed = 0;
-    bool aogonek = false;
-    while (typed < 40 && !(aogonek && typed >= 4)) {
+    // Types the outlined letter with AltGr; its key name, empty on a failure.
+    auto typeTheTarget = [&]() -> QString {
         const QImage shot = course.screenshot(QStringLiteral("10-no-character-target"));
-        QVERIFY2(shot.copy(errorCount) == noErrors, qPrintable(QStringLiteral("an error after %1 keys").arg(typed)));
-        const int shape = outlinedShape(shot, exercise, {36, 26, 49, 37, 32, 51, 50, 54});
-        QVERIFY2(shape > 0, "no single outlined letter key");
-        aogonek = aogonek || keyOfShape(shape) == QLatin1String("a");
+        if (shot.copy(errorCount) != noErrors) {
+            QTest::qFail(qPrintable(QStringLiteral("an error after %1 keys").arg(typed)), __FILE__, __LINE__);
+            return {};
+        }
+        const int shape = outlinedShape(shot, exercise, letters);
+        if (shape <= 0) {
+            QTest::qFail("no single outlined letter key", __FILE__, __LINE__);
+            return {};
+        }
         course.key(QStringLiteral("ISO_Level3_Shift+") + keyOfShape(shape));
         ++typed;
-        QTest::qWait(150);
+        return keyOfShape(shape);
+    };
+    bool aogonek = false;
+    QList<qint64> clicks;
+    while (typed < 40 && !(aogonek && typed >= 4)) {
+        aogonek = typeTheTarget() == QLatin1String("a") || aogonek;
+        if (QTest::currentTestFailed())
+            return;
+        clicks = audio_.waitForSounds(click, from, typed);
+        QVERIFY2(clicks.size() == typed, qPrintable(QStringLiteral("%1 clicks heard after %2 letters").arg(clicks.size()).arg(typed)));
     }
     QVERIFY2(aogonek, "ą was never the target");
     QVERIFY2(course.screenshot(QStringLiteral("10-no-character-typed")).copy(errorCount) == noErrors,
              "a Polish letter typed with AltGr counted as an error");
 
-    QTest::qWait(1500); // the last key's sound dies away
-    if (haveAudio_)
-        audio_.startCapture();
+    const qint64 lastClickEnd = clicks.constLast() + AudioSink::framesOf(click);
     for (const char* key : {"Delete", "F5", "Left", "Right", "Up", "Down", "alt+f", "alt+a", "Delete"})
         course.key(QString::fromLatin1(key));
-    QTest::qWait(1000);
-    if (haveAudio_) {
-        const int peak = audio_.stopCapture();
-        QVERIFY2(peak < 200, qPrintable(QStringLiteral("keys without a character sounded (peak %1)").arg(peak)));
-    }
+    typeTheTarget();
+    if (QTest::currentTestFailed())
+        return;
+    clicks = audio_.waitForSounds(click, from, typed);
+    QVERIFY2(clicks.size() == typed, qPrintable(QStringLiteral("%1 clicks heard after %2 letters").arg(clicks.size()).arg(typed)));
+    const int peak = audio_.capturedPeak(lastClickEnd, clicks.constLast());
+    audio_.stopCapture();
+    QVERIFY2(peak < 200, qPrintable(QStringLiteral("keys without a character sounded (peak %1)").arg(peak)));
     QVERIFY2(course.screenshot(QStringLiteral("10-no-character-ignored")).copy(errorCount) == noErrors,
              "a key without a character counted as an error");
 
-    course.keys(QStringLiteral("q"), 150 - typed - 1);
-    QTest::qWait(1000);
-    QVERIFY2(!course.window(kMessage.width(), kMessage.height()), "the run ended before its 150th key");
-    course.key(QStringLiteral("q"));
+    // The rest of the 150 keys wrong. Had any key without a character been
+    // counted, the run would have ended one key early, with one error less:
+    // the precision recorded is that of exactly `typed` right keys in 150.
+    course.keys(QStringLiteral("q"), 150 - typed);
     acknowledge(course, QStringLiteral("10-no-character"));
-    QCOMPARE(entry(course.read(QStringLiteral("wyniki.dat")), 0, 19).status, QStringLiteral("ćwiczenie zakończone"));
+    const Entry e = entry(course.read(QStringLiteral("wyniki.dat")), 0, 19);
+    QCOMPARE(e.status, QStringLiteral("ćwiczenie zakończone"));
+    QCOMPARE(e.precision, QString::number(typed * 100.0 / 150, 'f', 1) + QLatin1Char('%'));
 }
 
 // Two copies of the course on one folder, each finishing an exercise at

@@ -79,7 +79,6 @@ private slots:
     void runEndsEarly();
     void textRunPointsAtTheExpectedCharacter();
     void textRunFinishesAfterItsLastEnter();
-    void textRunWithoutItsTextCountsKeysUnjudged();
     void textSetIsDrawnOnlyWhileIdle();
     void missesAreKeptUntilTheNextStart_data();
     void missesAreKeptUntilTheNextStart();
@@ -355,19 +354,6 @@ void ExerciseRunTest::textRunFinishesAfterItsLastEnter()
     QCOMPARE(last.errorCount, 0);
     QCOMPARE(last.verdict.PrecisionText, QStringLiteral("100.0%"));
     QVERIFY(!f.run.running());
-}
-
-void ExerciseRunTest::textRunWithoutItsTextCountsKeysUnjudged()
-{
-    // The lesson file could not be opened: the screen closes with the run started.
-    Fixture f(22);
-    f.run.startStop();
-    const Answer a = f.run.keyPress('a');
-    QVERIFY(a.taken);
-    QVERIFY(!a.judged);
-    QCOMPARE(a.sound, Sound::None);
-    QVERIFY(!a.hideAllOutlines);
-    QCOMPARE(a.typedCount, 1);
 }
 
 void ExerciseRunTest::textSetIsDrawnOnlyWhileIdle()

@@ -5,6 +5,7 @@
 #include "game/gamelayout.h"
 #include "game/gamewindow.h"
 #include "media/mediaplayer.h"
+#include "results/historyaccess.h"
 #include "results/messagewindow.h"
 #include "scriptedrandom.h"
 #include "support/testfolder.h"
@@ -532,6 +533,11 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
 
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), results);
     QVERIFY(!folder_->exists(QStringLiteral("wyniki.tmp")));
+    // Nor the run history: a game recorded there would show only as a row.
+    QVERIFY(!folder_->exists(QStringLiteral("historia.sqlite")));
+    HistoryAccess::resetForTesting();
+    QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Anonim")).size(), 0);
+    QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }
 
 QTEST_MAIN(GameWindowTest)

@@ -4,6 +4,7 @@
 // notice arrives. Showing the film loads no graphics driver: under a software
 // renderer that alone keeps some ninety megabytes resident.
 
+#include "media/filmview.h"
 #include "media/mediaplayer.h"
 #include "support/headless.h"
 #include "support/testfolder.h"
@@ -11,7 +12,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <set>
 
 namespace {
@@ -29,6 +32,26 @@ int frameShowing(const QColor& seen)
             return frame;
     return -1;
 }
+
+// Calls `painted` at every paint event of `widget`.
+class PaintFollower : public QObject {
+public:
+    PaintFollower(QWidget* widget, std::function<void()> painted) : widget_(widget), painted_(std::move(painted))
+    {
+        widget_->installEventFilter(this);
+    }
+    ~PaintFollower() override { widget_->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            painted_();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> painted_;
+};
 
 } // namespace
 
@@ -61,13 +84,19 @@ void FilmTest::filmShowsItsFramesInItsRectangle()
     PlayFilm(player, QStringLiteral("fx_mov/test.avi"), &window, film.left(), film.top(), film.width(),
              film.height());
 
-    // Grab the screen until the film ends: the middle of the film's field
-    // (below the moving bar's path) must show several of its frames, the
-    // window just outside the rectangle must stay white.
+    // Grab the screen after every picture the film's field paints, until the
+    // film ends: the middle of the field (below the moving bar's path) must
+    // show several of its frames, the window just outside the rectangle must
+    // stay white. Grabbing follows the paints, not a clock, so a slow machine
+    // sees as many pictures as a fast one.
     std::set<int> framesSeen;
     int grabs = 0;
-    QDeadlineTimer deadline(30000);
-    while (ended.isEmpty() && !deadline.hasExpired()) {
+    bool spilled = false;
+    auto* field = window.findChild<FilmView*>();
+    QVERIFY(field);
+    bool grabPending = false;
+    auto grabScreen = [&] {
+        grabPending = false;
         const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
         ++grabs;
         const int frame = frameShowing(shot.pixelColor(film.center()));
@@ -75,10 +104,20 @@ void FilmTest::filmShowsItsFramesInItsRectangle()
             framesSeen.insert(frame);
         for (const QPoint outside : {film.topLeft() - QPoint(6, 6), film.bottomRight() + QPoint(6, 6),
                                      QPoint(film.left() - 6, film.center().y())})
-            QVERIFY2(distance(shot.pixelColor(outside), Qt::white) < 30,
-                     qPrintable(QStringLiteral("the film spills over at %1,%2").arg(outside.x()).arg(outside.y())));
-        QTest::qWait(30);
-    }
+            if (distance(shot.pixelColor(outside), Qt::white) >= 30) {
+                spilled = true;
+                qWarning("the film spills over at %d,%d", outside.x(), outside.y());
+            }
+    };
+    PaintFollower follower(field, [&] {
+        // After the paint has reached the screen: the next turn of the event loop.
+        if (!grabPending) {
+            grabPending = true;
+            QTimer::singleShot(0, &window, grabScreen);
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
+    QVERIFY(!spilled);
     QCOMPARE(ended.count(), 1);
     QFile maps(QStringLiteral("/proc/self/maps"));
     QVERIFY(maps.open(QIODevice::ReadOnly));

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 #include <X11/XKBlib.h>
@@ -32,8 +33,8 @@ bool setLayout(const QString& layout)
 // Waits until the check reports `missing`, through its signal only.
 bool settlesOn(KeyboardLayoutCheck& check, QSignalSpy& spy, const QString& missing)
 {
-    for (int i = 0; i < 50 && check.missingLetters() != missing; ++i)
-        spy.wait(100);
+    for (QDeadlineTimer deadline(30000); check.missingLetters() != missing && !deadline.hasExpired();)
+        spy.wait(20);
     return check.missingLetters() == missing && !spy.isEmpty() && spy.last().at(0).toString() == missing;
 }
 
@@ -88,11 +89,14 @@ void KeyboardLayoutTest::followsLayoutChanges()
     QVERIFY(settlesOn(check, spy, QString()));
     QVERIFY(setLayout(QStringLiteral("us")));
     QVERIFY(settlesOn(check, spy, PolishLetters::all()));
-    // The same layout again: nothing changed, nothing is signalled.
+    // The same layout again: nothing changed, nothing is signalled. The X
+    // server reports changes in order, so once the next real change has been
+    // signalled, a signal for the repeated layout would have come before it.
     const qsizetype before = spy.size();
     QVERIFY(setLayout(QStringLiteral("us")));
-    QTest::qWait(300);
-    QCOMPARE(spy.size(), before);
+    QVERIFY(setLayout(QStringLiteral("pl")));
+    QVERIFY(settlesOn(check, spy, QString()));
+    QCOMPARE(spy.size(), before + 1);
 }
 
 void KeyboardLayoutTest::followsAGroupSwitch()

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -27,6 +28,26 @@ const QString kClick = QStringLiteral("fx_snd/key_kli1.wav");
 
 // The playing time of one of the built sounds, from its size (16-bit mono
 // 44.1 kHz after a 44-byte header).
+// Calls `seen` at every paint event of `widget`.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> seen) : widget_(widget), seen_(std::move(seen))
+    {
+        widget_->installEventFilter(this);
+    }
+    ~PaintWatch() override { widget_->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            seen_();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> seen_;
+};
+
 int lengthMs(const TestFolder& folder, const QString& file)
 {
     return static_cast<int>((QFileInfo(folder.file(file)).size() - 44) * 1000 / (2 * 44100));
@@ -95,20 +116,28 @@ void MediaPlayerTest::soundPlaysInSilenceAndReportsItsEnd()
     QTRY_COMPARE(ended.count(), 2);
 }
 
+// A second player plays the wheel from the start alongside: its notice is
+// the moment a notice of the first player's wheel would have come by, had
+// that not been cut off.
 void MediaPlayerTest::laterRequestCutsOffTheEarlier()
 {
     TestFolder folder({QStringLiteral("fx_snd")});
     MediaPlayer player(nullptr, QStringLiteral("MediaPlayer2"));
+    MediaPlayer alongside(nullptr, QStringLiteral("MediaPlayer1"));
     QSignalSpy ended(&player, &MediaPlayer::notify);
-    QElapsedTimer clock;
-    clock.start();
+    QSignalSpy alongsideEnded(&alongside, &MediaPlayer::notify);
+    QVERIFY(lengthMs(folder, kClick) < lengthMs(folder, kWheel));
     playFile(player, kWheel);
+    playFile(alongside, kWheel);
     playFile(player, kClick);
     QCOMPARE(player.fileName(), folder.file(kClick));
-    QTRY_COMPARE(ended.count(), 1);
-    QVERIFY2(clock.elapsed() < lengthMs(folder, kWheel), "the notice is the click's");
-    // The wheel was cut off: its end never comes.
-    QTest::qWait(lengthMs(folder, kWheel));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count() + alongsideEnded.count(), 1, 20000);
+    QVERIFY2(ended.count() == 1, "the first notice is the click's");
+    // The wheel alongside, started after the cut-off one, has ended; a click
+    // it plays next ends later still: the cut-off wheel never gave notice.
+    QTRY_COMPARE_WITH_TIMEOUT(alongsideEnded.count(), 1, 20000);
+    playFile(alongside, kClick);
+    QTRY_COMPARE_WITH_TIMEOUT(alongsideEnded.count(), 2, 20000);
     QCOMPARE(ended.count(), 1);
 }
 
@@ -116,7 +145,9 @@ void MediaPlayerTest::stopAndCloseGiveNoNotice()
 {
     TestFolder folder({QStringLiteral("fx_snd")});
     MediaPlayer player(nullptr, QStringLiteral("MediaPlayer1"));
+    MediaPlayer after(nullptr, QStringLiteral("MediaPlayer2"));
     QSignalSpy ended(&player, &MediaPlayer::notify);
+    QSignalSpy afterEnded(&after, &MediaPlayer::notify);
     playFile(player, kClick);
     player.stop();
     QVERIFY(player.isOpen());
@@ -125,7 +156,10 @@ void MediaPlayerTest::stopAndCloseGiveNoNotice()
     player.close();
     QVERIFY(!player.isOpen());
     QVERIFY(!player.play());
-    QTest::qWait(2 * lengthMs(folder, kClick));
+    // The same click played by another player afterwards ends after either
+    // of the stopped ones would have.
+    playFile(after, kClick);
+    QTRY_COMPARE_WITH_TIMEOUT(afterEnded.count(), 1, 20000);
     QCOMPARE(ended.count(), 0);
 }
 
@@ -345,10 +379,13 @@ void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()
     QVERIFY(video->isVisible());
     // The frames really decoded: the field shows the colours of the film's
     // frames, the bar below the middle leaves it alone.
+    // Every picture the field paints is looked at, however slowly the
+    // machine goes: the field's paint events are watched, not a clock.
     QSet<int> framesSeen;
-    QDeadlineTimer deadline(20000);
-    while (ended.isEmpty() && !deadline.hasExpired()) {
-        const QImage picture = video->grab().toImage();
+    PaintWatch painted(video, [&] {
+        const QImage picture = video->currentImage();
+        if (picture.isNull())
+            return;
         const QColor seen = picture.pixelColor(picture.rect().center());
         for (int frame = 0; frame < TestFilm::kFrames; ++frame) {
             const QColor expected = TestFilm::colourOf(frame);
@@ -357,8 +394,8 @@ void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()
                 60)
                 framesSeen.insert(frame);
         }
-        QTest::qWait(25);
-    }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 60000);
     QCOMPARE(ended.count(), 1);
     QVERIFY2(framesSeen.size() >= 3, qPrintable(QStringLiteral("%1 frames seen").arg(framesSeen.size())));
     // The 4:3 film in a narrower rectangle fills its width, with black

@@ -19,15 +19,17 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QFile>
 #include <QMessageBox>
+#include <QDeadlineTimer>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
 // Of 32767: the sink's silence is exact zeros; our sounds peak near 20000.
 constexpr int kAudible = 1000;
 // How long a sound is given to arrive: far beyond the ~50 ms it takes.
-constexpr int kWaitMs = 1500;
 
 NullAudioSink& sink()
 {
@@ -42,14 +44,33 @@ void writeSettings(const TestFolder& folder, int keyClick, int error)
     folder.write(QStringLiteral("konfig.dat"), record.bytes());
 }
 
-// The loudest sample recorded from `from` until `ms` later.
-int loudestWithin(qint64 from, int ms)
+// Polls `condition` between short turns of the event loop until it holds;
+// `timeoutMs` only bounds a fault. (QTest::qWaitFor hands the event loop its
+// whole remaining time at once, and a player that keeps posting events then
+// holds it there.)
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 {
-    const qint64 to = from + NullAudioSink::kRate * ms / 1000;
-    QDeadlineTimer deadline(ms + 5000);
-    while (sink().frameCount() < to && !deadline.hasExpired())
+    for (QDeadlineTimer deadline(timeoutMs); !condition();) {
+        if (deadline.hasExpired())
+            return false;
         QTest::qWait(20);
-    return sink().peak(from, to);
+    }
+    return true;
+}
+
+// Waits until the recording reaches `frame` (the sink records at the pace
+// of its own clock, however busy the machine is).
+bool recordedUpTo(qint64 frame)
+{
+    return waitUntil([frame] { return sink().frameCount() >= frame; });
+}
+
+// Waits until something loud is recorded after `from`; the frame, or -1.
+qint64 firstLoudAfter(qint64 from)
+{
+    qint64 loud = -1;
+    waitUntil([&] { return (loud = sink().firstLoudFrame(from, sink().frameCount(), kAudible)) >= 0; });
+    return loud;
 }
 
 // The probe of a key sound looked for in the recording: its frames from
@@ -76,6 +97,37 @@ QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
         }
     }
     return starts;
+}
+
+// A sound the test plays as a marker (key_ok.wav of the built program
+// folder, on a player of its own): waits until the recording holds it whole
+// and gives the frame where it starts, or -1. The stream plays what it was
+// given in order, so a sound written before the marker is heard before it:
+// silence up to the marker proves that nothing sounded, without waiting for
+// a stretch of silence of some length.
+qint64 heardMarker(qint64 from)
+{
+    const QString file = TestFolder::builtProgramDir() + QStringLiteral("/fx_snd/key_ok.wav");
+    QFile wav(file);
+    if (!wav.open(QIODevice::ReadOnly))
+        return -1;
+    const auto clip = SoundMix::decodeWav(wav.readAll());
+    if (!clip)
+        return -1;
+    MediaPlayer player(nullptr, QStringLiteral("Marker"));
+    player.setFileName(file);
+    if (!player.open() || !player.play())
+        return -1;
+    qint64 start = -1;
+    waitUntil(
+        [&] {
+            const QList<qint64> starts = clipStarts(*clip, from, sink().frameCount());
+            start = starts.isEmpty() ? -1 : starts.constFirst();
+            return start >= 0;
+        });
+    if (start < 0 || !recordedUpTo(start + qint64(clip->samples.size())))
+        return -1;
+    return start;
 }
 
 int largestStep(const std::vector<qint16>& samples)
@@ -161,11 +213,21 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     QTest::keyClick(&form, typed);
     QCOMPARE(form.state().TypedCount, 1);
     QCOMPARE(form.state().ErrorCount, correctKey ? 0 : 1);
-    const int loudest = loudestWithin(from, kWaitMs);
-    if (heard)
-        QVERIFY2(loudest >= kAudible, qPrintable(QString::number(loudest)));
-    else
+    if (heard) {
+        // Heard to its end, so that the next test starts in silence.
+        const auto clip = SoundMix::decodeWav(
+            folder.read(correctKey ? QStringLiteral("fx_snd/key_ok.wav") : QStringLiteral("fx_snd/key_wr.wav")));
+        QVERIFY(clip);
+        QList<qint64> starts;
+        QVERIFY2(waitUntil([&] { return !(starts = clipStarts(*clip, from, sink().frameCount())).isEmpty(); }),
+                 "the key's sound was not heard");
+        QVERIFY(recordedUpTo(starts.constFirst() + qint64(clip->samples.size())));
+    } else {
+        const qint64 marker = heardMarker(from);
+        QVERIFY2(marker >= 0, "the marker sound was not heard");
+        const int loudest = sink().peak(from, marker);
         QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
+    }
 }
 
 void SoundTest::everyKeyOfAFastBurstIsHeard_data()
@@ -193,32 +255,42 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
     ExerciseWindow form;
+    const qint64 started = sink().frameAt(NullAudioSink::Clock::now());
     startExerciseOne(form);
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(500); // the click cue has died away
+    // A marker played now and heard whole: whatever the opening and START
+    // wrote into the stream before it has been played out too.
+    QVERIFY2(heardMarker(started) >= 0, "the marker sound was not heard");
 
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
     for (int i = 0; i < kKeys; ++i) {
         QTest::keyClick(&form, correctKeys ? static_cast<char>(form.state().TargetKey) : 'q');
+        // The burst's own pace, what this test is about, not a wait for
+        // something to happen: a slower machine only spreads the keys.
         QTest::qWait(kGapMs);
     }
     QCOMPARE(form.state().ErrorCount, correctKeys ? 0 : kKeys);
     // Up to 60 ms after the last key: its sound has started, and the wrong-key
     // sound's second buzz (at 120 ms, the same samples as its first) has not.
     const qint64 to = sink().frameAt(NullAudioSink::Clock::now()) + NullAudioSink::kRate * 60 / 1000;
-    const int loudest = loudestWithin(from, kKeys * kGapMs + 1000);
     if (sound.isEmpty()) {
+        const qint64 marker = heardMarker(from);
+        QVERIFY2(marker >= 0, "the marker sound was not heard");
+        const int loudest = sink().peak(from, marker);
         QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
         return;
     }
     const auto clip = SoundMix::decodeWav(folder.read(sound));
     QVERIFY(clip);
+    QVERIFY(recordedUpTo(to + kSkip + kProbe));
     const QList<qint64> starts = clipStarts(*clip, from, to + kSkip + kProbe);
     QString gaps;
     for (int i = 1; i < starts.size(); ++i)
         gaps += QString::number((starts[i] - starts[i - 1]) * 1000 / NullAudioSink::kRate) + QLatin1Char(' ');
     QVERIFY2(starts.size() == kKeys, qPrintable(QStringLiteral("%1 sounds heard whole, ms apart: %2").arg(starts.size()).arg(gaps)));
+    // The last sound to its end, so that the next test starts in silence.
+    QVERIFY(recordedUpTo(starts.constLast() + qint64(clip->samples.size())));
     // One sound per key, about a key's gap apart.
     for (int i = 1; i < starts.size(); ++i)
         QVERIFY2(starts[i] - starts[i - 1] > NullAudioSink::kRate * kGapMs / 2000,
@@ -240,12 +312,27 @@ void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()
     // cuts it off, so the recording falls silent long before the wheel's end.
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
     playFile(player, QStringLiteral("fx_snd/key_kolo.wav"));
-    QTest::qWait(150);
+    QVERIFY2(firstLoudAfter(from) >= 0, "the wheel was not heard");
     playFile(player, QStringLiteral("fx_snd/key_kli1.wav"));
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
-    QVERIFY(sink().peak(from, sink().frameCount()) >= kAudible);
-    const qint64 afterClick = sink().frameAt(NullAudioSink::Clock::now());
-    QCOMPARE(loudestWithin(afterClick, 1200), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    // The click is heard sample for sample to its end, with no wheel mixed
+    // in, and silence follows it, where the wheel would still rattle.
+    const auto click = SoundMix::decodeWav(folder.read(QStringLiteral("fx_snd/key_kli1.wav")));
+    QVERIFY(click);
+    QList<qint64> starts;
+    QVERIFY2(waitUntil([&] { return !(starts = clipStarts(*click, from, sink().frameCount())).isEmpty(); }, 60000),
+             "the click was not heard whole");
+    const qint64 start = starts.constFirst();
+    const qint64 length = qint64(click->samples.size());
+    const qint64 after = NullAudioSink::kRate / 2;
+    QVERIFY(recordedUpTo(start + length + after));
+    // From past the wheel's fade-out, which overlaps the click's start.
+    const std::vector<qint16> heard = sink().samples(start + kSkip, start + length);
+    int apart = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        apart = std::max(apart, std::abs(int(heard[i]) - int(click->samples[std::size_t(kSkip) + i])));
+    QVERIFY2(apart <= 4, qPrintable(QStringLiteral("the click is mixed with another sound (%1 apart)").arg(apart)));
+    QCOMPARE(sink().peak(start + length, start + length + after), 0);
     QCOMPARE(ended.count(), 1);
 }
 
@@ -262,7 +349,9 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
     form.playKeySound(true);
     form.playKeySound(false);
     form.findChild<CuePlayer*>()->play(QStringLiteral("klik1"));
-    QCOMPARE(loudestWithin(from, kWaitMs), 0);
+    const qint64 marker = heardMarker(from);
+    QVERIFY2(marker >= 0, "the marker sound was not heard");
+    QCOMPARE(sink().peak(from, marker), 0);
     QVERIFY(!messageShown());
     QVERIFY(form.isVisible());
 }
@@ -272,7 +361,7 @@ void SoundTest::messageWindowSoundFallsBackToTheDefault()
     TestFolder folder({QStringLiteral("fx_snd")});
     const qint64 from = sink().frameAt(NullAudioSink::Clock::now());
     PlaySoundAsync(QStringLiteral("fx_snd/nie_ma_takiego.wav"));
-    QVERIFY(loudestWithin(from, kWaitMs) >= kAudible);
+    QVERIFY2(firstLoudAfter(from) >= 0, "nothing heard");
 }
 
 ORBIKA_HEADLESS_MAIN(SoundTest, false, true)

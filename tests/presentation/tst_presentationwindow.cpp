@@ -276,7 +276,7 @@ void PresentationWindowTest::leavingThePageStopsTheFilm()
     clickAt(hotSpot);
     QVERIFY(!films()->isOpen());
     QVERIFY(!films()->isPlaying());
-    QVERIFY(!video->isVisible());
+    QVERIFY(video->isHidden()); // not isVisible(): once the window goes, no child is visible
     QCOMPARE(form_->isVisible(), windowStays);
 }
 
@@ -370,9 +370,11 @@ void PresentationWindowTest::iconsOpenAboutAndReturnToTheMenu()
     QVERIFY(form_->isVisible());
     verifyHelpIcon(*folder_, [&] { clickAt(L::kHelp.rect); });
     QVERIFY(form_->isVisible());
+    cues()->close();
     clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
-    QVERIFY(!controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
+    QVERIFY(cues()->isOpen()); // the click cue of the back arrow
+    QCOMPARE(cues()->fileName(), folder_->file(QStringLiteral("fx_snd/key_kli1.wav")));
 }
 
 void PresentationWindowTest::missingPagePictureKeepsThePreviousOne_data()

@@ -313,12 +313,15 @@ void ResultsWindowTest::leavingRestoresThePresentation()
     twoUsersJanFinished10();
     openTable();
     moveTo(L::kClear.rect);
+    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isHidden());
     clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
+    // The window is hidden, so every child's isVisible() is false: the
+    // children's own state is what the next opening starts from.
     QVERIFY(!controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
-    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
-    QVERIFY(!controlOf<Picture>(*form_, L::kClearButton)->isVisible());
-    QVERIFY(!controlOf<Shape>(*form_, L::kLastExerciseBackdrop)->isVisible());
+    QVERIFY(controlOf<Picture>(*form_, L::kClearArrow)->isHidden());
+    QVERIFY(controlOf<Picture>(*form_, L::kClearButton)->isHidden());
+    QVERIFY(controlOf<Shape>(*form_, L::kLastExerciseBackdrop)->isHidden());
 
     form_->Zacznij_m1();
     form_->show();

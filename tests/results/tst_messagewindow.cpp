@@ -3,6 +3,7 @@
 
 #include "common/controls.h"
 #include "common/ioerror.h"
+#include "results/historyaccess.h"
 #include "results/messagelayout.h"
 #include "results/resultsfile.h"
 #include "results/messagewindow.h"
@@ -138,6 +139,7 @@ void MessageWindowTest::initTestCase()
 void MessageWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>();
+    HistoryAccess::resetForTesting();
     for (QWidget* caller : std::initializer_list<QWidget*>{&menu_, &exercise_, &game_})
         caller->setEnabled(true);
     window_ = std::make_unique<MessageWindow>();

@@ -31,6 +31,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
@@ -148,6 +152,23 @@ QByteArray resultsWithoutHistory()
 }
 
 // The results table of the course, opened from the menu and shown.
+// Clicks "Eksportuj" on the results table and answers the scope question
+// with the button `scope` (ExportOwn, ExportEveryone) once it is asked.
+bool answerScopeAndClick(PresentationWindow* table, const QString& scope)
+{
+    bool asked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, table, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !asked) {
+            asked = true;
+            box->findChild<QPushButton*>(scope)->click();
+        }
+    });
+    poll.start(10);
+    clickAt(table, P::kExport.rect.center());
+    return asked;
+}
+
 PresentationWindow* openResults(CourseFixture& f)
 {
     emit f.course().mainMenu()->screenRequested(MainMenuWindow::Screen::Results);
@@ -174,6 +195,7 @@ private slots:
     void progressView();
     void exportFromTheTable_data();
     void exportFromTheTable();
+    void exportThroughTheSaveDialog();
 };
 
 void initDesignResources();
@@ -192,6 +214,7 @@ void RunHistoryTest::init()
 void RunHistoryTest::cleanup()
 {
     ResultsFile::setClock({});
+    PresentationWindow::setExportFileChooserForTests({});
 }
 
 // Runs first: nothing in this process has touched the history yet.
@@ -392,35 +415,18 @@ void RunHistoryTest::exportFromTheTable()
     PresentationWindow* table = openResults(f);
     const QString target = f.folder.file(QStringLiteral("eksport.csv"));
 
-    // The scope question, then the standard save dialog.
-    // The dialog reads its folder in the background and selects the suggested
-    // file once it has: the target is chosen again until the dialog has been
-    // open a while and still holds it, as a person would see it before saving.
-    bool asked = false;
-    bool saved = false;
-    int dialogTicks = 0;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal); box && !asked) {
-            asked = true;
-            box->findChild<QPushButton*>(scope)->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !saved) {
-            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-            const bool holdsTarget = dialog->selectedFiles().size() == 1 &&
-                                     QFileInfo(dialog->selectedFiles().constFirst()) == QFileInfo(target);
-            if (!holdsTarget) {
-                dialog->selectFile(target);
-            } else if (++dialogTicks >= 30) {
-                saved = true;
-                static_cast<QDialog*>(dialog)->accept();
-            }
-        }
+    // The scope question, then the file chooser: the name it is offered is the
+    // user's history (or everyone's) in the home folder.
+    QString offered;
+    PresentationWindow::setExportFileChooserForTests([&](QWidget* parent, const QString& suggested) {
+        [&] { QCOMPARE(parent, static_cast<QWidget*>(table)); }();
+        offered = suggested;
+        return target;
     });
-    poll.start(10);
-    clickAt(table, P::kExport.rect.center());
-    poll.stop();
-    QVERIFY(asked && saved);
+    QVERIFY(answerScopeAndClick(table, scope));
+    const QString expected = scope == QLatin1String("ExportOwn") ? QStringLiteral("historia-Anonim.csv")
+                                                                 : QStringLiteral("historia.csv");
+    QCOMPARE(offered, QDir::home().filePath(expected));
     QVERIFY(f.folder.read(QStringLiteral("eksport.csv")).startsWith("\xEF\xBB\xBF"));
 
     const QString script = QStringLiteral("import csv, json, sys\n"
@@ -439,6 +445,79 @@ void RunHistoryTest::exportFromTheTable()
     QCOMPARE(first[1].toString(), QStringLiteral("3"));
     QCOMPARE(first[3].toString(), QStringLiteral("150,4"));
     QCOMPARE(first[4].toString(), QStringLiteral("97,5"));
+    QCOMPARE(HistoryAccess::store().takeMessage(), QString());
+}
+
+// The standard save dialog itself, driven to the end: it offers the user's
+// history in the home folder and adds the suffix to a name typed without one.
+// The dialog reads its folder in the background and, when that is done, may
+// select its own suggestion again (late on a busy machine): the name is typed
+// only once the dialog's folder model reports the folder loaded, and the
+// dialog is accepted in the same step, so nothing can come in between.
+void RunHistoryTest::exportThroughTheSaveDialog()
+{
+    CourseFixture f([](TestFolder&) { QVERIFY(HistoryAccess::record(storedRun(kAnonim, 3, 150.4, 97.5, 0))); });
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(f.folder.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    PresentationWindow* table = openResults(f);
+
+    struct Seen {
+        QString title, directory, name, suffix;
+        QStringList filters;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        bool saved = false;
+    } seen;
+    // The dialog is caught when it is shown, before its event loop runs: the
+    // model's report that the folder is loaded cannot have been delivered yet.
+    class DialogWatch : public QObject {
+    public:
+        explicit DialogWatch(Seen& seen) : seen_(seen) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<QFileDialog*>(watched);
+            if (event->type() != QEvent::Show || !dialog || dialog->objectName() != QLatin1String("ExportDialog") || model_)
+                return false;
+            seen_.title = dialog->windowTitle();
+            seen_.directory = dialog->directory().absolutePath();
+            seen_.suffix = dialog->defaultSuffix();
+            seen_.filters = dialog->nameFilters();
+            seen_.mode = dialog->acceptMode();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            seen_.name = name ? name->text() : QString();
+            model_ = dialog->findChild<QFileSystemModel*>();
+            if (!model_ || !name)
+                return false;
+            connect(model_, &QFileSystemModel::directoryLoaded, dialog, [this, dialog, name](const QString& path) {
+                if (QFileInfo(path) != QFileInfo(dialog->directory().absolutePath()) || seen_.saved)
+                    return;
+                // Queued: the dialog's own handling of the same report runs first.
+                QMetaObject::invokeMethod(dialog, [this, dialog, name] {
+                    seen_.saved = true;
+                    name->setText(QStringLiteral("dla-nauczyciela"));
+                    static_cast<QDialog*>(dialog)->accept();
+                }, Qt::QueuedConnection);
+            });
+            return false;
+        }
+
+    private:
+        Seen& seen_;
+        QFileSystemModel* model_ = nullptr;
+    } watch(seen);
+    qApp->installEventFilter(&watch);
+    QVERIFY(answerScopeAndClick(table, QStringLiteral("ExportOwn")));
+    qApp->removeEventFilter(&watch);
+
+    QVERIFY(seen.saved);
+    QCOMPARE(seen.title, QStringLiteral("Eksportuj historię ćwiczeń"));
+    QCOMPARE(seen.mode, QFileDialog::AcceptSave);
+    QCOMPARE(QFileInfo(seen.directory), QFileInfo(f.folder.path()));
+    QCOMPARE(seen.name, QStringLiteral("historia-Anonim.csv"));
+    QCOMPARE(seen.suffix, QStringLiteral("csv"));
+    QCOMPARE(seen.filters, QStringList{QStringLiteral("Pliki CSV (*.csv)")});
+    QVERIFY(f.folder.read(QStringLiteral("dla-nauczyciela.csv")).startsWith("\xEF\xBB\xBF"));
+    QVERIFY(!f.folder.exists(QStringLiteral("historia-Anonim.csv")));
     QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }
 

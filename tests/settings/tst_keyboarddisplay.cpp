@@ -115,6 +115,26 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
     QCOMPARE(form.outline(G::kBackspace)->geometry(), placement.backspace);
     for (const G::Outline& o : G::kOutlines)
         QCOMPARE(form.outline(o.shape)->geometry(), G::outlineRect(o.shape, layout));
+
+    // The same places written out, so a slip in the tables themselves shows:
+    // backslash, right Shift, Backspace, and the "a" key that never moves.
+    struct Places {
+        int layout;
+        QRect backslash, rightShift, backspace;
+    };
+    static const Places kWritten[] = {
+        {1, {496, 181, 35, 35}, {533, 176, 59, 35}, {525, 73, 68, 35}},
+        {2, {557, 181, 35, 35}, {496, 176, 60, 35}, {525, 73, 68, 35}},
+        {4, {542, 113, 50, 35}, {495, 176, 98, 35}, {525, 73, 68, 35}},
+    };
+    for (const Places& p : kWritten) {
+        if (p.layout != layout)
+            continue;
+        QCOMPARE(form.outline(G::kBackslash)->geometry(), p.backslash);
+        QCOMPARE(form.outline(G::kRightShift)->geometry(), p.rightShift);
+        QCOMPARE(form.outline(G::kBackspace)->geometry(), p.backspace);
+    }
+    QCOMPARE(form.outline(36)->geometry(), QRect(125, 142, 35, 35));
 }
 
 void KeyboardDisplayTest::unknownLayoutKeepsPictureAndOutlines()

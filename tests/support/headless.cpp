@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -48,12 +49,12 @@ XvfbServer::XvfbServer()
     process_->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-    if (!process_->waitForStarted(5000)) {
+    if (!process_->waitForStarted(30000)) {
         failure_ = QStringLiteral("Xvfb does not start");
         return;
     }
     QByteArray out;
-    while (!out.contains('\n') && process_->waitForReadyRead(10000))
+    while (!out.contains('\n') && process_->waitForReadyRead(60000))
         out += process_->readAllStandardOutput();
     const QByteArray number = out.trimmed();
     if (number.isEmpty()) {
@@ -96,7 +97,7 @@ NullAudioSink::NullAudioSink()
                               QStringLiteral("--use-pid-file=yes"),
                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
                               QStringLiteral("--load=module-null-sink sink_name=test_sink norewinds=1")});
-    if (!server.waitForFinished(15000) || server.exitCode() != 0) {
+    if (!server.waitForFinished(60000) || server.exitCode() != 0) {
         failure_ = QStringLiteral("pulseaudio does not start: ") + QString::fromLocal8Bit(server.readAll());
         return;
     }
@@ -142,8 +143,10 @@ bool NullAudioSink::startCapture()
     }
     capturePid_ = pid;
     reader_ = std::thread([this, fd = fds[0]] { readLoop(fd); });
-    // Recording has begun once the first chunk of (silent) sound arrived.
-    for (int i = 0; i < 250 && frameCount() == 0; ++i)
+    // Recording has begun once the first chunk of (silent) sound arrived; a
+    // minute is only the bound that turns a recorder that never starts into
+    // a failure.
+    for (QDeadlineTimer deadline(60000); frameCount() == 0 && !deadline.hasExpired();)
         QThread::msleep(20);
     return frameCount() > 0;
 }
