@@ -456,7 +456,7 @@ void RunHistoryTest::exportFromTheTable()
 // dialog is accepted in the same step, so nothing can come in between.
 void RunHistoryTest::exportThroughTheSaveDialog()
 {
-    CourseFixture f([](TestFolder&) { QVERIFY(HistoryAccess::record(storedRun(kAnonim, 3, 150.4, 97.5, 0))); });
+    CourseFixture f([](TestFolder&) { QVERIFY(HistoryAccess::store().record(storedRun(kAnonim, 3, 150.4, 97.5, 0))); });
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(f.folder.path()));
     const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
