@@ -99,15 +99,15 @@ QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
     return starts;
 }
 
-// A sound the test plays as a marker (key_ok.wav of the built program
-// folder, on a player of its own): waits until the recording holds it whole
+// A sound the test plays as a marker (the click cue key_kli1.wav of the
+// built program folder, on a player of its own; never a key's sound): waits until the recording holds it whole
 // and gives the frame where it starts, or -1. The stream plays what it was
 // given in order, so a sound written before the marker is heard before it:
 // silence up to the marker proves that nothing sounded, without waiting for
 // a stretch of silence of some length.
 qint64 heardMarker(qint64 from)
 {
-    const QString file = TestFolder::builtProgramDir() + QStringLiteral("/fx_snd/key_ok.wav");
+    const QString file = TestFolder::builtProgramDir() + QStringLiteral("/fx_snd/key_kli1.wav");
     QFile wav(file);
     if (!wav.open(QIODevice::ReadOnly))
         return -1;
@@ -224,7 +224,7 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
         QVERIFY(recordedUpTo(starts.constFirst() + qint64(clip->samples.size())));
     } else {
         const qint64 marker = heardMarker(from);
-        QVERIFY2(marker >= 0, "the marker sound was not heard");
+        QVERIFY2(marker >= 0, qPrintable(QStringLiteral("the marker sound was not heard whole (peak %1 since the key)").arg(sink().peak(from, sink().frameCount()))));
         const int loudest = sink().peak(from, marker);
         QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
     }
@@ -276,7 +276,7 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     const qint64 to = sink().frameAt(NullAudioSink::Clock::now()) + NullAudioSink::kRate * 60 / 1000;
     if (sound.isEmpty()) {
         const qint64 marker = heardMarker(from);
-        QVERIFY2(marker >= 0, "the marker sound was not heard");
+        QVERIFY2(marker >= 0, qPrintable(QStringLiteral("the marker sound was not heard whole (peak %1 since the key)").arg(sink().peak(from, sink().frameCount()))));
         const int loudest = sink().peak(from, marker);
         QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
         return;
@@ -350,7 +350,7 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
     form.playKeySound(false);
     form.findChild<CuePlayer*>()->play(QStringLiteral("klik1"));
     const qint64 marker = heardMarker(from);
-    QVERIFY2(marker >= 0, "the marker sound was not heard");
+    QVERIFY2(marker >= 0, qPrintable(QStringLiteral("the marker sound was not heard whole (peak %1 since the key)").arg(sink().peak(from, sink().frameCount()))));
     QCOMPARE(sink().peak(from, marker), 0);
     QVERIFY(!messageShown());
     QVERIFY(form.isVisible());
