@@ -1,6 +1,9 @@
-// orbika_assets --out <program folder> --design <design folder> --sources <assets folder> [job...]
-// Writes every generated file of the course; files whose content is unchanged
-// are left alone, so rebuilds touch nothing.
+// orbika_assets_<job> --out <program folder> --design <design folder> --sources <assets folder>
+//                     [--list <file>] [job...]
+// Runs the jobs named (all it has when none is named) and writes their files;
+// files whose content is unchanged are left alone, so rebuilds touch nothing.
+// --list names the file that receives the design pictures written, one a line,
+// from which the build makes the resource file of every job's pictures.
 
 #include "assets/generator.h"
 
@@ -8,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <algorithm>
@@ -40,7 +44,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     warnOfMissingFonts();
     QStringList args = app.arguments().mid(1);
-    QString out, design, sources;
+    QString out, design, sources, list;
     QStringList only;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--out") && i + 1 < args.size())
@@ -49,11 +53,13 @@ int main(int argc, char** argv)
             design = args[++i];
         else if (args[i] == QLatin1String("--sources") && i + 1 < args.size())
             sources = args[++i];
+        else if (args[i] == QLatin1String("--list") && i + 1 < args.size())
+            list = args[++i];
         else
             only.append(args[i]);
     }
     if (out.isEmpty() || design.isEmpty() || sources.isEmpty())
-        assetFailure(QStringLiteral("usage: orbika_assets --out DIR --design DIR --sources DIR [job...]"));
+        assetFailure(QStringLiteral("usage: orbika_assets_JOB --out DIR --design DIR --sources DIR [--list FILE] [job...]"));
     QDir().mkpath(out);
     QDir().mkpath(design);
 
@@ -62,6 +68,10 @@ int main(int argc, char** argv)
     std::sort(jobs.begin(), jobs.end(), [](const RegisteredJob& a, const RegisteredJob& b) {
         return qstrcmp(a.name, b.name) < 0;
     });
+    for (const QString& name : only) {
+        if (std::none_of(jobs.begin(), jobs.end(), [&](const RegisteredJob& job) { return name == QLatin1String(job.name); }))
+            assetFailure(QStringLiteral("no job named %1 in this program").arg(name));
+    }
     std::vector<AssetJob> withPictures;
     for (const RegisteredJob& job : jobs) {
         if (!only.isEmpty() && !only.contains(QLatin1String(job.name)))
@@ -75,20 +85,18 @@ int main(int argc, char** argv)
     for (AssetJob job : withPictures)
         job(ctx);
 
-    if (only.isEmpty()) {
+    if (!list.isEmpty()) {
         QStringList files = ctx.designFiles();
         files.sort();
-        QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/design\">\n";
-        for (const QString& file : files)
-            qrc += "  <file>" + file.toUtf8() + "</file>\n";
-        qrc += "</qresource>\n</RCC>\n";
-        QFile existing(design + QStringLiteral("/design.qrc"));
-        if (!existing.open(QIODevice::ReadOnly) || existing.readAll() != qrc) {
+        files.removeDuplicates();
+        const QByteArray lines = files.isEmpty() ? QByteArray() : files.join(QLatin1Char('\n')).toUtf8() + '\n';
+        QFile existing(list);
+        if (!existing.open(QIODevice::ReadOnly) || existing.readAll() != lines) {
             existing.close();
-            QFile file(design + QStringLiteral("/design.qrc"));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                assetFailure(QStringLiteral("cannot write design.qrc"));
-            file.write(qrc);
+            QDir().mkpath(QFileInfo(list).path());
+            QFile file(list);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(lines) != lines.size())
+                assetFailure(QStringLiteral("cannot write %1").arg(list));
         }
     }
     std::printf("orbika_assets: %d file(s) written\n", ctx.written());

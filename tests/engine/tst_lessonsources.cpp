@@ -148,7 +148,7 @@ void LessonSourcesTest::generatorRefusesBadSources()
     bad.close();
 
     QProcess generator;
-    generator.start(QStringLiteral(ORBIKA_ASSETS_EXE),
+    generator.start(QStringLiteral(ORBIKA_LESSON_FILES_EXE),
                     {"--out", out.path(), "--design", out.filePath("design"), "--sources", sources.path(), "lessonFiles"});
     QVERIFY(generator.waitForFinished(60000));
     const QString errors = QString::fromUtf8(generator.readAllStandardError());
@@ -167,7 +167,7 @@ void LessonSourcesTest::generatorWarnsOfAMissingFontAndGoesOn()
         QTemporaryDir sources; // the message window's pictures need no sources
         QProcess generator;
         generator.setProcessEnvironment(environment);
-        generator.start(QStringLiteral(ORBIKA_ASSETS_EXE), {"--out", out.path(), "--design", out.filePath("design"),
+        generator.start(QStringLiteral(ORBIKA_MESSAGE_ART_EXE), {"--out", out.path(), "--design", out.filePath("design"),
                                                             "--sources", sources.path(), "messageWindow"});
         if (!generator.waitForFinished(60000))
             return -1;

@@ -1,0 +1,22 @@
+# Writes the resource file of the windows' design pictures from the lists the
+# generator's jobs leave (one picture a line), only when it would change:
+# cmake -DQRC=<design.qrc> -DDESIGN_LISTS=<list;...> -P design_qrc.cmake
+set(files)
+foreach(list IN LISTS DESIGN_LISTS)
+  file(STRINGS ${list} names)
+  list(APPEND files ${names})
+endforeach()
+list(REMOVE_DUPLICATES files)
+list(SORT files)
+set(qrc "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/design\">\n")
+foreach(name IN LISTS files)
+  string(APPEND qrc "  <file>${name}</file>\n")
+endforeach()
+string(APPEND qrc "</qresource>\n</RCC>\n")
+set(old "")
+if(EXISTS ${QRC})
+  file(READ ${QRC} old)
+endif()
+if(NOT old STREQUAL qrc)
+  file(WRITE ${QRC} "${qrc}")
+endif()
