@@ -535,7 +535,7 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
     QVERIFY(!folder_->exists(QStringLiteral("wyniki.tmp")));
     // Nor the run history: a game recorded there would show only as a row.
     QVERIFY(!folder_->exists(QStringLiteral("historia.sqlite")));
-    HistoryAccess::resetForTesting();
+    HistoryAccess::resetForTests();
     QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Anonim")).size(), 0);
     QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }

@@ -139,7 +139,7 @@ void MessageWindowTest::initTestCase()
 void MessageWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>();
-    HistoryAccess::resetForTesting();
+    HistoryAccess::resetForTests();
     for (QWidget* caller : std::initializer_list<QWidget*>{&menu_, &exercise_, &game_})
         caller->setEnabled(true);
     window_ = std::make_unique<MessageWindow>();

@@ -207,7 +207,7 @@ void RunHistoryTest::initTestCase()
 
 void RunHistoryTest::init()
 {
-    HistoryAccess::resetForTesting();
+    HistoryAccess::resetForTests();
     ResultsFile::setClock([] { return kRecorded; });
 }
 
