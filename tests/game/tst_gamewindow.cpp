@@ -7,7 +7,7 @@
 #include "media/mediaplayer.h"
 #include "results/historyaccess.h"
 #include "results/messagewindow.h"
-#include "scriptedrandom.h"
+#include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
