@@ -14,6 +14,7 @@
 #include "media/mediaplayer.h"
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QScreen>
@@ -298,11 +299,10 @@ void IntroTest::loginSettingsAtStart()
 void IntroTest::unreadableSettingsStillLeaveAUsableMenu()
 {
     IntroFixture f([](TestFolder& folder) { folder.write(QStringLiteral("konfig.dat"), QByteArray()); });
-    MessageBoxSeen error;
-    answerNextMessageBox(QMessageBox::Ok, &error);
+    const auto error = MessageBoxes::answerNext(QMessageBox::Ok);
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
-    QVERIFY(error.shown);
-    QVERIFY(error.text.contains(QStringLiteral("konfig.dat")));
+    QVERIFY(error->shown);
+    QVERIFY(error->text.contains(QStringLiteral("konfig.dat")));
     // The file is not recreated.
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), QByteArray());
     QVERIFY(f.menu->isVisible());

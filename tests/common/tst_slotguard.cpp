@@ -20,7 +20,7 @@
 #include "settings/configdialogdriver.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
-#include "support/errorboxes.h"
+#include "support/messageboxes.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -140,13 +140,13 @@ void SlotGuardTest::clearResultsInAReadOnlyFolder()
     clickInReadOnlyFolder(
         folder,
         [&] {
-            answerNextMessageBox(QMessageBox::Yes);
+            MessageBoxes::answerNext(QMessageBox::Yes);
             clickAt(&table, PresentationLayout::kClear.rect.center());
         },
         QStringLiteral("wyniki.dat"));
     QCOMPARE(folder.read(QStringLiteral("wyniki.dat")), recorded);
 
-    answerNextMessageBox(QMessageBox::Yes);
+    MessageBoxes::answerNext(QMessageBox::Yes);
     clickAt(&table, PresentationLayout::kClear.rect.center());
     QCOMPARE(ResultsFile::ReadUserRecord(0).entry(3).Grade, QString());
 }

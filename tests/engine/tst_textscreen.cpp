@@ -8,6 +8,7 @@
 #include "engine/keymissmarks.h"
 #include "engine/lessonfile.h"
 #include "support/exercisescreen.h"
+#include "support/messageboxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,23 +67,6 @@ QByteArray silentWav(int ms)
     put32(40, samples);
     return wav + QByteArray(static_cast<int>(samples), '\x80');
 }
-
-// Clicks OK on the next message box and keeps its object name and text.
-struct BoxWatcher {
-    QString name;
-    QString text;
-    void arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return arm();
-            name = box->objectName();
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-    }
-};
 
 // The exercise screen of a text drill over lesson files of 29 sets each.
 class Screen : public ExerciseScreen {
@@ -298,11 +282,10 @@ void TextScreenTest::missingLessonFileClosesTheScreen()
     QVERIFY(QFile::remove(s.folder.file(QStringLiteral("ciagi.fas"))));
     QVERIFY(s.exposed());
     const QString expectedBefore = s.state().ExpectedChar;
-    BoxWatcher box;
-    box.arm();
+    const auto box = MessageBoxes::answerNext(QMessageBox::Ok);
     s.start();
-    QCOMPARE(box.name, QStringLiteral("MissingLessonFileBox"));
-    QCOMPARE(box.text, QStringLiteral("Brak jednego z plików!"));
+    QCOMPARE(box->name, QStringLiteral("MissingLessonFileBox"));
+    QCOMPARE(box->text, QStringLiteral("Brak jednego z plików!"));
     QTRY_VERIFY(!s.form.isVisible());
     QCOMPARE(s.lines(), kEmptyLines);
     QCOMPARE(s.state().ExpectedChar, expectedBefore);
@@ -332,12 +315,11 @@ void TextScreenTest::damagedLessonFileStartsNothing()
     QVERIFY(s.exposed());
     s.draw();
     QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QString::number(drawn));
-    BoxWatcher box;
-    box.arm();
+    const auto box = MessageBoxes::answerNext(QMessageBox::Ok);
     s.start();
-    QCOMPARE(box.name, QStringLiteral("DamagedLessonFileBox"));
-    QVERIFY2(box.text.contains(problem), qPrintable(box.text));
-    QVERIFY(box.text.contains(QStringLiteral("zdania.fas")));
+    QCOMPARE(box->name, QStringLiteral("DamagedLessonFileBox"));
+    QVERIFY2(box->text.contains(problem), qPrintable(box->text));
+    QVERIFY(box->text.contains(QStringLiteral("zdania.fas")));
     QCOMPARE(s.state().RunState, 0);
     QVERIFY(s.form.isVisible());
     QCOMPARE(s.lines(), kEmptyLines);

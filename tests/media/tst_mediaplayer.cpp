@@ -12,6 +12,7 @@
 #include "media/soundoutput.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisecontrols.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 #include "testfilm.h"
 
@@ -51,14 +52,6 @@ private:
 int lengthMs(const TestFolder& folder, const QString& file)
 {
     return static_cast<int>((QFileInfo(folder.file(file)).size() - 44) * 1000 / (2 * 44100));
-}
-
-bool messageShown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QMessageBox*>(w))
-            return true;
-    return false;
 }
 
 void writeSettings(const TestFolder& folder, int keyClick, int error)
@@ -192,7 +185,7 @@ void MediaPlayerTest::badFilesAreSwallowed()
     QCOMPARE(player.isOpen(), opens);
     QTRY_VERIFY(!player.isPlaying());
     QCOMPARE(ended.count(), 0);
-    QVERIFY(!messageShown());
+    QVERIFY(!MessageBoxes::anyShown());
 }
 
 void MediaPlayerTest::cueNameSets_data()
@@ -357,7 +350,7 @@ void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound()
     PlaySoundAsync(QStringLiteral("fx_snd/win_end.wav"));
     QCOMPARE(player->fileName(), folder.file(QStringLiteral("fx_snd/win_end.wav")));
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
-    QVERIFY(!messageShown());
+    QVERIFY(!MessageBoxes::anyShown());
 }
 
 void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()

@@ -14,6 +14,7 @@
 #include "media/cueplayer.h"
 #include "support/exercisecontrols.h"
 #include "support/headless.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QApplication>
@@ -149,14 +150,6 @@ void startExerciseOne(ExerciseWindow& form)
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
                       controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
-}
-
-bool messageShown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QMessageBox*>(w))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -352,7 +345,7 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
     const qint64 marker = heardMarker(from);
     QVERIFY2(marker >= 0, "the marker sound was not heard");
     QCOMPARE(sink().peak(from, marker), 0);
-    QVERIFY(!messageShown());
+    QVERIFY(!MessageBoxes::anyShown());
     QVERIFY(form.isVisible());
 }
 

@@ -9,6 +9,7 @@
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QMessageBox>
@@ -89,19 +90,9 @@ QPoint cellCentre(const Controls& c, int row, int column)
 // Runs `trigger`, which opens a "UWAGA!" box, answers the box and returns its text.
 QString answerWarning(const std::function<void()>& trigger)
 {
-    QString text;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QStringLiteral("WarningBox"))
-            return;
-        text = box->windowTitle() + QLatin1Char('|') + box->text();
-        box->accept();
-    });
-    poll.start();
+    const auto seen = MessageBoxes::answerNext(QMessageBox::Ok, QStringLiteral("WarningBox"));
     trigger();
-    return text;
+    return seen->caption + QLatin1Char('|') + seen->text;
 }
 
 } // namespace

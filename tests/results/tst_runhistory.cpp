@@ -22,7 +22,7 @@
 #include "settings/configdialogdriver.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
-#include "support/errorboxes.h"
+#include "support/messageboxes.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -156,17 +156,9 @@ QByteArray resultsWithoutHistory()
 // with the button `scope` (ExportOwn, ExportEveryone) once it is asked.
 bool answerScopeAndClick(PresentationWindow* table, const QString& scope)
 {
-    bool asked = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, table, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !asked) {
-            asked = true;
-            box->findChild<QPushButton*>(scope)->click();
-        }
-    });
-    poll.start(10);
+    const auto seen = MessageBoxes::answerNext(scope);
     clickAt(table, P::kExport.rect.center());
-    return asked;
+    return seen->shown;
 }
 
 PresentationWindow* openResults(CourseFixture& f)
@@ -342,7 +334,7 @@ void RunHistoryTest::deleteUserAndClearResults()
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     clickAt(&table, P::kProgressToggle.rect.center());
     QCOMPARE(controlOf<ProgressChart>(table, P::kProgressChart)->runs().size(), 2);
-    answerNextMessageBox(QMessageBox::Yes);
+    MessageBoxes::answerNext(QMessageBox::Yes);
     clickAt(&table, P::kClear.rect.center());
     QCOMPARE(HistoryAccess::store().runs(kAnonim).size(), 0);
     QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Ola")).size(), 2);

@@ -34,13 +34,4 @@ void clickTab(ConfigDialog& form, int index);
 // Types the text into a widget, one key event per character.
 void type(QWidget* widget, const QString& text);
 
-// Answers the next message box with its default button; `text` receives its
-// text and `caption` its window title ("" while no box has appeared). The
-// watch ends with the box, or when the returned answer is dropped.
-struct SeenMessage {
-    QString caption;
-    QString text;
-};
-std::shared_ptr<SeenMessage> answerNextMessageBox();
-
 } // namespace ConfigDialogDriver
