@@ -1,6 +1,6 @@
 // Start-up: the intro screen with its film, the hand-over to the main menu on
 // a key, a click or the end of the film, and the login settings applied by the
-// menu's Start.
+// menu's start().
 
 #include "app/course.h"
 #include "app/introlayout.h"
@@ -231,9 +231,9 @@ void IntroTest::handOverRunsOnce()
     const int counter = Pointer::counter();
     QVERIFY(Pointer::visible());
     // A completion notice that still arrives for the closed film, or a direct
-    // call, must not run the menu's Start a second time.
+    // call, must not run the menu's start() a second time.
     emit f.film()->notify();
-    f.intro->EndIntro();
+    f.intro->endIntro();
     QCOMPARE(Pointer::counter(), counter);
 }
 

@@ -41,7 +41,7 @@ QPoint centreOf(int item)
     return L::kItems[static_cast<std::size_t>(item)].spot.rect.center();
 }
 
-// One started menu over a fresh program folder; `prepare` runs before Start.
+// One started menu over a fresh program folder; `prepare` runs before start().
 struct MenuFixture {
     explicit MenuFixture(const QStringList& assets = kAssetFolders,
                          const std::function<void(TestFolder&)>& prepare = {})
@@ -57,7 +57,7 @@ struct MenuFixture {
         menu->show();
         if (!QTest::qWaitForWindowExposed(menu))
             qFatal("the menu was not exposed");
-        menu->Start();
+        menu->start();
     }
 
     int count(const QString& cue) const
@@ -337,9 +337,9 @@ void MainMenuTest::submenuLineOpensItsExercise()
     MenuFixture f;
     ExerciseWindow* screen = f.windows->course().exercise();
     // A run of another exercise left with one error.
-    screen->cwiczenie(1);
+    screen->open(1);
     screen->startStopClicked();
-    screen->FormKeyPress('~');
+    screen->keyTyped('~');
     QCOMPARE(screen->state().ErrorCount, 1);
 
     f.click(L::lessonItem(lesson));
@@ -348,12 +348,12 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QCOMPARE(f.count("klik1"), 1);
 
     f.clickLine(line - 1);
-    QCOMPARE(int(screen->state().ExerciseNumber), exercise);                      // cwiczenie
-    // cwiczenie:
+    // The screen is opened on that exercise, with the run of the other one cleared.
+    QCOMPARE(int(screen->state().ExerciseNumber), exercise);
     QVERIFY(controlOf<TextLabel>(*screen, ExerciseLayout::kTitle)->text().startsWith(Catalogue::title(exercise)));
     QCOMPARE(controlOf<Picture>(*screen, ExerciseLayout::kLessonBoard)->loadedFile(),
              Catalogue::boardPicture(exercise));
-    QCOMPARE(screen->state().ErrorCount, 0);                                          // Ruszaj1
+    QCOMPARE(screen->state().ErrorCount, 0);
     QVERIFY(screen->isVisible());
     QVERIFY(f.submenuShown());
     QCOMPARE(f.count("klik1"), 1);

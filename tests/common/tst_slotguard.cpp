@@ -105,7 +105,7 @@ void SlotGuardTest::loginOkInAReadOnlyFolder()
     QWidget menu;
     MessageWindow window;
     window.setSoundPlayer([](const QString&) {});
-    window.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu);
+    window.setMessage({MessageCaller::MainMenu, MessageMode::Login}, &menu);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* users = controlOf<QTableWidget>(window, MessageLayout::kUsers);
@@ -183,10 +183,10 @@ void SlotGuardTest::runEndWithAResultsFileThatCannotBeWritten()
     // No message is shown for a run that was not recorded; the screen is free.
     QVERIFY(!course.message()->isVisible());
     QVERIFY(form->isEnabled());
-    QCOMPARE(course.message()->callCount, 0);
+    QCOMPARE(course.message()->messageCount(), 0);
 
     start();
-    QVERIFY(form->state().RunState != 0);
+    QVERIFY(form->running());
 }
 
 QTEST_MAIN(SlotGuardTest)

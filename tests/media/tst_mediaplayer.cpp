@@ -277,10 +277,10 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
     QFETCH(int, error);
     QFETCH(bool, correct);
     QFETCH(QString, heard);
-    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
     const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
     form.playKeySound(correct);
     if (heard.isEmpty()) {
@@ -294,10 +294,10 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
 
 void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
 {
-    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, 1, 1);
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
     const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
     const auto* cues = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"));
     QSignalSpy keyEnded(keys, &MediaPlayer::notify);

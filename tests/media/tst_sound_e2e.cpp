@@ -143,9 +143,7 @@ int largestStep(const std::vector<qint16>& samples)
 // START, as a learner starts it.
 void startExerciseOne(ExerciseWindow& form)
 {
-    form.cwiczenie(1);
-    form.Ruszaj1();
-    form.Start_U();
+    form.open(1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
@@ -331,10 +329,10 @@ void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()
 
 void SoundTest::missingSoundIsSilentAndShowsNoMessage()
 {
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, 1, 1);
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

@@ -234,7 +234,7 @@ void RunHistoryTest::threeRunsThreeRows()
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     f.threeRuns();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    QCOMPARE(f.course().message()->callCount, 3);
+    QCOMPARE(f.course().message()->messageCount(), 3);
 
     const QList<HistoryRun> rows = HistoryAccess::store().runs(kAnonim);
     QCOMPARE(rows.size(), 3);
@@ -297,7 +297,7 @@ void RunHistoryTest::historyThatCannotBeWritten()
     f.threeRuns();
 
     // Every run ended with its message and gave the screen back.
-    QCOMPARE(f.course().message()->callCount, 3);
+    QCOMPARE(f.course().message()->messageCount(), 3);
     QVERIFY(f.form->isEnabled());
     QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), unchanged);
     QCOMPARE(boxes.texts.size(), 1);

@@ -181,7 +181,7 @@ void LearnerSeesTest::resultThatCannotBeRecorded()
     QCOMPARE(s.at<TextLabel>(ExerciseLayout::kGrade)->text(), QStringLiteral("dobry"));
     QVERIFY(s.form.isEnabled());
     QVERIFY(!s.messages.isVisible());
-    QCOMPARE(s.state().RunState, 0);
+    QVERIFY(!s.form.running());
 }
 
 int main(int argc, char** argv)

@@ -20,7 +20,8 @@ Control* find(ConfigDialog& form, const char* name)
     return widget;
 }
 
-// Start_Z, then show the dialog and wait until it is on screen.
+// Prepares the dialog as the course does (ConfigDialog::open), shows it and
+// waits until it is on screen.
 void open(ConfigDialog& form);
 
 // Clicks a control of the layout table (bringing its page to the front by a

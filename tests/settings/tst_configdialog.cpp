@@ -313,9 +313,7 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
     QCOMPARE(screen.form.settings().keyClickSound(), 1); // the open exercise keeps its copy
 
     // The menu opens the next exercise.
-    screen.form.cwiczenie(1);
-    screen.form.Ruszaj1();
-    screen.form.Start_U();
+    screen.form.open(1);
     QCOMPARE(screen.form.settings().keyClickSound(), 0);
     QCOMPARE(screen.target()->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     screen.start();
