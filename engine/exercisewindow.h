@@ -69,8 +69,8 @@ public:
 signals:
     // The About icon was clicked.
     void aboutRequested();
-    // The run ended (finished, abandoned or over the time limit): the message
-    // window records it and tells the learner.
+    // The run ended (finished, abandoned or over the time limit): the course
+    // has it recorded, then shown on the message window.
     void runEnded(const Message& message);
 
 protected:

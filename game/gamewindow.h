@@ -38,7 +38,7 @@ public:
 signals:
     // The About icon was clicked.
     void aboutRequested();
-    // The game was won or interrupted: the message window tells the player.
+    // The game was won or interrupted: the course has the message window tell the player.
     void gameEnded(const Message& message);
 
 protected:
