@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "common/version.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -49,7 +51,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         outcome.standardOutput = usage(parser);
     } else if (parser.isSet(version)) {
         outcome.run = false;
-        outcome.standardOutput = kProgram + QStringLiteral(" " ORBIKA_VERSION "\n");
+        outcome.standardOutput = kProgram + QLatin1Char(' ') + QLatin1String(kVersion) + QLatin1Char('\n');
     } else {
         outcome.dataDir = parser.value(dataDir);
     }

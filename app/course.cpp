@@ -41,7 +41,7 @@ void Course::wire()
     connect(mainMenu_, &MainMenuWindow::screenRequested, this, guarded(this, &Course::openScreen));
     connect(mainMenu_, &MainMenuWindow::exerciseRequested, this, guarded(this, &Course::openExercise));
     connect(mainMenu_, &MainMenuWindow::loginRequested, this, guarded([this] {
-        message()->Okno({MessageCaller::MainMenu, MessageMode::Login}, mainMenu_);
+        message()->setMessage({MessageCaller::MainMenu, MessageMode::Login}, mainMenu_);
         showOver(message_);
     }));
     // Leaving the course: the intro's backdrop comes back to normal size first.
@@ -130,7 +130,7 @@ void Course::runEnded(const Message& message)
 void Course::tellEnd(const Message& message, QWidget* endedWindow)
 {
     MessageWindow* window = this->message();
-    window->Okno(message, endedWindow);
+    window->setMessage(message, endedWindow);
     window->show();
 }
 
@@ -145,10 +145,10 @@ void Course::startMainMenu()
 {
     showOver(mainMenu_);
     Pointer::show();
-    // A settings error is shown in its box and ends Start there; the intro
+    // A settings error is shown in its box and ends start() there; the intro
     // still becomes the grey backdrop.
-    if (!runGuarded([this] { mainMenu_->Start(); })) {
-        // Start did not get as far as showing the pointer; the menu must
+    if (!runGuarded([this] { mainMenu_->start(); })) {
+        // start() did not get as far as showing the pointer; the menu must
         // not be left without one.
         while (!Pointer::visible())
             Pointer::show();
@@ -184,11 +184,11 @@ void Course::openScreen(MainMenuWindow::Screen screen)
         showOver(presentation());
         break;
     case Screen::Game:
-        game()->Gra();
+        game()->newGame();
         showOver(game());
         break;
     case Screen::Config:
-        config()->Start_Z();
+        config()->open();
         showOver(config());
         break;
     case Screen::About:
@@ -199,8 +199,6 @@ void Course::openScreen(MainMenuWindow::Screen screen)
 
 void Course::openExercise(int exerciseNumber)
 {
-    exercise()->cwiczenie(exerciseNumber);
-    exercise()->Ruszaj1();
-    exercise()->Start_U();
+    exercise()->open(exerciseNumber);
     showOver(exercise());
 }

@@ -39,7 +39,7 @@ IntroWindow::IntroWindow(QWidget* parent) : QWidget(parent)
     startDelay_->setInterval(L::kStartDelayMs);
 
     connect(startDelay_, &QTimer::timeout, this, &IntroWindow::startDelayEnded);
-    connect(film_, &MediaPlayer::notify, this, &IntroWindow::EndIntro);
+    connect(film_, &MediaPlayer::notify, this, &IntroWindow::endIntro);
 
     Pointer::hide();
     startDelay_->start();
@@ -74,10 +74,10 @@ void IntroWindow::startDelayEnded()
 {
     startDelay_->stop();
     Pointer::show();
-    Startujemy();
+    playFilm();
 }
 
-void IntroWindow::Startujemy()
+void IntroWindow::playFilm()
 {
     const QRect film = L::filmRect(width(), height());
     PlayFilm(*film_, QString::fromLatin1(L::kFilm), this, film.left(), film.top(), film.width(),
@@ -89,12 +89,12 @@ void IntroWindow::keyPressEvent(QKeyEvent* event)
     // Alt+F4, Alt combinations and keys without a character do nothing here.
     if (event->text().isEmpty() || event->modifiers().testFlag(Qt::AltModifier))
         return;
-    EndIntro();
+    endIntro();
 }
 
 void IntroWindow::mousePressEvent(QMouseEvent*)
 {
-    EndIntro();
+    endIntro();
 }
 
 void IntroWindow::closeEvent(QCloseEvent* event)
@@ -103,7 +103,7 @@ void IntroWindow::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-void IntroWindow::EndIntro()
+void IntroWindow::endIntro()
 {
     // The player may still report the end of the film it was told to close.
     if (introEnded_)

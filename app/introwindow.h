@@ -13,11 +13,9 @@ class IntroWindow : public QWidget {
 public:
     explicit IntroWindow(QWidget* parent = nullptr);
 
-    // Plays the intro film into the middle of the screen.
-    void Startujemy();
     // The hand-over to the main menu: runs once, on the first key, click or
     // the end of the film.
-    void EndIntro();
+    void endIntro();
     bool introEnded() const { return introEnded_; }
 
 signals:
@@ -35,6 +33,8 @@ private:
     void activated();
     // The pause before the film is over: the pointer comes back, the film starts.
     void startDelayEnded();
+    // Plays the intro film into the middle of the screen.
+    void playFilm();
     void becomeBackdrop();
 
     QTimer* startDelay_ = nullptr;

@@ -54,7 +54,7 @@ void MainMenuWindow::createControls()
     panelCanvas_.fill(Qt::black);
     lessonPanel_->setPixmap(QPixmap::fromImage(panelCanvas_));
 
-    // The markers start out visible; Start hides them.
+    // The markers start out visible; start() hides them.
     for (int i = 0; i < L::kLineCount; ++i) {
         auto* marker = new Picture(this, QStringLiteral("Image%1").arg(L::kFirstMarkerImage + i), L::marker(i));
         marker->setDesign(QStringLiteral("menu/marker.png"));
@@ -110,7 +110,7 @@ void MainMenuWindow::connectControls()
     connect(panelSlide_, &QTimer::timeout, this, &MainMenuWindow::panelSlideTicked);
 }
 
-void MainMenuWindow::Start()
+void MainMenuWindow::start()
 {
     SettingsFile::resetUserAtStart();
     hoverCuePlayed_ = false;

@@ -20,8 +20,10 @@ class MainMenuWindow : public QWidget {
 public:
     explicit MainMenuWindow(QWidget* parent = nullptr);
 
-    // Entry of the menu, called once by the intro after it has shown this window.
-    void Start();
+    // Entry of the menu, once the intro has ended and the course has shown
+    // this window: the settings are read and the login list asked for when
+    // konfig.dat wants it.
+    void start();
     // Loads the settings, creating konfig.dat with the defaults when it is missing.
     void readSettings();
     // One step of the lesson panel's slide (a tick of the slide timer).

@@ -5,6 +5,7 @@
 #include "app/introlayout.h"
 #include "art/style.h"
 #include "assets/generator.h"
+#include "common/version.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -108,7 +109,7 @@ QImage about()
     Style::caption(p, QRect(114, 58, 360, 28), QStringLiteral("kurs MASZYNOPISANIA"), Style::sans(18),
                    Style::kPaperShade);
 
-    Style::caption(p, QRect(28, band + 18, 444, 24), QStringLiteral("wersja " ORBIKA_VERSION), Style::sans(16, true),
+    Style::caption(p, QRect(28, band + 18, 444, 24), QStringLiteral("wersja ") + QLatin1String(kVersion), Style::sans(16, true),
                    Style::kOrangeDark);
     p.setFont(Style::sans(15));
     p.setPen(Style::kInk);

@@ -97,9 +97,7 @@ int main(int argc, char** argv)
     int exercise = 0;
     while (static_cast<int>(perKey.size()) < keys) {
         exercise = exercise % 20 + 1;
-        form.cwiczenie(exercise);
-        form.Ruszaj1();
-        form.Start_U();
+        form.open(exercise);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             return 1;
@@ -118,7 +116,6 @@ int main(int argc, char** argv)
             paintsDuringKeys += counter.paints - paintsBefore;
             counter.recording = false;
         }
-        form.Ruszaj1();
         QCoreApplication::processEvents();
     }
 

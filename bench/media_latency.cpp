@@ -149,9 +149,7 @@ int main(int argc, char** argv)
     const double queryMs = timer.nsecsElapsed() / 1e6 / 1000;
     timer.restart();
     ExerciseWindow form;
-    form.cwiczenie(1);
-    form.Ruszaj1();
-    form.Start_U();
+    form.open(1);
     const double formMs = timer.nsecsElapsed() / 1e6;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
@@ -166,9 +164,9 @@ int main(int argc, char** argv)
 
     // A run ends after 150 keys: a fresh one is started well before that.
     const auto keepRunning = [&] {
-        if (form.state().RunState == 1 && form.state().TypedCount < 140)
+        if (form.running() && form.state().TypedCount < 140)
             return;
-        if (form.state().RunState == 1)
+        if (form.running())
             QTest::keyClick(&form, Qt::Key_Escape);
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, ExerciseLayout::kStartStop.rect.center());
     };

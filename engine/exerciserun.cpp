@@ -31,7 +31,7 @@ bool ExerciseRun::isTextDrill() const
 
 void ExerciseRun::clearCounters()
 {
-    state_.RunState = 0;
+    running_ = false;
     state_.TypedCount = 0;
     state_.ErrorCount = 0;
     state_.ElapsedSeconds = 0;
@@ -60,7 +60,7 @@ ExerciseRun::Answer ExerciseRun::startStop(std::optional<Press> press)
         startPressMs_ = press->atMs;
     // The misses of the run before stay readable until this start.
     state_.MissedKeys = {};
-    state_.RunState = 1;
+    running_ = true;
     if (SingleKeyDrills::hasDrill(state_.ExerciseNumber)) {
         const SingleKeyDrills::Drawn first = SingleKeyDrills::drawFirst(state_.ExerciseNumber, *random_);
         answer.target = first.target;

@@ -80,7 +80,7 @@ public:
     void chooseTextSet(int set);
     std::optional<int> drawTextSet();
 
-    bool running() const { return state_.RunState != 0; }
+    bool running() const { return running_; }
     bool isTextDrill() const;
     const ExerciseState& state() const { return state_; }
     // The state as it stood when the last run ended (finished, abandoned or
@@ -100,6 +100,7 @@ private:
 
     std::unique_ptr<RandomSource> random_;
     ExerciseState state_;
+    bool running_ = false; // started and not yet ended
     ExerciseState ended_;
     std::unique_ptr<TextDrill> text_;
     std::optional<std::uint64_t> startPressMs_; // the press that started the run under way

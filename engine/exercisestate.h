@@ -9,7 +9,6 @@
 
 struct ExerciseState {
     std::int8_t ExerciseNumber = 0;  // 1..24
-    std::int32_t RunState = 0;       // 0 idle, 1 running
     bool WaitingForFirstKey = false; // the first key press starts the run clock
     std::int32_t TypedCount = 0;
     std::int32_t PlannedLength = 0;

@@ -239,20 +239,23 @@ void ExerciseWindow::setRandomSource(std::unique_ptr<RandomSource> random)
     run_.setRandomSource(std::move(random));
 }
 
-void ExerciseWindow::cwiczenie(int n)
+void ExerciseWindow::open(int exercise)
 {
-    run_.select(n);
-    exerciseLetters_ = PolishLetters::usedIn(PolishLetters::exerciseText(n), PolishLetters::all());
-    updateLayoutNotice();
-    title_->setText(Catalogue::title(n));
-    resultsHeader_->hide();
-    lessonBoard_->loadFile(Catalogue::boardPicture(n));
-}
-
-void ExerciseWindow::Ruszaj1()
-{
+    selectExercise(exercise);
     run_.reset();
     resetScreen();
+    applySettings();
+    // Set whole, never appended to: a second opening must not repeat the user.
+    title_->setText(Catalogue::title(exercise) + QStringLiteral(" (") + settings_.currentUser() + QLatin1Char(')'));
+}
+
+void ExerciseWindow::selectExercise(int exercise)
+{
+    run_.select(exercise);
+    exerciseLetters_ = PolishLetters::usedIn(PolishLetters::exerciseText(exercise), PolishLetters::all());
+    updateLayoutNotice();
+    resultsHeader_->hide();
+    lessonBoard_->loadFile(Catalogue::boardPicture(exercise));
 }
 
 void ExerciseWindow::resetScreen()
@@ -350,7 +353,7 @@ void ExerciseWindow::openMessageWindow(MessageMode mode, const QString& grade, c
         {MessageCaller::ExerciseScreen, mode, run_.state().ExerciseNumber, grade, precision, speed, run_.endedRun()});
 }
 
-void ExerciseWindow::FormKeyPress(unsigned char c)
+void ExerciseWindow::keyTyped(unsigned char c)
 {
     const ExerciseRun::Answer answer = run_.keyPress(c);
     if (!answer.taken)
@@ -494,7 +497,7 @@ void ExerciseWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     for (char c : typed)
-        FormKeyPress(static_cast<unsigned char>(c));
+        keyTyped(static_cast<unsigned char>(c));
 }
 
 void ExerciseWindow::closeEvent(QCloseEvent* event)

@@ -29,17 +29,18 @@ public:
     explicit ExerciseWindow(QWidget* parent = nullptr);
     ~ExerciseWindow() override;
 
-    // Opening sequence used by the main menu: cwiczenie, Ruszaj1, Start_U, show.
-    void cwiczenie(int n);
-    void Ruszaj1();
-    void Start_U();
+    // Prepares exercise `exercise` (1..24) before the screen is shown: an idle
+    // run of it, the keyboard, outlines, lock keys and colours as konfig.dat
+    // asks, and the title with the current user. Opening again starts afresh.
+    // A picture that cannot be loaded throws IoError and the opening stops.
+    void open(int exercise);
 
     // START / STOP: starts a run, or abandons the one under way (a click from
     // code: every call counts; the learner's presses go through startStopPressed).
     void startStopClicked();
     // Each applies what the run answers to the screen: a typed key (its
     // Windows-1250 byte) and a tick of the run clock.
-    void FormKeyPress(unsigned char c);
+    void keyTyped(unsigned char c);
     void clockTicked();
     // The text-set draw of exercises 21..24.
     void drawClicked();
@@ -48,6 +49,7 @@ public:
     void playKeySound(bool right);
 
     const ExerciseState& state() const { return run_.state(); }
+    bool running() const { return run_.running(); }
     // The key outlines are shown only while the settings ask for the keyboard preview.
     bool keyboardPreviewOn() const { return keyboardPreviewOn_; }
     void setKeyboardPreviewOn(bool on) { keyboardPreviewOn_ = on; }
@@ -67,8 +69,8 @@ public:
 signals:
     // The About icon was clicked.
     void aboutRequested();
-    // The run ended (finished, abandoned or over the time limit): the message
-    // window records it and tells the learner.
+    // The run ended (finished, abandoned or over the time limit): the course
+    // has it recorded, then shown on the message window.
     void runEnded(const Message& message);
 
 protected:
@@ -86,7 +88,11 @@ private:
     void startStopPressed(std::optional<ExerciseRun::Press> press);
     // Hides every key outline.
     void hideOutlines();
-    // The controls of an idle screen; Ruszaj1 is this and a reset run.
+    // The steps of open(): the exercise's board and letters, then what
+    // konfig.dat says (keyboard picture, outline places, lock keys, colours).
+    void selectExercise(int exercise);
+    void applySettings();
+    // The controls of an idle screen.
     void resetScreen();
     void prepareTextDrill();
     // Outlines, sound, error count, target and text lines of one answer of the run.

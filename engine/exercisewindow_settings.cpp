@@ -1,5 +1,5 @@
 // Preparing the exercise screen from the settings: keyboard picture, outline
-// placement, lock keys, colours and the user's name in the title.
+// placement, lock keys and colours.
 
 #include "engine/exercisewindow.h"
 
@@ -15,7 +15,7 @@ QColor toColor(const ExerciseAppearance::Rgb& rgb)
 }
 } // namespace
 
-void ExerciseWindow::Start_U()
+void ExerciseWindow::applySettings()
 {
     keyboardPreviewOn_ = true;
     if (const auto record = SettingsFile::readIfExists())
@@ -57,6 +57,4 @@ void ExerciseWindow::Start_U()
     }
     if (const auto fill = ExerciseAppearance::boardFill(settings_.boardColour()))
         board_->setBrush(toColor(fill->colour), fill->crossHatch ? Qt::CrossPattern : Qt::SolidPattern);
-
-    title_->setText(title_->text() + QStringLiteral(" (") + settings_.currentUser() + QLatin1Char(')'));
 }

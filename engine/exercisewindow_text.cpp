@@ -38,7 +38,8 @@ void ExerciseWindow::prepareTextDrill()
         // No partial text is ever started: the screen goes back to idle, and
         // the learner can draw another set.
         showError(this, QStringLiteral("DamagedLessonFileBox"), read.problem);
-        Ruszaj1();
+        run_.reset();
+        resetScreen();
         return;
     case LessonFile::Outcome::Loaded:
         break;

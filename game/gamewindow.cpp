@@ -46,7 +46,7 @@ GameWindow::GameWindow(QWidget* parent) : QWidget(parent)
                       {.paper = Qt::white, .takesKeys = true, .tracksPointer = true, .centred = true});
     createControls();
     connectControls();
-    Gra();
+    newGame();
 }
 
 GameWindow::~GameWindow() = default;
@@ -165,7 +165,7 @@ void GameWindow::setRandomSource(std::unique_ptr<RandomSource> random)
     game_.setRandomSource(std::move(random));
 }
 
-void GameWindow::Gra()
+void GameWindow::newGame()
 {
     game_.reset();
     showState();
@@ -220,7 +220,7 @@ void GameWindow::clockTicked()
         cues_->play(QStringLiteral("wybuch"));
 }
 
-void GameWindow::FormKeyPress(unsigned char c)
+void GameWindow::keyTyped(unsigned char c)
 {
     using Outcome = BurnerGame::Outcome;
     const Outcome outcome = game_.keyPress(c);
@@ -251,7 +251,7 @@ void GameWindow::FormKeyPress(unsigned char c)
 void GameWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        FormKeyPress(Burner::kEscape);
+        keyTyped(Burner::kEscape);
         return;
     }
     const QString text = event->text();
@@ -261,7 +261,7 @@ void GameWindow::keyPressEvent(QKeyEvent* event)
     }
     // A character outside the code page can never be a code character: it
     // counts as a wrong key.
-    FormKeyPress(Cp1250::encodeChar(text.front()).value_or('?'));
+    keyTyped(Cp1250::encodeChar(text.front()).value_or('?'));
 }
 
 void GameWindow::amateurClicked()
@@ -290,7 +290,7 @@ void GameWindow::aboutClicked()
 
 void GameWindow::backToMenuClicked()
 {
-    Gra();
+    newGame();
     cues_->play(QStringLiteral("klik1"));
     close();
 }
@@ -298,7 +298,7 @@ void GameWindow::backToMenuClicked()
 void GameWindow::closeEvent(QCloseEvent* event)
 {
     // However the window goes, a running game must not go on ticking unseen.
-    Gra();
+    newGame();
     QWidget::closeEvent(event);
 }
 

@@ -23,10 +23,11 @@ public:
     explicit GameWindow(QWidget* parent = nullptr);
     ~GameWindow() override;
 
-    // Back to the ready state; the main menu calls it before showing the window.
-    void Gra();
+    // Back to the ready state: before the window is shown, when it is left
+    // and however it is closed.
+    void newGame();
     // One key of the player, as a Windows-1250 character (Escape included).
-    void FormKeyPress(unsigned char c);
+    void keyTyped(unsigned char c);
     // One tick of the game's clock: the boiler heats up.
     void clockTicked();
 
@@ -37,7 +38,7 @@ public:
 signals:
     // The About icon was clicked.
     void aboutRequested();
-    // The game was won or interrupted: the message window tells the player.
+    // The game was won or interrupted: the course has the message window tell the player.
     void gameEnded(const Message& message);
 
 protected:

@@ -515,7 +515,7 @@ void History::useFolders(const QString& programFolderOverride, const QString& da
     DataFolder::choose(dataFolder);
 }
 
-void History::resetForTesting()
+void History::resetForTests()
 {
     QMutexLocker lock(&mutex_);
     checked_.clear();

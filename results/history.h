@@ -73,7 +73,7 @@ public:
     QString takeMessage() override;
     void useFolders(const QString& programFolderOverride, const QString& dataFolder) override;
     // Also forgets which files have had their check.
-    void resetForTesting() override;
+    void resetForTests() override;
 
     // One attempt at the database, and how it went (history.cpp).
     struct Attempt;

@@ -32,7 +32,7 @@ public:
         return failure_;
     }
     void useFolders(const QString&, const QString&) override {}
-    void resetForTesting() override
+    void resetForTests() override
     {
         QMutexLocker lock(&mutex_);
         reported_ = false;
@@ -108,12 +108,12 @@ void setModuleFolderForTests(const QString& folder)
     loaded().moduleFolder = folder;
 }
 
-void resetForTesting()
+void resetForTests()
 {
     Loaded& l = loaded();
     QMutexLocker lock(&l.mutex);
     if (l.store)
-        l.store->resetForTesting();
+        l.store->resetForTests();
 }
 
 } // namespace HistoryAccess

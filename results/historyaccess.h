@@ -33,6 +33,6 @@ void setModuleFolderForTests(const QString& folder);
 
 // Forgets what the store has reported in this run of the program; loads
 // nothing.
-void resetForTesting();
+void resetForTests();
 
 } // namespace HistoryAccess

@@ -38,7 +38,7 @@ public:
     // `dataFolder`: the data folder, or empty for a portable copy.
     virtual void useFolders(const QString& programFolderOverride, const QString& dataFolder) = 0;
     // Forgets what has been reported in this run of the program.
-    virtual void resetForTesting() = 0;
+    virtual void resetForTests() = 0;
 };
 
 // The module's one exported function: its store when the program that loads

@@ -1,6 +1,7 @@
 #pragma once
-// What a window hands the message window: who asks, and so gets control back
-// at OK, and what happened. The three exercise ends are also what the results
+// What the course hands the message window when a run or a game ends or the
+// login list is asked for: whose it is, and so who gets control back at OK,
+// and what happened. The three exercise ends are also what the results
 // file records for the attempt.
 
 #include "engine/exercisestate.h"

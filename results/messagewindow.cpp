@@ -23,7 +23,7 @@ namespace {
 const QColor kFixedCell(192, 192, 192);
 const QColor kGridLine(150, 150, 160);
 
-// What Okno puts on the window for each mode.
+// What setMessage puts on the window for each mode.
 struct ModeLook {
     MessageMode mode;
     const char16_t* title;
@@ -150,10 +150,10 @@ void MessageWindow::setSoundPlayer(SoundPlayer player)
     playSound_ = player ? std::move(player) : SoundPlayer(PlaySoundAsync);
 }
 
-void MessageWindow::Okno(const Message& message, QWidget* returnTo)
+void MessageWindow::setMessage(const Message& message, QWidget* returnTo)
 {
-    lastCall = message;
-    ++callCount;
+    lastMessage_ = message;
+    ++messageCount_;
 
     lastCaller_ = message.caller;
     returnTo_ = returnTo;

@@ -23,9 +23,10 @@ public:
     explicit MessageWindow(QWidget* parent = nullptr);
 
     // Puts the message of its mode on the window (for the login, the list of
-    // users from wyniki.dat). The caller shows the window afterwards; `returnTo` (the window that asked)
-    // stays disabled until OK gives it control back.
-    void Okno(const Message& message, QWidget* returnTo);
+    // users from wyniki.dat). The course shows the window afterwards;
+    // `returnTo` (the exercise screen, the game or the menu the message is
+    // about) stays disabled until OK gives it control back.
+    void setMessage(const Message& message, QWidget* returnTo);
 
     // OK: gives control back to the window that asked (after the login, once
     // a listed user is chosen).
@@ -35,9 +36,9 @@ public:
     using SoundPlayer = std::function<void(const QString& relativeFile)>;
     void setSoundPlayer(SoundPlayer player);
 
-    // The last message, kept until the window shows it on screen.
-    Message lastCall;
-    int callCount = 0;
+    // The last message put on the window, and how many were put on it so far.
+    const Message& lastMessage() const { return lastMessage_; }
+    int messageCount() const { return messageCount_; }
 
     // The name clicked in the login list; never cleared during a run.
     const QString& chosenUser() const { return chosenUser_; }
@@ -66,6 +67,8 @@ private:
     Picture* okArrow_ = nullptr;
 
     SoundPlayer playSound_;
+    Message lastMessage_;
+    int messageCount_ = 0;
     std::optional<MessageCaller> lastCaller_;
     QPointer<QWidget> returnTo_;
     QString chosenUser_;

@@ -239,11 +239,11 @@ void ConfigDialog::loginAtStartClicked()
     rememberLastUser_->setEnabled(DialogOptions::rememberLastUserEnabled(loginAtStart_->isChecked()));
 }
 
-void ConfigDialog::Start_Z()
+void ConfigDialog::open()
 {
     userName_->clear();
-    DialogSettings = SettingsFile::loadOrCreate(DialogSettings);
-    SettingsAtOpen = DialogSettings;
+    settings_ = SettingsFile::loadOrCreate(settings_);
+    settingsAtOpen_ = settings_;
     loadControls();
     openUserPage();
     tabs_->setCurrentIndex(0);
@@ -252,14 +252,14 @@ void ConfigDialog::Start_Z()
 
 void ConfigDialog::loadControls()
 {
-    const DialogOptions::Options options = DialogOptions::load(DialogSettings);
+    const DialogOptions::Options options = DialogOptions::load(settings_);
     for (std::size_t i = 0; i < DialogOptions::kFlagBoxes.size(); ++i)
         control<QCheckBox>(DialogOptions::kFlagBoxes[i].checkBox)->setChecked(options.ticked[i]);
     for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
         if (options[choice.group] == choice.value)
             control<QRadioButton>(choice.radioButton)->setChecked(true);
     rememberLastUser_->setEnabled(DialogOptions::rememberLastUserEnabled(loginAtStart_->isChecked()));
-    currentUser_->setText(DialogSettings.currentUser());
+    currentUser_->setText(settings_.currentUser());
 }
 
 void ConfigDialog::applyClicked()
@@ -270,14 +270,14 @@ void ConfigDialog::applyClicked()
     for (const DialogOptions::Choice& choice : DialogOptions::kChoices)
         if (control<QRadioButton>(choice.radioButton)->isChecked())
             options[choice.group] = choice.value;
-    DialogSettings = SettingsFile::apply(DialogOptions::store(DialogSettings, options));
+    settings_ = SettingsFile::apply(DialogOptions::store(settings_, options));
     emit settingsChanged();
     apply_->setEnabled(false);
 }
 
 void ConfigDialog::cancelClicked()
 {
-    SettingsFile::restore(SettingsAtOpen);
+    SettingsFile::restore(settingsAtOpen_);
     emit settingsChanged();
     close();
 }

@@ -18,14 +18,9 @@ class ConfigDialog : public QWidget {
 public:
     explicit ConfigDialog(QWidget* parent = nullptr);
 
-    // Prepares the dialog before the main menu shows it: the controls show
-    // what konfig.dat holds now, page "Dźwięki" is in front, "Zastosuj" is off.
-    void Start_Z();
-
-    // The working copy the controls are stored into, and the record as it was
-    // when the dialog opened ("Anuluj" writes it back).
-    SettingsRecord DialogSettings;
-    SettingsRecord SettingsAtOpen;
+    // Prepares the dialog before it is shown: the controls show what
+    // konfig.dat holds now, page "Dźwięki" is in front, "Zastosuj" is off.
+    void open();
 
     // The user page: the record index of the list row clicked last. It lives
     // for the whole run, across openings of the dialog and across deletions.
@@ -78,4 +73,8 @@ private:
     QPushButton* deleteUser_ = nullptr;
     QLabel* currentUser_ = nullptr; // the user logged in
     int selectedUserIndex_ = 0;
+    // The working copy the controls are stored into, and the record as it was
+    // when the dialog opened ("Anuluj" writes it back).
+    SettingsRecord settings_;
+    SettingsRecord settingsAtOpen_;
 };

@@ -93,7 +93,7 @@ void ConfigDialog::loginClicked()
         showWarning(this, UserPage::unknownNameMessage());
         return;
     }
-    DialogSettings = SettingsFile::storeCurrentUser(name);
+    settings_ = SettingsFile::storeCurrentUser(name);
     currentUser_->setText(name);
     userName_->clear();
     emit settingsChanged();
@@ -145,7 +145,7 @@ void ConfigDialog::deleteUserClicked()
     }
     // An index past the end deletes nothing and names nobody.
     if (!deleted.isEmpty() && deleted == currentUser_->text()) {
-        DialogSettings = SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser);
+        settings_ = SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser);
         currentUser_->setText(SettingsFile::kAnonymousUser);
     }
     refreshUserList();

@@ -3,11 +3,8 @@
 #include "app/course.h"
 #include "common/pointer.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest>
 
 CourseWindows::CourseWindows()
@@ -43,34 +40,4 @@ void clickAt(QWidget* window, QPoint pos)
 {
     QWidget* target = controlAt(window, pos);
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window, pos));
-}
-
-void answerNextMessageBox(QMessageBox::StandardButton button, MessageBoxSeen* seen)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    // A box that never comes must not be answered in a later test: the poll
-    // ends with the test function (and data row) that armed it.
-    const QByteArray armedIn = QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, seen, armedIn] {
-        if (QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag() != armedIn) {
-            poll->stop();
-            poll->deleteLater();
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (seen) {
-            seen->shown = true;
-            seen->caption = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
-        }
-        poll->deleteLater();
-        poll->stop();
-        if (QAbstractButton* b = box->button(button))
-            b->click();
-    });
-    poll->start();
 }

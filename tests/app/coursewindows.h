@@ -1,10 +1,8 @@
 #pragma once
 // The course with its eight windows for one test, created as the program
-// creates it, plus the small helpers the window
-// tests share: mouse events at a point of a window and answering the next
-// message box.
+// creates it, plus the small helpers the window tests share: mouse events at
+// a point of a window. Message boxes are answered by support/messageboxes.h.
 
-#include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <memory>
@@ -29,13 +27,3 @@ private:
 // control that lies there, as the window system would.
 void moveTo(QWidget* window, QPoint pos);
 void clickAt(QWidget* window, QPoint pos);
-
-struct MessageBoxSeen {
-    bool shown = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-// Waits for the next message box, remembers what it said and presses `button`.
-void answerNextMessageBox(QMessageBox::StandardButton button, MessageBoxSeen* seen = nullptr);

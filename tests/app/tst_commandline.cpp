@@ -2,6 +2,7 @@
 // and with which exit code.
 
 #include "app/commandline.h"
+#include "common/version.h"
 
 #include <QtTest>
 
@@ -21,7 +22,7 @@ void CommandLineTest::outcomes_data()
     QTest::addColumn<QString>("standardError");  // a part of it
     QTest::addColumn<QString>("dataDir");
 
-    const QString version = QStringLiteral("orbika " ORBIKA_VERSION "\n");
+    const QString version = QStringLiteral("orbika ") + QLatin1String(kVersion) + QLatin1Char('\n');
     QTest::newRow("no arguments: the course runs") << QStringList{} << true << 0 << "" << "" << "";
     QTest::newRow("--data-dir DIR") << QStringList{"--data-dir", "/srv/klasa"} << true << 0 << "" << "" << "/srv/klasa";
     QTest::newRow("--data-dir=DIR") << QStringList{"--data-dir=klasa 3b"} << true << 0 << "" << "" << "klasa 3b";

@@ -1,6 +1,6 @@
 // Start-up: the intro screen with its film, the hand-over to the main menu on
 // a key, a click or the end of the film, and the login settings applied by the
-// menu's Start.
+// menu's start().
 
 #include "app/course.h"
 #include "app/introlayout.h"
@@ -14,6 +14,7 @@
 #include "media/mediaplayer.h"
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QScreen>
@@ -230,9 +231,9 @@ void IntroTest::handOverRunsOnce()
     const int counter = Pointer::counter();
     QVERIFY(Pointer::visible());
     // A completion notice that still arrives for the closed film, or a direct
-    // call, must not run the menu's Start a second time.
+    // call, must not run the menu's start() a second time.
     emit f.film()->notify();
-    f.intro->EndIntro();
+    f.intro->endIntro();
     QCOMPARE(Pointer::counter(), counter);
 }
 
@@ -298,11 +299,10 @@ void IntroTest::loginSettingsAtStart()
 void IntroTest::unreadableSettingsStillLeaveAUsableMenu()
 {
     IntroFixture f([](TestFolder& folder) { folder.write(QStringLiteral("konfig.dat"), QByteArray()); });
-    MessageBoxSeen error;
-    answerNextMessageBox(QMessageBox::Ok, &error);
+    const auto error = MessageBoxes::answerNext(QMessageBox::Ok);
     sendCharacter(f.intro, Qt::Key_A, QStringLiteral("a"));
-    QVERIFY(error.shown);
-    QVERIFY(error.text.contains(QStringLiteral("konfig.dat")));
+    QVERIFY(error->shown);
+    QVERIFY(error->text.contains(QStringLiteral("konfig.dat")));
     // The file is not recreated.
     QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), QByteArray());
     QVERIFY(f.menu->isVisible());

@@ -76,7 +76,7 @@ void KeyboardNoticesTest::initTestCase()
     course_ = std::make_unique<CourseWindows>();
     course_->course().intro()->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     menu()->show();
-    menu()->Start();
+    menu()->start();
     QVERIFY(QTest::qWaitForWindowExposed(menu()));
 }
 

@@ -17,6 +17,7 @@
 #include "media/mediaplayer.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisecontrols.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ QPoint centreOf(int item)
     return L::kItems[static_cast<std::size_t>(item)].spot.rect.center();
 }
 
-// One started menu over a fresh program folder; `prepare` runs before Start.
+// One started menu over a fresh program folder; `prepare` runs before start().
 struct MenuFixture {
     explicit MenuFixture(const QStringList& assets = kAssetFolders,
                          const std::function<void(TestFolder&)>& prepare = {})
@@ -56,7 +57,7 @@ struct MenuFixture {
         menu->show();
         if (!QTest::qWaitForWindowExposed(menu))
             qFatal("the menu was not exposed");
-        menu->Start();
+        menu->start();
     }
 
     int count(const QString& cue) const
@@ -336,9 +337,9 @@ void MainMenuTest::submenuLineOpensItsExercise()
     MenuFixture f;
     ExerciseWindow* screen = f.windows->course().exercise();
     // A run of another exercise left with one error.
-    screen->cwiczenie(1);
+    screen->open(1);
     screen->startStopClicked();
-    screen->FormKeyPress('~');
+    screen->keyTyped('~');
     QCOMPARE(screen->state().ErrorCount, 1);
 
     f.click(L::lessonItem(lesson));
@@ -347,12 +348,12 @@ void MainMenuTest::submenuLineOpensItsExercise()
     QCOMPARE(f.count("klik1"), 1);
 
     f.clickLine(line - 1);
-    QCOMPARE(int(screen->state().ExerciseNumber), exercise);                      // cwiczenie
-    // cwiczenie:
+    // The screen is opened on that exercise, with the run of the other one cleared.
+    QCOMPARE(int(screen->state().ExerciseNumber), exercise);
     QVERIFY(controlOf<TextLabel>(*screen, ExerciseLayout::kTitle)->text().startsWith(Catalogue::title(exercise)));
     QCOMPARE(controlOf<Picture>(*screen, ExerciseLayout::kLessonBoard)->loadedFile(),
              Catalogue::boardPicture(exercise));
-    QCOMPARE(screen->state().ErrorCount, 0);                                          // Ruszaj1
+    QCOMPARE(screen->state().ErrorCount, 0);
     QVERIFY(screen->isVisible());
     QVERIFY(f.submenuShown());
     QCOMPARE(f.count("klik1"), 1);
@@ -425,11 +426,10 @@ void MainMenuTest::panelAsHighAsThePanelNeverMoves()
 void MainMenuTest::missingPanelPictureLeavesThePanelEmpty()
 {
     MenuFixture f({"fx_snd", "fx_key", "ed_3"});
-    MessageBoxSeen error;
-    answerNextMessageBox(QMessageBox::Ok, &error);
+    const auto error = MessageBoxes::answerNext(QMessageBox::Ok);
     f.click(L::Lekcja2);
-    QVERIFY(error.shown);
-    QVERIFY(error.text.contains(QStringLiteral("panel_2_1.bmp")));
+    QVERIFY(error->shown);
+    QVERIFY(error->text.contains(QStringLiteral("panel_2_1.bmp")));
     QVERIFY(f.submenuShown());
     QVERIFY(!f.panelSlide()->isActive());
     QCOMPARE(panelContent(f.menu).pixelColor(100, 70), QColor(Qt::black));
@@ -469,13 +469,12 @@ void MainMenuTest::escapeAnsweredNoChangesNothing()
     const QByteArray settings = f.folder.read("konfig.dat");
     const QSet<int> lit = f.litHighlights();
 
-    MessageBoxSeen question;
-    answerNextMessageBox(QMessageBox::No, &question);
+    const auto question = MessageBoxes::answerNext(QMessageBox::No);
     QTest::keyClick(f.menu, Qt::Key_Escape);
-    QVERIFY(question.shown);
-    QCOMPARE(question.caption, QStringLiteral("KONIEC"));
-    QCOMPARE(question.text, QStringLiteral("Czy rzeczywiście chcesz wyjść z programu?"));
-    QCOMPARE(question.icon, QMessageBox::Question);
+    QVERIFY(question->shown);
+    QCOMPARE(question->caption, QStringLiteral("KONIEC"));
+    QCOMPARE(question->text, QStringLiteral("Czy rzeczywiście chcesz wyjść z programu?"));
+    QCOMPARE(question->icon, QMessageBox::Question);
 
     QVERIFY(f.menu->isVisible());
     QVERIFY(f.submenuShown());
@@ -503,9 +502,9 @@ void MainMenuTest::leavingEndsTheProgram()
     IntroWindow* intro = f.windows->course().intro();
     intro->showMaximized();
     f.menu->raise();
-    MessageBoxSeen question;
+    auto question = std::make_shared<const MessageBoxes::Seen>();
     if (byEscape) {
-        answerNextMessageBox(QMessageBox::Yes, &question);
+        question = MessageBoxes::answerNext(QMessageBox::Yes);
         QTimer::singleShot(0, f.menu, [&f] { QTest::keyClick(f.menu, Qt::Key_Escape); });
     } else {
         QTimer::singleShot(0, f.menu, [&f] { f.click(L::Zamknij); });
@@ -514,7 +513,7 @@ void MainMenuTest::leavingEndsTheProgram()
     // instead of hanging until the test's own time runs out.
     QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
-    QCOMPARE(question.shown, byEscape);
+    QCOMPARE(question->shown, byEscape);
     if (!byEscape) {
         QVERIFY(!intro->isMaximized());
         QCOMPARE(f.count("klik1"), 0);

@@ -145,12 +145,10 @@ QImage SharpScreensTest::grabWindow(const QString& name, QList<QRect>& pictures)
     if (name == QLatin1String("menu")) {
         window = course_->course().mainMenu();
         window->show();
-        course_->course().mainMenu()->Start();
+        course_->course().mainMenu()->start();
     } else if (name == QLatin1String("exercise")) {
         auto* exercise = course_->course().exercise();
-        exercise->cwiczenie(9);
-        exercise->Ruszaj1();
-        exercise->Start_U();
+        exercise->open(9);
         window = exercise;
         window->show();
     } else if (name == QLatin1String("presentation")) {
@@ -158,7 +156,7 @@ QImage SharpScreensTest::grabWindow(const QString& name, QList<QRect>& pictures)
         window = course_->course().presentation();
         window->show();
     } else if (name == QLatin1String("game")) {
-        course_->course().game()->Gra();
+        course_->course().game()->newGame();
         window = course_->course().game();
         window->show();
     } else {
@@ -228,7 +226,7 @@ void SharpScreensTest::lessonPanelSlides()
     namespace L = MenuLayout;
     MainMenuWindow* menu = course_->course().mainMenu();
     menu->show();
-    menu->Start();
+    menu->start();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const qreal ratio = menu->devicePixelRatioF();
     emit controlOf<HotSpot>(*menu, L::kItems[L::Lekcja1].spot)->clicked();

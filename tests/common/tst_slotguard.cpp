@@ -20,7 +20,7 @@
 #include "settings/configdialogdriver.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
-#include "support/errorboxes.h"
+#include "support/messageboxes.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -105,7 +105,7 @@ void SlotGuardTest::loginOkInAReadOnlyFolder()
     QWidget menu;
     MessageWindow window;
     window.setSoundPlayer([](const QString&) {});
-    window.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu);
+    window.setMessage({MessageCaller::MainMenu, MessageMode::Login}, &menu);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* users = controlOf<QTableWidget>(window, MessageLayout::kUsers);
@@ -140,13 +140,13 @@ void SlotGuardTest::clearResultsInAReadOnlyFolder()
     clickInReadOnlyFolder(
         folder,
         [&] {
-            answerNextMessageBox(QMessageBox::Yes);
+            MessageBoxes::answerNext(QMessageBox::Yes);
             clickAt(&table, PresentationLayout::kClear.rect.center());
         },
         QStringLiteral("wyniki.dat"));
     QCOMPARE(folder.read(QStringLiteral("wyniki.dat")), recorded);
 
-    answerNextMessageBox(QMessageBox::Yes);
+    MessageBoxes::answerNext(QMessageBox::Yes);
     clickAt(&table, PresentationLayout::kClear.rect.center());
     QCOMPARE(ResultsFile::ReadUserRecord(0).entry(3).Grade, QString());
 }
@@ -183,10 +183,10 @@ void SlotGuardTest::runEndWithAResultsFileThatCannotBeWritten()
     // No message is shown for a run that was not recorded; the screen is free.
     QVERIFY(!course.message()->isVisible());
     QVERIFY(form->isEnabled());
-    QCOMPARE(course.message()->callCount, 0);
+    QCOMPARE(course.message()->messageCount(), 0);
 
     start();
-    QVERIFY(form->state().RunState != 0);
+    QVERIFY(form->running());
 }
 
 QTEST_MAIN(SlotGuardTest)

@@ -130,8 +130,8 @@ void ExerciseScreenTest::missingBoardPictureStopsTheOpening()
 {
     TestFolder empty;
     ExerciseWindow form;
-    QVERIFY_THROWS_EXCEPTION(IoError, form.cwiczenie(3));
-    QCOMPARE(controlOf<TextLabel>(form, L::kTitle)->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3"));
+    QVERIFY_THROWS_EXCEPTION(IoError, form.open(3));
+    QVERIFY(controlOf<TextLabel>(form, L::kTitle)->text().isEmpty());
 }
 
 void ExerciseScreenTest::keysWhileIdleDoNothing()
@@ -143,7 +143,7 @@ void ExerciseScreenTest::keysWhileIdleDoNothing()
     s.press(Qt::Key_Return);
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(s.messages.callCount, 0);
+    QCOMPARE(s.messages.messageCount(), 0);
     QVERIFY(s.target()->text().isEmpty());
     QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("0"));
     QVERIFY(!s.runClock()->isActive());
@@ -155,7 +155,7 @@ void ExerciseScreenTest::clockStartsAtTheFirstKey()
     Screen s(1);
     QVERIFY(s.exposed());
     s.start();
-    QCOMPARE(s.state().RunState, 1);
+    QVERIFY(s.form.running());
     QCOMPARE(s.target()->text(), QStringLiteral("f"));
     QCOMPARE(s.state().PlannedLength, 150);
     QCOMPARE(s.at<Gauge>(L::kProgress)->maxValue(), 150);
@@ -198,12 +198,12 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
     QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 149);
     QCOMPARE(s.at<Gauge>(L::kErrors)->progress(), std::min(errors, 149));
     QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QString::number(std::min(errors, 149)));
-    QCOMPARE(s.messages.callCount, 0);
+    QCOMPARE(s.messages.messageCount(), 0);
 
     s.type(errors == 150 ? u'a' : u'f');
-    QCOMPARE(s.messages.callCount, 1);
+    QCOMPARE(s.messages.messageCount(), 1);
     QVERIFY(s.messages.isVisible());
-    const Message& call = s.messages.lastCall;
+    const Message& call = s.messages.lastMessage();
     QCOMPARE(call.caller, MessageCaller::ExerciseScreen);
     QCOMPARE(call.mode, MessageMode::ExerciseFinished);
     QCOMPARE(call.exerciseNumber, 1);
@@ -216,7 +216,7 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
     QVERIFY(!s.at<TextLabel>(L::kComment)->text().isEmpty());
 
     // The run is over; the result stays on the screen.
-    QCOMPARE(s.state().RunState, 0);
+    QVERIFY(!s.form.running());
     QCOMPARE(s.state().TypedCount, 0);
     QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.target()->text().isEmpty());
@@ -226,7 +226,7 @@ void ExerciseScreenTest::completesAfterExactly150Presses()
 
     s.acknowledge();
     s.type(u'f');
-    QCOMPARE(s.messages.callCount, 1);
+    QCOMPARE(s.messages.messageCount(), 1);
 }
 
 void ExerciseScreenTest::runEndsEarly_data()
@@ -256,19 +256,19 @@ void ExerciseScreenTest::runEndsEarly()
         s.start();
     } else {
         s.tick(309);
-        QCOMPARE(s.messages.callCount, 0);
+        QCOMPARE(s.messages.messageCount(), 0);
         s.tick(1);
     }
 
-    QCOMPARE(s.messages.callCount, 1);
+    QCOMPARE(s.messages.messageCount(), 1);
     QVERIFY(s.messages.isVisible());
-    const Message& call = s.messages.lastCall;
+    const Message& call = s.messages.lastMessage();
     QCOMPARE(call.caller, MessageCaller::ExerciseScreen);
     QCOMPARE(call.mode, MessageMode(mode));
     QCOMPARE(call.exerciseNumber, 5);
     QVERIFY(call.gradeText.isEmpty() && call.precisionText.isEmpty() && call.speedText.isEmpty());
 
-    QCOMPARE(s.state().RunState, 0);
+    QVERIFY(!s.form.running());
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
     QCOMPARE(s.at<TextLabel>(L::kErrorCount)->text(), QStringLiteral("0"));
@@ -291,7 +291,7 @@ void ExerciseScreenTest::startAfterAStopOrAResultBeginsAFreshRun()
     s.start(); // stop
     s.acknowledge();
     s.start(); // third press
-    QCOMPARE(s.state().RunState, 1);
+    QVERIFY(s.form.running());
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.target()->text(), QStringLiteral("f"));
     QVERIFY(s.state().WaitingForFirstKey);
@@ -305,7 +305,7 @@ void ExerciseScreenTest::startAfterAStopOrAResultBeginsAFreshRun()
     QVERIFY(s.at<TextLabel>(L::kComment)->text().isEmpty());
     QVERIFY(s.at<Picture>(L::kResultsHeader)->isHidden());
     QCOMPARE(s.at<Gauge>(L::kProgress)->progress(), 0);
-    QCOMPARE(s.state().RunState, 1);
+    QVERIFY(s.form.running());
 }
 
 void ExerciseScreenTest::outlinesFollowTheTarget()
@@ -497,15 +497,13 @@ void ExerciseScreenTest::leavingAbandonsTheRun()
     QVERIFY(s.form.isHidden());
     QVERIFY(!s.runClock()->isActive());
     QVERIFY(s.visibleOutlines().isEmpty());
-    QCOMPARE(s.messages.callCount, 0);
+    QCOMPARE(s.messages.messageCount(), 0);
 
     // Reopened from the menu: a reset screen.
-    s.form.cwiczenie(2);
-    s.form.Ruszaj1();
-    s.form.Start_U();
+    s.form.open(2);
     s.form.show();
     QVERIFY(s.exposed());
-    QCOMPARE(s.state().RunState, 0);
+    QVERIFY(!s.form.running());
     QCOMPARE(s.state().TypedCount, 0);
     QVERIFY(s.target()->isVisible());
     QVERIFY(s.target()->text().isEmpty());
@@ -538,8 +536,8 @@ void ExerciseScreenTest::missedKeysMarkedAfterAFinishedRun()
         if (k < run.typed.size() - 1)
             QVERIFY2(s.missMarks()->isHidden(), "no marks while the run goes");
     }
-    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
-    QCOMPARE(s.messages.lastCall.precisionText, QStringLiteral("94.0%"));
+    QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.lastMessage().precisionText, QStringLiteral("94.0%"));
 
     const QList<QPair<int, Tint>> expected{{36, Tint::Once}, {37, Tint::Few}, {KeyboardGeometry::kSpace, Tint::Many}};
     QCOMPARE(markedKeys(s.form), expected);
@@ -592,7 +590,7 @@ void ExerciseScreenTest::noMarksAfterARunEndedEarly()
         s.start();
     else
         s.tick(ExerciseRun::kTimeLimitSeconds);
-    QCOMPARE(s.messages.callCount, 1);
+    QCOMPARE(s.messages.messageCount(), 1);
     QVERIFY(s.missMarks()->isHidden());
     QVERIFY(markedKeys(s.form).isEmpty());
 }
@@ -609,9 +607,7 @@ void ExerciseScreenTest::marksGoWhenTheScreenIsLeft()
     s.click(L::kBackToMenu.rect);
     QVERIFY(s.missMarks()->isHidden());
     // Opened again from the menu: a clean keyboard.
-    s.form.cwiczenie(1);
-    s.form.Ruszaj1();
-    s.form.Start_U();
+    s.form.open(1);
     s.form.show();
     QVERIFY(s.exposed());
     QVERIFY(markedKeys(s.form).isEmpty());
@@ -648,17 +644,17 @@ void ExerciseScreenTest::quickSecondPressOnStartIsNoStop()
         s.start();
     }
     if (stopped) {
-        QCOMPARE(s.messages.callCount, 1);
-        QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
-        QCOMPARE(s.state().RunState, 0);
+        QCOMPARE(s.messages.messageCount(), 1);
+        QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseAbandoned);
+        QVERIFY(!s.form.running());
         return;
     }
-    QCOMPARE(s.messages.callCount, 0);
-    QCOMPARE(s.state().RunState, 1);
+    QCOMPARE(s.messages.messageCount(), 0);
+    QVERIFY(s.form.running());
     for (int i = 0; i < 150; ++i)
         s.type(u'f');
-    QCOMPARE(s.messages.callCount, 1);
-    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.messageCount(), 1);
+    QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseFinished);
     QCOMPARE(ResultsFile::ReadUserRecord(0).entry(1).Status, QStringLiteral("ćwiczenie zakończone"));
     QCOMPARE(ResultsFile::ReadUserRecord(0).entry(1).Precision, QStringLiteral("100.0%"));
 
@@ -666,8 +662,8 @@ void ExerciseScreenTest::quickSecondPressOnStartIsNoStop()
     s.acknowledge();
     QTest::mouseDClick(s.form.windowHandle(), Qt::LeftButton, {}, L::kStartStop.rect.center());
     s.press(Qt::Key_Escape);
-    QCOMPARE(s.messages.callCount, 2);
-    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
+    QCOMPARE(s.messages.messageCount(), 2);
+    QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseAbandoned);
 }
 
 QTEST_MAIN(ExerciseScreenTest)

@@ -8,6 +8,7 @@
 #include "engine/keymissmarks.h"
 #include "engine/lessonfile.h"
 #include "support/exercisescreen.h"
+#include "support/messageboxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,23 +68,6 @@ QByteArray silentWav(int ms)
     return wav + QByteArray(static_cast<int>(samples), '\x80');
 }
 
-// Clicks OK on the next message box and keeps its object name and text.
-struct BoxWatcher {
-    QString name;
-    QString text;
-    void arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return arm();
-            name = box->objectName();
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-    }
-};
-
 // The exercise screen of a text drill over lesson files of 29 sets each.
 class Screen : public ExerciseScreen {
 public:
@@ -138,7 +122,7 @@ void TextScreenTest::startBeforeAnyDrawUsesSetOne()
     QCOMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QStringLiteral("1"));
     QCOMPARE(s.lines(), kEmptyLines);
     s.start();
-    QCOMPARE(s.state().RunState, 1);
+    QVERIFY(s.form.running());
     QCOMPARE(s.lines(), QStringList({"zestaw 1 ", "dwa ", "trzy ", "cztery ", "pięć ", "sześć "}));
     QCOMPARE(s.state().PlannedLength, 9 + 4 + 5 + 7 + 5 + 6);
     QCOMPARE(s.state().ExpectedChar, QStringLiteral("z"));
@@ -203,14 +187,14 @@ void TextScreenTest::workedExample()
     QCOMPARE(s.state().ErrorCount, 2);
     QCOMPARE(s.textLines()[0]->text(), QStringLiteral("t. "));
     s.type(QStringLiteral("t.") + kEnter + kEnter + kEnter);
-    QCOMPARE(s.state().RunState, 1);
-    QCOMPARE(s.messages.callCount, 0);
+    QVERIFY(s.form.running());
+    QCOMPARE(s.messages.messageCount(), 0);
 
     s.type(kEnter); // the Enter of line 6 completes the text
-    QCOMPARE(s.messages.callCount, 1);
-    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
-    QCOMPARE(s.messages.lastCall.exerciseNumber, 24);
-    QCOMPARE(s.state().RunState, 0);
+    QCOMPARE(s.messages.messageCount(), 1);
+    QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.lastMessage().exerciseNumber, 24);
+    QVERIFY(!s.form.running());
     QVERIFY(s.at<HotSpot>(L::kDraw)->isVisible());
 }
 
@@ -222,14 +206,14 @@ void TextScreenTest::allKeysWrongEndsAfterThePlannedLength()
     const int planned = s.state().PlannedLength;
     for (int press = 1; press < planned; ++press)
         s.type(QStringLiteral("#"));
-    QCOMPARE(s.state().RunState, 1);
+    QVERIFY(s.form.running());
     QCOMPARE(s.state().ErrorCount, planned - 1);
     QCOMPARE(s.state().TypedCount, planned - 1);
     QCOMPARE(s.lines(), kEmptyLines);
     s.type(QStringLiteral("#"));
-    QCOMPARE(s.messages.callCount, 1);
-    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
-    QCOMPARE(s.messages.lastCall.precisionText, s.at<TextLabel>(L::kPrecision)->text());
+    QCOMPARE(s.messages.messageCount(), 1);
+    QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.lastMessage().precisionText, s.at<TextLabel>(L::kPrecision)->text());
 }
 
 void TextScreenTest::longestLineTakes211Presses()
@@ -298,15 +282,14 @@ void TextScreenTest::missingLessonFileClosesTheScreen()
     QVERIFY(QFile::remove(s.folder.file(QStringLiteral("ciagi.fas"))));
     QVERIFY(s.exposed());
     const QString expectedBefore = s.state().ExpectedChar;
-    BoxWatcher box;
-    box.arm();
+    const auto box = MessageBoxes::answerNext(QMessageBox::Ok);
     s.start();
-    QCOMPARE(box.name, QStringLiteral("MissingLessonFileBox"));
-    QCOMPARE(box.text, QStringLiteral("Brak jednego z plików!"));
+    QCOMPARE(box->name, QStringLiteral("MissingLessonFileBox"));
+    QCOMPARE(box->text, QStringLiteral("Brak jednego z plików!"));
     QTRY_VERIFY(!s.form.isVisible());
     QCOMPARE(s.lines(), kEmptyLines);
     QCOMPARE(s.state().ExpectedChar, expectedBefore);
-    QCOMPARE(s.messages.callCount, 0);
+    QCOMPARE(s.messages.messageCount(), 0);
 }
 
 void TextScreenTest::damagedLessonFileStartsNothing_data()
@@ -332,20 +315,19 @@ void TextScreenTest::damagedLessonFileStartsNothing()
     QVERIFY(s.exposed());
     s.draw();
     QTRY_COMPARE(s.at<TextLabel>(L::kTextSetNumber)->text(), QString::number(drawn));
-    BoxWatcher box;
-    box.arm();
+    const auto box = MessageBoxes::answerNext(QMessageBox::Ok);
     s.start();
-    QCOMPARE(box.name, QStringLiteral("DamagedLessonFileBox"));
-    QVERIFY2(box.text.contains(problem), qPrintable(box.text));
-    QVERIFY(box.text.contains(QStringLiteral("zdania.fas")));
-    QCOMPARE(s.state().RunState, 0);
+    QCOMPARE(box->name, QStringLiteral("DamagedLessonFileBox"));
+    QVERIFY2(box->text.contains(problem), qPrintable(box->text));
+    QVERIFY(box->text.contains(QStringLiteral("zdania.fas")));
+    QVERIFY(!s.form.running());
     QVERIFY(s.form.isVisible());
     QCOMPARE(s.lines(), kEmptyLines);
     QVERIFY(s.at<HotSpot>(L::kDraw)->isVisible()); // another set can be drawn
     s.type(QStringLiteral("zestaw"));
     QCOMPARE(s.state().TypedCount, 0);
     QCOMPARE(s.state().ErrorCount, 0);
-    QCOMPARE(s.messages.callCount, 0);
+    QCOMPARE(s.messages.messageCount(), 0);
 }
 
 void TextScreenTest::drawOnlyWhileIdle()
@@ -359,7 +341,7 @@ void TextScreenTest::drawOnlyWhileIdle()
     QVERIFY(s.at<Picture>(L::kDrawAnimation)->isHidden());
 
     s.start(); // stop: the run is reported as interrupted and the screen is idle again
-    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseAbandoned);
+    QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseAbandoned);
     s.acknowledge();
     s.draw();
     QCOMPARE(s.state().TextSetNumber, 7);
@@ -400,7 +382,7 @@ void TextScreenTest::missedKeysMarkedAfterAFinishedText()
     s.type(QStringLiteral("x"));                                   // the Enter of line 2 missed
     QVERIFY(s.missMarks()->isHidden());
     s.type(kEnter + kEnter + kEnter + kEnter);
-    QCOMPARE(s.messages.lastCall.mode, MessageMode::ExerciseFinished);
+    QCOMPARE(s.messages.lastMessage().mode, MessageMode::ExerciseFinished);
 
     QList<int> shapes;
     for (const KeyMissMarks::Mark& mark : s.missMarks()->marks()) {

@@ -1,7 +1,7 @@
 // The rules of the burner game: states, ticks, keys, wins and levels.
 
 #include "game/burnergame.h"
-#include "scriptedrandom.h"
+#include "support/scriptedrandom.h"
 
 #include <QtTest>
 #include <set>

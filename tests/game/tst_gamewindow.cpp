@@ -7,7 +7,7 @@
 #include "media/mediaplayer.h"
 #include "results/historyaccess.h"
 #include "results/messagewindow.h"
-#include "scriptedrandom.h"
+#include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 
@@ -148,13 +148,13 @@ void GameWindowTest::init()
     message_ = std::make_unique<MessageWindow>();
     form_ = std::make_unique<GameWindow>();
     connect(form_.get(), &GameWindow::gameEnded, message_.get(), [this](const Message& message) {
-        message_->Okno(message, form_.get());
+        message_->setMessage(message, form_.get());
         message_->show();
     });
     auto random = std::make_unique<ScriptedRandom>();
     random_ = random.get();
     form_->setRandomSource(std::move(random));
-    form_->Gra();
+    form_->newGame();
     screen_ = std::make_unique<Screen>(*form_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -299,17 +299,17 @@ void GameWindowTest::winShowsTheMessage()
     for (int typed = 1; typed < needed - 1; ++typed)
         type('T');
     QCOMPARE(form_->game().correctCount(), needed - 1);
-    QCOMPARE(message_->callCount, 0);
+    QCOMPARE(message_->messageCount(), 0);
     QVERIFY(screen_->cues->isOpen()); // the "ok" of a correct key
 
     type('T');
-    QCOMPARE(message_->callCount, 1);
-    QCOMPARE(message_->lastCall.caller, MessageCaller::Game);
-    QCOMPARE(message_->lastCall.mode, MessageMode::GameWon);
-    QCOMPARE(message_->lastCall.exerciseNumber, 0);
-    QVERIFY(message_->lastCall.gradeText.isEmpty());
-    QVERIFY(message_->lastCall.precisionText.isEmpty());
-    QVERIFY(message_->lastCall.speedText.isEmpty());
+    QCOMPARE(message_->messageCount(), 1);
+    QCOMPARE(message_->lastMessage().caller, MessageCaller::Game);
+    QCOMPARE(message_->lastMessage().mode, MessageMode::GameWon);
+    QCOMPARE(message_->lastMessage().exerciseNumber, 0);
+    QVERIFY(message_->lastMessage().gradeText.isEmpty());
+    QVERIFY(message_->lastMessage().precisionText.isEmpty());
+    QVERIFY(message_->lastMessage().speedText.isEmpty());
     QVERIFY(message_->isVisible());
     QVERIFY(!form_->isEnabled()); // until OK gives control back
     // The last "ok" is silenced before the message's fanfare.
@@ -335,10 +335,10 @@ void GameWindowTest::interruptShowsTheMessage()
         QTest::keyClick(form_.get(), Qt::Key_Escape);
     else
         click(L::kStartStop.rect);
-    QCOMPARE(message_->callCount, 1);
-    QCOMPARE(message_->lastCall.caller, MessageCaller::Game);
-    QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
-    QCOMPARE(message_->lastCall.exerciseNumber, 0);
+    QCOMPARE(message_->messageCount(), 1);
+    QCOMPARE(message_->lastMessage().caller, MessageCaller::Game);
+    QCOMPARE(message_->lastMessage().mode, MessageMode::GameAbandoned);
+    QCOMPARE(message_->lastMessage().exerciseNumber, 0);
     QVERIFY(message_->isVisible());
     QVERIFY(!form_->isEnabled());
     verifyReadyScreen();
@@ -355,7 +355,7 @@ void GameWindowTest::escapeWithoutAGameDoesNothing()
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     QTest::keyClick(form_.get(), 'T');
     QVERIFY(screen_->explosion->isVisible());
-    QCOMPARE(message_->callCount, 0);
+    QCOMPARE(message_->messageCount(), 0);
 }
 
 void GameWindowTest::thermometerClimbsAndExplodes_data()
@@ -388,7 +388,7 @@ void GameWindowTest::thermometerClimbsAndExplodes()
     QCOMPARE(f.code->text(), QString());
     QVERIFY(!f.clock->isActive());
     QVERIFY(f.cues->fileName().endsWith(QStringLiteral("fx_snd/key_wyb.wav")));
-    QCOMPARE(message_->callCount, 0);
+    QCOMPARE(message_->messageCount(), 0);
     QVERIFY(f.amateurMark->isVisible());
 
     // A level can be picked over the explosion, but START / STOP only resets,
@@ -418,11 +418,11 @@ void GameWindowTest::backToTheMenuAbandonsSilently()
     type('N');
     click(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
-    QCOMPARE(message_->callCount, 0);
+    QCOMPARE(message_->messageCount(), 0);
     QVERIFY(screen_->cues->fileName().endsWith(QStringLiteral("fx_snd/key_kli1.wav")));
     QVERIFY(!screen_->clock->isActive());
 
-    form_->Gra();
+    form_->newGame();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     verifyReadyScreen();
@@ -517,15 +517,15 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
     type('N');
     for (int i = 1; i < 20; ++i)
         type('T');
-    QCOMPARE(message_->lastCall.mode, MessageMode::GameWon);
+    QCOMPARE(message_->lastMessage().mode, MessageMode::GameWon);
     dismissMessage();
     start(2);
     QTest::keyClick(form_.get(), Qt::Key_Escape);
-    QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
+    QCOMPARE(message_->lastMessage().mode, MessageMode::GameAbandoned);
     dismissMessage();
     start(1);
     click(L::kStartStop.rect);
-    QCOMPARE(message_->lastCall.mode, MessageMode::GameAbandoned);
+    QCOMPARE(message_->lastMessage().mode, MessageMode::GameAbandoned);
     dismissMessage();
     start(1);
     for (int i = 0; i < 10; ++i)
@@ -535,7 +535,7 @@ void GameWindowTest::gamesNeverTouchTheResultsFile()
     QVERIFY(!folder_->exists(QStringLiteral("wyniki.tmp")));
     // Nor the run history: a game recorded there would show only as a row.
     QVERIFY(!folder_->exists(QStringLiteral("historia.sqlite")));
-    HistoryAccess::resetForTesting();
+    HistoryAccess::resetForTests();
     QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Anonim")).size(), 0);
     QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }

@@ -12,6 +12,7 @@
 #include "media/soundoutput.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisecontrols.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 #include "testfilm.h"
 
@@ -51,14 +52,6 @@ private:
 int lengthMs(const TestFolder& folder, const QString& file)
 {
     return static_cast<int>((QFileInfo(folder.file(file)).size() - 44) * 1000 / (2 * 44100));
-}
-
-bool messageShown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QMessageBox*>(w))
-            return true;
-    return false;
 }
 
 void writeSettings(const TestFolder& folder, int keyClick, int error)
@@ -192,7 +185,7 @@ void MediaPlayerTest::badFilesAreSwallowed()
     QCOMPARE(player.isOpen(), opens);
     QTRY_VERIFY(!player.isPlaying());
     QCOMPARE(ended.count(), 0);
-    QVERIFY(!messageShown());
+    QVERIFY(!MessageBoxes::anyShown());
 }
 
 void MediaPlayerTest::cueNameSets_data()
@@ -284,10 +277,10 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
     QFETCH(int, error);
     QFETCH(bool, correct);
     QFETCH(QString, heard);
-    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, keyClick, error);
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
     const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
     form.playKeySound(correct);
     if (heard.isEmpty()) {
@@ -301,10 +294,10 @@ void MediaPlayerTest::keySoundsFollowTheSettings()
 
 void MediaPlayerTest::cuesAndKeySoundsHaveTheirOwnPlayers()
 {
-    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_snd"), QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, 1, 1);
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
     const auto* keys = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer1"));
     const auto* cues = controlOf<MediaPlayer>(form, QStringLiteral("MediaPlayer2"));
     QSignalSpy keyEnded(keys, &MediaPlayer::notify);
@@ -357,7 +350,7 @@ void MediaPlayerTest::soundAsyncFallsBackToTheDefaultSound()
     PlaySoundAsync(QStringLiteral("fx_snd/win_end.wav"));
     QCOMPARE(player->fileName(), folder.file(QStringLiteral("fx_snd/win_end.wav")));
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
-    QVERIFY(!messageShown());
+    QVERIFY(!MessageBoxes::anyShown());
 }
 
 void MediaPlayerTest::filmPlaysIntoItsRectangleAndEnds()

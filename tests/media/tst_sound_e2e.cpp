@@ -14,6 +14,7 @@
 #include "media/cueplayer.h"
 #include "support/exercisecontrols.h"
 #include "support/headless.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QApplication>
@@ -142,21 +143,11 @@ int largestStep(const std::vector<qint16>& samples)
 // START, as a learner starts it.
 void startExerciseOne(ExerciseWindow& form)
 {
-    form.cwiczenie(1);
-    form.Ruszaj1();
-    form.Start_U();
+    form.open(1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
                       controlOf<HotSpot>(form, ExerciseLayout::kStartStop)->geometry().center());
-}
-
-bool messageShown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QMessageBox*>(w))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -338,10 +329,10 @@ void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()
 
 void SoundTest::missingSoundIsSilentAndShowsNoMessage()
 {
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, 1, 1);
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -352,7 +343,7 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
     const qint64 marker = heardMarker(from);
     QVERIFY2(marker >= 0, qPrintable(QStringLiteral("the marker sound was not heard whole (peak %1 since the key)").arg(sink().peak(from, sink().frameCount()))));
     QCOMPARE(sink().peak(from, marker), 0);
-    QVERIFY(!messageShown());
+    QVERIFY(!MessageBoxes::anyShown());
     QVERIFY(form.isVisible());
 }
 

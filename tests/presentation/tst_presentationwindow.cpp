@@ -9,7 +9,7 @@
 #include "presentation/stringgrid.h"
 #include "presentation/presentationwindow.h"
 #include "support/controlof.h"
-#include "support/errorboxes.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 #include "support/helpicon.h"
 

@@ -10,6 +10,7 @@
 #include "results/resultsfile.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QAbstractButton>
@@ -25,30 +26,6 @@ namespace L = PresentationLayout;
 namespace {
 
 const QDateTime kWhen(QDate(2024, 3, 7), QTime(9, 5, 3));
-
-// Answers the next yes/no question and keeps its caption and text.
-class Answer : public QObject {
-public:
-    explicit Answer(QMessageBox::StandardButton button)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this, button] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible() && box->objectName() == QLatin1String("QuestionBox")) {
-                    caption = box->windowTitle();
-                    text = box->text();
-                    box->button(button)->click();
-                    timer_.stop();
-                }
-            }
-        });
-        timer_.start(10);
-    }
-    QString caption, text;
-
-private:
-    QTimer timer_;
-};
 
 } // namespace
 
@@ -256,10 +233,10 @@ void ResultsWindowTest::answeringNoLeavesTheFileUnchanged()
     twoUsersJanFinished10();
     openTable();
     const QByteArray before = folder_->read(QStringLiteral("wyniki.dat"));
-    Answer no(QMessageBox::No);
+    const auto no = MessageBoxes::answerNext(QMessageBox::No, QStringLiteral("QuestionBox"));
     clickAt(L::kClear.rect);
-    QCOMPARE(no.caption, QStringLiteral("Zestawienie wyników ćwiczeń"));
-    QCOMPARE(no.text, QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?"));
+    QCOMPARE(no->caption, QStringLiteral("Zestawienie wyników ćwiczeń"));
+    QCOMPARE(no->text, QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?"));
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), before);
     QCOMPARE(cell1(3, 10), QStringLiteral("bardzo dobry"));
 }
@@ -274,9 +251,9 @@ void ResultsWindowTest::clearingKeepsTheUserAndTheFileSize()
     const QByteArray before = folder_->read(QStringLiteral("wyniki.dat"));
     const QStringList users = ResultsFile::ListUsers();
     {
-        Answer yes(QMessageBox::Yes);
+        const auto yes = MessageBoxes::answerNext(QMessageBox::Yes, QStringLiteral("QuestionBox"));
         clickAt(L::kClear.rect);
-        QVERIFY(!yes.text.isEmpty());
+        QVERIFY(!yes->text.isEmpty());
     }
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")).size(), before.size());
     QCOMPARE(ResultsFile::ListUsers(), users);

@@ -230,7 +230,7 @@ void HistoryTest::damagedSetAside()
             file.write(QByteArray(100, '\0'));
         }
         file.close();
-        history_->resetForTesting(); // a later run of the program opens it
+        history_->resetForTests(); // a later run of the program opens it
     }
     const QByteArray damagedBytes = folder_->read(QString::fromLatin1(History::kFileName));
 
@@ -246,7 +246,7 @@ void HistoryTest::damagedSetAside()
 
     // Damaged again the same day: the first copy set aside stays.
     folder_->write(QString::fromLatin1(History::kFileName), QByteArray(8192, 'x'));
-    history_->resetForTesting();
+    history_->resetForTests();
     QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{});
     QCOMPARE(folder_->read(aside), damagedBytes);
     QVERIFY(folder_->exists(aside + QStringLiteral("-2")));
@@ -300,7 +300,7 @@ void HistoryTest::anotherCopyHoldsTheLock()
         folder_->write(QString::fromLatin1(History::kFileName), {}); // as a copy that has just made it
     else
         QVERIFY(history_->record(first));
-    history_->resetForTesting();
+    history_->resetForTests();
 
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedErrorChannel);

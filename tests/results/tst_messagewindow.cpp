@@ -9,6 +9,7 @@
 #include "results/messagewindow.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QMessageBox>
@@ -89,19 +90,9 @@ QPoint cellCentre(const Controls& c, int row, int column)
 // Runs `trigger`, which opens a "UWAGA!" box, answers the box and returns its text.
 QString answerWarning(const std::function<void()>& trigger)
 {
-    QString text;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QStringLiteral("WarningBox"))
-            return;
-        text = box->windowTitle() + QLatin1Char('|') + box->text();
-        box->accept();
-    });
-    poll.start();
+    const auto seen = MessageBoxes::answerNext(QMessageBox::Ok, QStringLiteral("WarningBox"));
     trigger();
-    return text;
+    return seen->caption + QLatin1Char('|') + seen->text;
 }
 
 } // namespace
@@ -139,7 +130,7 @@ void MessageWindowTest::initTestCase()
 void MessageWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>();
-    HistoryAccess::resetForTesting();
+    HistoryAccess::resetForTests();
     for (QWidget* caller : std::initializer_list<QWidget*>{&menu_, &exercise_, &game_})
         caller->setEnabled(true);
     window_ = std::make_unique<MessageWindow>();
@@ -198,7 +189,7 @@ void MessageWindowTest::modes()
     MessageWindow& w = *window_;
     const Controls c(w);
 
-    w.Okno({MessageCaller(caller), MessageMode(mode), mode <= 3 ? 7 : 0, finished ? "dobry" : "",
+    w.setMessage({MessageCaller(caller), MessageMode(mode), mode <= 3 ? 7 : 0, finished ? "dobry" : "",
             finished ? "93%" : "", finished ? "110 zn/min" : ""},
            callerWindow);
     w.show();
@@ -213,7 +204,7 @@ void MessageWindowTest::modes()
     QVERIFY(!c.users->isVisible());
     QCOMPARE(sounds_, QStringList{sound});
     QVERIFY(!callerWindow->isEnabled());
-    QCOMPARE(w.lastCall.mode, MessageMode(mode));
+    QCOMPARE(w.lastMessage().mode, MessageMode(mode));
 
     // The run was recorded before it came here (RunRecorder).
     QCOMPARE(resultsBytes(), before);
@@ -232,7 +223,7 @@ void MessageWindowTest::arrowMarksOkUnderThePointer()
 {
     MessageWindow& w = *window_;
     const Controls c(w);
-    w.Okno({MessageCaller::Game, MessageMode::GameWon}, &game_);
+    w.setMessage({MessageCaller::Game, MessageMode::GameWon}, &game_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseMove(&w, QPoint(460, 100));
@@ -260,7 +251,7 @@ void MessageWindowTest::loginAtStartWithNoResultsFile()
     MessageWindow& w = *window_;
     const Controls c(w);
 
-    w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
+    w.setMessage({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     QCOMPARE(resultsBytes(), ResultsFile::NewUserRecord("Anonim").bytes());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -308,7 +299,7 @@ void MessageWindowTest::loginStoresTheClickedUser()
     writeUsers({"Anonim", "Kasia", "", "Ola"});
     MessageWindow& w = *window_;
     const Controls c(w);
-    w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
+    w.setMessage({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(c.users->rowCount(), 4);
@@ -337,7 +328,7 @@ void MessageWindowTest::loginMessagesKeepTheWindowOpen()
     const QByteArray settingsBefore = folder_->read("konfig.dat");
     MessageWindow& w = *window_;
     const Controls c(w);
-    w.Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
+    w.setMessage({MessageCaller::MainMenu, MessageMode::Login}, &menu_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -360,7 +351,7 @@ void MessageWindowTest::loginWithADamagedFileGivesTheMenuBack()
 {
     writeSettings(QStringLiteral("Anonim"));
     folder_->write("wyniki.dat", QByteArray(100, 'x'));
-    QVERIFY_THROWS_EXCEPTION(IoError, window_->Okno({MessageCaller::MainMenu, MessageMode::Login}, &menu_));
+    QVERIFY_THROWS_EXCEPTION(IoError, window_->setMessage({MessageCaller::MainMenu, MessageMode::Login}, &menu_));
     QVERIFY(menu_.isEnabled());
     QCOMPARE(folder_->read("wyniki.dat"), QByteArray(100, 'x'));
 }

@@ -22,7 +22,7 @@
 #include "settings/configdialogdriver.h"
 #include "settings/settingsrecord.h"
 #include "support/controlof.h"
-#include "support/errorboxes.h"
+#include "support/messageboxes.h"
 #include "support/scriptedrandom.h"
 #include "support/testfolder.h"
 
@@ -156,17 +156,9 @@ QByteArray resultsWithoutHistory()
 // with the button `scope` (ExportOwn, ExportEveryone) once it is asked.
 bool answerScopeAndClick(PresentationWindow* table, const QString& scope)
 {
-    bool asked = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, table, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !asked) {
-            asked = true;
-            box->findChild<QPushButton*>(scope)->click();
-        }
-    });
-    poll.start(10);
+    const auto seen = MessageBoxes::answerNext(scope);
     clickAt(table, P::kExport.rect.center());
-    return asked;
+    return seen->shown;
 }
 
 PresentationWindow* openResults(CourseFixture& f)
@@ -207,7 +199,7 @@ void RunHistoryTest::initTestCase()
 
 void RunHistoryTest::init()
 {
-    HistoryAccess::resetForTesting();
+    HistoryAccess::resetForTests();
     ResultsFile::setClock([] { return kRecorded; });
 }
 
@@ -242,7 +234,7 @@ void RunHistoryTest::threeRunsThreeRows()
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     f.threeRuns();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    QCOMPARE(f.course().message()->callCount, 3);
+    QCOMPARE(f.course().message()->messageCount(), 3);
 
     const QList<HistoryRun> rows = HistoryAccess::store().runs(kAnonim);
     QCOMPARE(rows.size(), 3);
@@ -305,7 +297,7 @@ void RunHistoryTest::historyThatCannotBeWritten()
     f.threeRuns();
 
     // Every run ended with its message and gave the screen back.
-    QCOMPARE(f.course().message()->callCount, 3);
+    QCOMPARE(f.course().message()->messageCount(), 3);
     QVERIFY(f.form->isEnabled());
     QCOMPARE(f.folder.read(QStringLiteral("wyniki.dat")), unchanged);
     QCOMPARE(boxes.texts.size(), 1);
@@ -342,7 +334,7 @@ void RunHistoryTest::deleteUserAndClearResults()
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     clickAt(&table, P::kProgressToggle.rect.center());
     QCOMPARE(controlOf<ProgressChart>(table, P::kProgressChart)->runs().size(), 2);
-    answerNextMessageBox(QMessageBox::Yes);
+    MessageBoxes::answerNext(QMessageBox::Yes);
     clickAt(&table, P::kClear.rect.center());
     QCOMPARE(HistoryAccess::store().runs(kAnonim).size(), 0);
     QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Ola")).size(), 2);

@@ -40,7 +40,7 @@ public:
     bool exportCsv(const QString&, const QString&) override { return true; }
     QString takeMessage() override { return messages.isEmpty() ? QString() : messages.takeFirst(); }
     void useFolders(const QString&, const QString&) override {}
-    void resetForTesting() override {}
+    void resetForTests() override {}
 
     std::function<void(const HistoryRun&)> onRecord;
     QString failure; // left as the message of every record, when set

@@ -13,6 +13,7 @@
 #include "robust/faults.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisescreen.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 #include "../app/coursewindows.h"
 
@@ -41,12 +42,12 @@ void writeSettings(TestFolder& folder, bool loginAtStart)
     folder.write(QStringLiteral("konfig.dat"), record.bytes());
 }
 
-void expectErrorBox(const MessageBoxSeen& box, const QString& file)
+void expectErrorBox(const std::shared_ptr<const MessageBoxes::Seen>& box, const QString& file)
 {
-    QVERIFY2(box.shown, "no error box");
-    QCOMPARE(box.caption, QStringLiteral("Błąd"));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY2(box.text.contains(QStringLiteral("Plik: ") + file), qPrintable(box.text));
+    QVERIFY2(box->shown, "no error box");
+    QCOMPARE(box->caption, QStringLiteral("Błąd"));
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QVERIFY2(box->text.contains(QStringLiteral("Plik: ") + file), qPrintable(box->text));
 }
 
 } // namespace
@@ -106,16 +107,16 @@ void LearnerSeesTest::damagedFileAtStart()
     intro->show();
     QVERIFY(QTest::qWaitForWindowExposed(intro));
 
-    // An answer left armed would outlive `box`: armed only for an error.
-    MessageBoxSeen box;
+    // Armed only for an error: no other box may come.
+    auto box = std::make_shared<const MessageBoxes::Seen>();
     if (!file.isEmpty())
-        answerNextMessageBox(QMessageBox::Ok, &box);
+        box = MessageBoxes::answerNext(QMessageBox::Ok);
     QTest::sendKeyEvent(QTest::Click, intro, Qt::Key_Z, QStringLiteral("z"), Qt::NoModifier);
 
     if (file.isEmpty()) {
         QVERIFY(!QApplication::activeModalWidget());
     } else {
-        QTRY_VERIFY(box.shown);
+        QTRY_VERIFY(box->shown);
         expectErrorBox(box, file);
     }
     // The menu is there and takes the learner's input; no login list waits
@@ -163,14 +164,14 @@ void LearnerSeesTest::resultThatCannotBeRecorded()
             s.tick(75);
     }
 
-    MessageBoxSeen box;
+    auto box = std::make_shared<const MessageBoxes::Seen>();
     {
         std::unique_ptr<ReadOnlyFolder> readOnly(fault == "read-only folder" ? new ReadOnlyFolder(s.folder.path())
                                                                             : nullptr);
         std::unique_ptr<FullDisk> full(fault == "full disk" ? new FullDisk(0) : nullptr);
-        answerNextMessageBox(QMessageBox::Ok, &box);
+        box = MessageBoxes::answerNext(QMessageBox::Ok);
         s.type(u'f');
-        QTRY_VERIFY(box.shown);
+        QTRY_VERIFY(box->shown);
     }
     expectErrorBox(box, QStringLiteral("wyniki.dat"));
     QCOMPARE(s.folder.read("wyniki.dat"), results);
@@ -180,7 +181,7 @@ void LearnerSeesTest::resultThatCannotBeRecorded()
     QCOMPARE(s.at<TextLabel>(ExerciseLayout::kGrade)->text(), QStringLiteral("dobry"));
     QVERIFY(s.form.isEnabled());
     QVERIFY(!s.messages.isVisible());
-    QCOMPARE(s.state().RunState, 0);
+    QVERIFY(!s.form.running());
 }
 
 int main(int argc, char** argv)

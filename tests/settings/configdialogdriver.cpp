@@ -51,7 +51,7 @@ void clickAt(QWidget* parent, const QPoint& centre, const char* name)
 
 void ConfigDialogDriver::open(ConfigDialog& form)
 {
-    form.Start_Z();
+    form.open();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
@@ -90,31 +90,4 @@ void ConfigDialogDriver::type(QWidget* widget, const QString& text)
         const int key = ch.isLetterOrNumber() && ch.unicode() < 0x80 ? int(ch.toUpper().unicode()) : int(Qt::Key_unknown);
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key), QString(ch), modifiers);
     }
-}
-
-std::shared_ptr<ConfigDialogDriver::SeenMessage> ConfigDialogDriver::answerNextMessageBox()
-{
-    auto seen = std::make_shared<SeenMessage>();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [weakSeen = std::weak_ptr<SeenMessage>(seen), poll] {
-        // The test let go of its answer: no box is awaited any more.
-        const std::shared_ptr<SeenMessage> seen = weakSeen.lock();
-        if (!seen) {
-            *poll = nullptr;
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        seen->caption = box->windowTitle();
-        seen->text = box->text();
-        QTest::mouseClick(box->defaultButton() ? static_cast<QWidget*>(box->defaultButton())
-                                               : box->buttons().constFirst(),
-                          Qt::LeftButton);
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
-    return seen;
 }

@@ -20,7 +20,8 @@ Control* find(ConfigDialog& form, const char* name)
     return widget;
 }
 
-// Start_Z, then show the dialog and wait until it is on screen.
+// Prepares the dialog as the course does (ConfigDialog::open), shows it and
+// waits until it is on screen.
 void open(ConfigDialog& form);
 
 // Clicks a control of the layout table (bringing its page to the front by a
@@ -33,14 +34,5 @@ void clickTab(ConfigDialog& form, int index);
 
 // Types the text into a widget, one key event per character.
 void type(QWidget* widget, const QString& text);
-
-// Answers the next message box with its default button; `text` receives its
-// text and `caption` its window title ("" while no box has appeared). The
-// watch ends with the box, or when the returned answer is dropped.
-struct SeenMessage {
-    QString caption;
-    QString text;
-};
-std::shared_ptr<SeenMessage> answerNextMessageBox();
 
 } // namespace ConfigDialogDriver

@@ -11,6 +11,7 @@
 #include "media/mediaplayer.h"
 #include "settings/configdialog.h"
 #include "support/exercisescreen.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include "app/course.h"
@@ -158,7 +159,7 @@ void ConfigDialogTest::applyAfterTheFileWasRemovedIsAnErrorAndCreatesNothing()
     QVERIFY(QFile::remove(folder.file("konfig.dat")));
 
     D::click(form, "CheckBox2");
-    const auto seen = D::answerNextMessageBox();
+    const auto seen = MessageBoxes::answerNext(MessageBoxes::kDefaultButton);
     D::click(form, L::kApply.name);
     QCOMPARE(seen->caption, QStringLiteral("Błąd"));
     QVERIFY2(seen->text.contains(QStringLiteral("Plik: konfig.dat")), qPrintable(seen->text));
@@ -312,9 +313,7 @@ void ConfigDialogTest::changesTakeEffectAtTheNextExerciseOpening()
     QCOMPARE(screen.form.settings().keyClickSound(), 1); // the open exercise keeps its copy
 
     // The menu opens the next exercise.
-    screen.form.cwiczenie(1);
-    screen.form.Ruszaj1();
-    screen.form.Start_U();
+    screen.form.open(1);
     QCOMPARE(screen.form.settings().keyClickSound(), 0);
     QCOMPARE(screen.target()->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     screen.start();

@@ -7,6 +7,7 @@
 #include "settings/configlayout.h"
 #include "settings/settingsrecord.h"
 #include "settings/configdialog.h"
+#include "support/messageboxes.h"
 #include "support/testfolder.h"
 
 #include <QLabel>
@@ -187,7 +188,7 @@ void UsersTest::refusalsChangeNothing()
         clickRow(form, row);
     typeName(form, typed);
 
-    const auto seen = D::answerNextMessageBox();
+    const auto seen = MessageBoxes::answerNext(MessageBoxes::kDefaultButton);
     D::click(form, qPrintable(button));
     QCOMPARE(seen->caption, QStringLiteral("UWAGA!"));
     QCOMPARE(seen->text, message);
@@ -221,7 +222,7 @@ void UsersTest::deletingTheCurrentUserStoresAnonimAtOnce()
     ConfigDialog form;
     D::open(form);
     clickRow(form, 1);
-    const auto seen = D::answerNextMessageBox();
+    const auto seen = MessageBoxes::answerNext(MessageBoxes::kDefaultButton);
     D::click(form, "Button6");
     QVERIFY2(seen->text.isEmpty(), "no confirmation is asked");
     QCOMPARE(find<QLabel>(form, "Label20")->text(), QStringLiteral("Anonim"));
@@ -265,7 +266,7 @@ void UsersTest::deletionPastTheLastRowChangesNothing()
     const QByteArray results = folder.read("wyniki.dat");
     QCOMPARE(find<QTableWidget>(form, "StringGrid1")->currentRow(), -1);
 
-    const auto seen = D::answerNextMessageBox();
+    const auto seen = MessageBoxes::answerNext(MessageBoxes::kDefaultButton);
     D::click(form, "Button6");
     QVERIFY(seen->text.isEmpty());
     QCOMPARE(folder.read("wyniki.dat"), results);
@@ -337,7 +338,7 @@ void UsersTest::dodajAfterAnotherCopyFilledTheListChangesNothing()
                  folder.read("wyniki.dat") + ResultsFile::NewUserRecord(QStringLiteral("Inny")).bytes());
     const QByteArray results = folder.read("wyniki.dat");
 
-    const auto seen = D::answerNextMessageBox();
+    const auto seen = MessageBoxes::answerNext(MessageBoxes::kDefaultButton);
     D::click(form, "Button5");
     QCOMPARE(seen->caption, QStringLiteral("UWAGA!"));
     QCOMPARE(seen->text, UserPage::fullListMessage());

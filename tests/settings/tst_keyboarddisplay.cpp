@@ -1,4 +1,4 @@
-// Opening the exercise screen: Start_U reads konfig.dat and shows the keyboard
+// Opening the exercise screen: open() reads konfig.dat and shows the keyboard
 // picture of the layout, shade and hands choice (or the empty keyboard), places
 // the outlines that move with the layout, colours the text and the board and
 // puts the user's name in the title.
@@ -93,7 +93,7 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
     QFETCH(int, preview);
     QFETCH(QString, picture);
 
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, [&](SettingsRecord& r) {
         r.setKeyboardLayout(layout);
         r.setLightKeyboard(static_cast<std::uint8_t>(light));
@@ -101,7 +101,7 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
         r.setKeyboardPreview(static_cast<std::uint8_t>(preview));
     });
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
 
     QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), picture);
     QVERIFY(!controlOf<Picture>(form, ExerciseLayout::kKeyboard)->pixmap().isNull());
@@ -139,12 +139,12 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
 
 void KeyboardDisplayTest::unknownLayoutKeepsPictureAndOutlines()
 {
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     ExerciseWindow form;
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(3); });
-    form.Start_U();
+    form.open(1);
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(7); });
-    form.Start_U();
+    form.open(1);
 
     QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t3b.bmp"));
     QCOMPARE(form.outline(G::kBackslash)->geometry(), QRect(525, 78, 35, 35));
@@ -156,7 +156,7 @@ void KeyboardDisplayTest::missingPictureStopsTheOpening()
 {
     // With the preview off the layout's picture is still loaded first; when it
     // is missing the rest of the opening is not carried out.
-    TestFolder folder;
+    TestFolder folder({QStringLiteral("ed_3")});
     QDir(folder.path()).mkpath(QStringLiteral("fx_key"));
     folder.linkAsset(QStringLiteral("fx_key/klaw_brak.bmp"));
     QVERIFY(folder.exists(QStringLiteral("fx_key/klaw_brak.bmp")));
@@ -166,7 +166,7 @@ void KeyboardDisplayTest::missingPictureStopsTheOpening()
     });
     ExerciseWindow form;
     controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
-    QVERIFY_THROWS_EXCEPTION(IoError, form.Start_U());
+    QVERIFY_THROWS_EXCEPTION(IoError, form.open(1));
     QVERIFY(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile().isEmpty());
     QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 1"));
     QCOMPARE(textColour(controlOf<TextLabel>(form, ExerciseLayout::kTarget)), QColor(128, 0, 0));
@@ -180,9 +180,7 @@ void KeyboardDisplayTest::previewOffNeverShowsAnOutline()
     // the review of them all: every kind of outline a drill asks for.
     for (const int exercise : {1, 13, 17, 19, 20}) {
         ExerciseWindow form;
-        form.cwiczenie(exercise);
-        form.Ruszaj1();
-        form.Start_U();
+        form.open(exercise);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(),
@@ -238,13 +236,13 @@ void KeyboardDisplayTest::colours()
     QFETCH(QColor, boardColour);
     QFETCH(int, boardStyle);
 
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, [&](SettingsRecord& r) {
         r.setLetterColour(letter);
         r.setBoardColour(board);
     });
     ExerciseWindow form;
-    form.Start_U();
+    form.open(1);
     QCOMPARE(textColour(controlOf<TextLabel>(form, ExerciseLayout::kTarget)), letterColour);
     for (const QWidget* line : textLinesOf(form))
         QCOMPARE(textColour(line), letterColour);
@@ -254,38 +252,38 @@ void KeyboardDisplayTest::colours()
 
 void KeyboardDisplayTest::settingsAreReadAtEveryOpening()
 {
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     ExerciseWindow form;
     writeSettings(folder, [](SettingsRecord& r) { r.setLightKeyboard(0); });
-    form.Start_U();
+    form.open(1);
     QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t1c.bmp"));
 
     writeSettings(folder, [](SettingsRecord& r) { r.setKeyboardLayout(2); });
-    form.Start_U();
+    form.open(1);
     QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
 
     // A missing file keeps the copy read before.
     QFile::remove(folder.file(QStringLiteral("konfig.dat")));
-    form.Start_U();
+    form.open(1);
     QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t2b.bmp"));
     QVERIFY(!folder.exists(QStringLiteral("konfig.dat")));
 }
 
 void KeyboardDisplayTest::titleCarriesTheUser()
 {
-    TestFolder folder({QStringLiteral("fx_key")});
+    TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, [](SettingsRecord&) {});
     ExerciseWindow form;
-    controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 3, ćwiczenie nr 3"));
-    form.Start_U();
-    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(),
-             QStringLiteral("Lekcja 3, ćwiczenie nr 3 (Anonim)"));
+    const TextLabel* title = controlOf<TextLabel>(form, ExerciseLayout::kTitle);
+    form.open(3);
+    QCOMPARE(title->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3 (Anonim)"));
+    // Opening the same exercise again names the user once.
+    form.open(3);
+    QCOMPARE(title->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3 (Anonim)"));
 
     writeSettings(folder, [](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta Łęcka")); });
-    controlOf<TextLabel>(form, ExerciseLayout::kTitle)->setText(QStringLiteral("Lekcja 1, ćwiczenie nr 2"));
-    form.Start_U();
-    QCOMPARE(controlOf<TextLabel>(form, ExerciseLayout::kTitle)->text(),
-             QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
+    form.open(2);
+    QCOMPARE(title->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
 }
 
 QTEST_MAIN(KeyboardDisplayTest)

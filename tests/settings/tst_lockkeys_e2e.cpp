@@ -129,9 +129,7 @@ void LockKeysTest::openingSwitchesOffTheChosenLocks()
 
     // Opened the way the main menu opens an exercise.
     ExerciseWindow form;
-    form.cwiczenie(5);
-    form.Ruszaj1();
-    form.Start_U();
+    form.open(5);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(locks(), after);

@@ -1,6 +1,5 @@
 #pragma once
-// One exercise screen opened as the main menu opens it (cwiczenie, Ruszaj1,
-// Start_U, show), over a fresh program folder holding the settings file the
+// One exercise screen opened as the course opens it (open, then show), over a fresh program folder holding the settings file the
 // main menu creates at start, with scripted draws and the message window
 // beside it; driven like a user does: real key events (Polish
 // letters as key events carrying their text) and mouse events at the hot-spot
@@ -31,16 +30,14 @@ public:
         // message window, which gives control back to the screen.
         QObject::connect(&form, &ExerciseWindow::runEnded, &messages, guarded([this](const Message& message) {
             (void)recorder.record(message);
-            messages.Okno(message, &form);
+            messages.setMessage(message, &form);
             messages.show();
         }));
         messages.setSoundPlayer([](const QString&) {});
         auto source = std::make_unique<ScriptedRandom>(std::move(draws));
         random = source.get();
         form.setRandomSource(std::move(source));
-        form.cwiczenie(exercise);
-        form.Ruszaj1();
-        form.Start_U();
+        form.open(exercise);
         form.show();
     }
     bool exposed() { return QTest::qWaitForWindowExposed(&form); }

@@ -52,8 +52,3 @@ QString TestFolder::builtProgramDir()
 {
     return QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR);
 }
-
-QString TestFolder::testDataDir()
-{
-    return QStringLiteral(ORBIKA_TEST_DATA_DIR);
-}

@@ -22,9 +22,8 @@ public:
     // Links one file or folder of the built program folder into this folder.
     void linkAsset(const QString& name) const;
 
-    // The built program folder and the test data folder of the repository.
+    // The built program folder, whose asset folders a test links in.
     static QString builtProgramDir();
-    static QString testDataDir();
 
 private:
     QTemporaryDir dir_;
