@@ -2,9 +2,9 @@
 
 #include "common/application.h"
 #include "common/controls.h"
-#include "common/help.h"
 #include "common/hover.h"
 #include "common/place.h"
+#include "common/titlebar.h"
 #include "common/windowsetup.h"
 #include "media/cueplayer.h"
 #include "media/cues.h"
@@ -30,8 +30,10 @@ PresentationWindow::~PresentationWindow() = default;
 
 void PresentationWindow::createControls()
 {
-    titleBar_ = placeControl<Picture>(this, L::kTitleBar);
-    titleBar_->setDesign(QStringLiteral("presentation/title_bar.png"));
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kPresentation);
+
+    titleBarPicture_ = placeControl<Picture>(this, L::kTitleBar);
+    titleBarPicture_->setDesign(QStringLiteral("presentation/title_bar.png"));
     title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
     title_->setStyleSheet(QStringLiteral("color: white;"));
     leftStrip_ = placeControl<Picture>(this, L::kLeftStrip);
@@ -51,16 +53,14 @@ void PresentationWindow::createControls()
         picture->hide();
         return picture;
     };
-    helpHighlight_ = highlight(L::kHelpHighlight, "presentation/help_hi.png");
-    aboutHighlight_ = highlight(L::kAboutHighlight, "presentation/about_hi.png");
-    backToMenuHighlight_ = highlight(L::kBackToMenuHighlight, "presentation/menu_hi.png");
+    titleBar_ = new TitleBar(this,
+                             {L::kHelp, L::kHelpHighlight, L::kAbout, L::kAboutHighlight, L::kBackToMenu,
+                              L::kBackToMenuHighlight},
+                             QStringLiteral("presentation"), *cues_);
     filmButtonHighlight_ = highlight(L::kFilmButtonHighlight, "presentation/film_hi.png");
     previousHighlight_ = highlight(L::kPreviousHighlight, "presentation/prev_hi.png");
     nextHighlight_ = highlight(L::kNextHighlight, "presentation/next_hi.png");
 
-    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
-    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
-    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
     filmButton_ = placeControl<HotSpot>(this, L::kFilmButton);
     previous_ = placeControl<HotSpot>(this, L::kPrevious);
     next_ = placeControl<HotSpot>(this, L::kNext);
@@ -75,28 +75,27 @@ void PresentationWindow::createControls()
     for (QWidget* hidden : std::initializer_list<QWidget*>{filmButtonOff_, previousOff_, nextOff_})
         hidden->hide();
 
-    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kPresentation);
     films_ = new MediaPlayer(this, QStringLiteral("MediaPlayer2"));
 
     // Pointer over a control: highlights shown and hidden. The arrows show
     // their own highlight only where a step is possible (nextHovered,
     // previousHovered).
-    QWidget* const menu = backToMenuHighlight_;
-    QWidget* const about = aboutHighlight_;
-    QWidget* const help = helpHighlight_;
+    QWidget* const menu = titleBar_->backHighlight();
+    QWidget* const about = titleBar_->aboutHighlight();
+    QWidget* const help = titleBar_->helpHighlight();
     QWidget* const previous = previousHighlight_;
     QWidget* const next = nextHighlight_;
     QWidget* const film = filmButtonHighlight_;
     const std::initializer_list<QWidget*> all{menu, about, help, previous, next, film};
     hover_ = new HoverTable(this, {
-        {backToMenu_, {menu}, {about, help, previous, next}},
-        {about_, {about}, {menu, help, previous, next}},
-        {help_, {help}, {menu, about, previous, next}},
+        {titleBar_->back(), {menu}, {about, help, previous, next}},
+        {titleBar_->about(), {about}, {menu, help, previous, next}},
+        {titleBar_->help(), {help}, {menu, about, previous, next}},
         {filmButton_, {film}, {previous, next, menu}},
         {next_, {}, {previous, menu}},
         {previous_, {}, {next, menu}},
         {this, {}, all},
-        {titleBar_, {}, all},
+        {titleBarPicture_, {}, all},
         {title_, {}, all},
         {leftStrip_, {}, all},
         {illustration_, {}, all},
@@ -113,9 +112,8 @@ void PresentationWindow::connectControls()
     connect(next_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::nextClicked));
     connect(previous_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::previousClicked));
     connect(filmButton_, &HotSpot::clicked, this, &PresentationWindow::filmClicked);
-    connect(backToMenu_, &HotSpot::clicked, this, &PresentationWindow::backToMenuClicked);
-    connect(about_, &HotSpot::clicked, this, &PresentationWindow::aboutClicked);
-    connect(help_, &HotSpot::clicked, this, &PresentationWindow::helpClicked);
+    connect(titleBar_, &TitleBar::backRequested, this, &PresentationWindow::backToMenuClicked);
+    connect(titleBar_, &TitleBar::aboutRequested, this, &PresentationWindow::aboutRequested);
     connect(next_, &HotSpot::hovered, this, &PresentationWindow::nextHovered);
     connect(previous_, &HotSpot::hovered, this, &PresentationWindow::previousHovered);
 }
@@ -132,7 +130,7 @@ void PresentationWindow::open(const Presentations::Presentation& presentation)
 
     // The first page: nothing to go back to, and both presentations have a
     // film there.
-    for (QWidget* hidden : std::initializer_list<QWidget*>{previousHighlight_, nextHighlight_, backToMenuHighlight_,
+    for (QWidget* hidden : std::initializer_list<QWidget*>{previousHighlight_, nextHighlight_, titleBar_->backHighlight(),
                                                            filmButtonHighlight_, filmButtonOff_, nextOff_})
         setShown(hidden, false);
     setShown(previousOff_, true);
@@ -222,20 +220,7 @@ void PresentationWindow::closeFilm()
 void PresentationWindow::backToMenuClicked()
 {
     closeFilm();
-    cues_->play(QStringLiteral("klik1"));
     close();
-}
-
-void PresentationWindow::helpClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    OpenHelpContents();
-}
-
-void PresentationWindow::aboutClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    emit aboutRequested();
 }
 
 void PresentationWindow::nextHovered()

@@ -10,6 +10,7 @@ class HoverTable;
 class MediaPlayer;
 class Picture;
 class TextLabel;
+class TitleBar;
 
 namespace Presentations {
 struct Presentation;
@@ -52,8 +53,6 @@ private:
     void previousClicked();
     void filmClicked();
     void backToMenuClicked();
-    void aboutClicked();
-    void helpClicked();
     void nextHovered();
     void previousHovered();
 
@@ -62,15 +61,10 @@ private:
     int pageIndex_ = 0;
     int lastPage_ = 0;
 
-    Picture* titleBar_ = nullptr;
+    Picture* titleBarPicture_ = nullptr;
     TextLabel* title_ = nullptr;
     Picture* leftStrip_ = nullptr;
-    HotSpot* help_ = nullptr;
-    Picture* helpHighlight_ = nullptr;
-    HotSpot* about_ = nullptr;
-    Picture* aboutHighlight_ = nullptr;
-    HotSpot* backToMenu_ = nullptr;
-    Picture* backToMenuHighlight_ = nullptr;
+    TitleBar* titleBar_ = nullptr; // help, About and back to the menu
     Picture* navigationPanel_ = nullptr;
     Picture* textPicture_ = nullptr;
     Picture* illustration_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include "common/application.h"
 #include "common/controls.h"
-#include "common/help.h"
 #include "common/hover.h"
 #include "common/place.h"
+#include "common/titlebar.h"
 #include "common/windowsetup.h"
 #include "media/cueplayer.h"
 #include "media/cues.h"
@@ -47,8 +47,10 @@ ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::createControls()
 {
-    titleBar_ = placeControl<Picture>(this, L::kTitleBar);
-    titleBar_->setDesign(QStringLiteral("presentation/title_bar.png"));
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kResults);
+
+    titleBarPicture_ = placeControl<Picture>(this, L::kTitleBar);
+    titleBarPicture_->setDesign(QStringLiteral("presentation/title_bar.png"));
     title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
     title_->setStyleSheet(QStringLiteral("color: white;"));
     leftStrip_ = placeControl<Picture>(this, L::kLeftStrip);
@@ -56,42 +58,30 @@ void ResultsWindow::createControls()
     navigationPanel_ = placeControl<Picture>(this, L::kNavigationPanel);
     navigationPanel_->setDesign(QStringLiteral("presentation/nav_panel.png"));
 
-    // Highlights lie under their hot spots and never take the pointer.
-    const auto highlight = [this](const Place& place, const char* design) {
-        auto* picture = placeControl<Picture>(this, place);
-        picture->setDesign(QString::fromLatin1(design));
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        picture->hide();
-        return picture;
-    };
-    helpHighlight_ = highlight(L::kHelpHighlight, "presentation/help_hi.png");
-    aboutHighlight_ = highlight(L::kAboutHighlight, "presentation/about_hi.png");
-    backToMenuHighlight_ = highlight(L::kBackToMenuHighlight, "presentation/menu_hi.png");
-    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
-    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
-    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
+    titleBar_ = new TitleBar(this,
+                             {L::kHelp, L::kHelpHighlight, L::kAbout, L::kAboutHighlight, L::kBackToMenu,
+                              L::kBackToMenuHighlight},
+                             QStringLiteral("presentation"), *cues_);
 
     createTableControls();
     createProgressControls();
 
-    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kResults);
-
-    QWidget* const menu = backToMenuHighlight_;
-    QWidget* const about = aboutHighlight_;
-    QWidget* const help = helpHighlight_;
+    QWidget* const menu = titleBar_->backHighlight();
+    QWidget* const about = titleBar_->aboutHighlight();
+    QWidget* const help = titleBar_->helpHighlight();
     QWidget* const clear = clearArrow_;
     QWidget* const progress = progressArrow_;
     QWidget* const exportArrow = exportArrow_;
     const std::initializer_list<QWidget*> all{menu, about, help, clear, progress, exportArrow};
     hover_ = new HoverTable(this, {
-        {backToMenu_, {menu}, {about, help}},
-        {about_, {about}, {menu, help}},
-        {help_, {help}, {menu, about}},
+        {titleBar_->back(), {menu}, {about, help}},
+        {titleBar_->about(), {about}, {menu, help}},
+        {titleBar_->help(), {help}, {menu, about}},
         {clear_, {clear}, {}},
         {progressToggle_, {progress}, {exportArrow}},
         {export_, {exportArrow}, {progress}},
         {this, {}, all},
-        {titleBar_, {}, all},
+        {titleBarPicture_, {}, all},
         {title_, {}, all},
         {leftStrip_, {}, all},
         {navigationPanel_, {}, all},
@@ -136,9 +126,8 @@ void ResultsWindow::createTableControls()
 
 void ResultsWindow::connectControls()
 {
-    connect(backToMenu_, &HotSpot::clicked, this, &ResultsWindow::backToMenuClicked);
-    connect(about_, &HotSpot::clicked, this, &ResultsWindow::aboutClicked);
-    connect(help_, &HotSpot::clicked, this, &ResultsWindow::helpClicked);
+    connect(titleBar_, &TitleBar::backRequested, this, &QWidget::close);
+    connect(titleBar_, &TitleBar::aboutRequested, this, &ResultsWindow::aboutRequested);
     connect(clear_, &HotSpot::clicked, this, guarded(this, &ResultsWindow::clearClicked));
     connect(progressToggle_, &HotSpot::clicked, this, guarded(this, &ResultsWindow::progressToggleClicked));
     connect(export_, &HotSpot::clicked, this, guarded(this, &ResultsWindow::exportClicked));
@@ -156,7 +145,7 @@ void ResultsWindow::prepareGrids()
 
 void ResultsWindow::openForCurrentUser()
 {
-    for (QWidget* hidden : std::initializer_list<QWidget*>{backToMenuHighlight_, clearArrow_, progressArrow_, exportArrow_})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{titleBar_->backHighlight(), clearArrow_, progressArrow_, exportArrow_})
         setShown(hidden, false);
     // Each opening starts at the table.
     showProgress(false);
@@ -211,24 +200,6 @@ void ResultsWindow::clearClicked()
         showHistoryProblem();
         refreshChart();
     }
-}
-
-void ResultsWindow::backToMenuClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    close();
-}
-
-void ResultsWindow::helpClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    OpenHelpContents();
-}
-
-void ResultsWindow::aboutClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    emit aboutRequested();
 }
 
 void ResultsWindow::showEvent(QShowEvent* event)

@@ -17,6 +17,7 @@ class QComboBox;
 class Shape;
 class StringGrid;
 class TextLabel;
+class TitleBar;
 class UserRecord;
 
 class ResultsWindow : public QWidget {
@@ -57,9 +58,6 @@ private:
     void fillGrids(const UserRecord& record);
     void emptyGrids();
 
-    void backToMenuClicked();
-    void aboutClicked();
-    void helpClicked();
     void clearClicked(); // clears the results table
 
     // The progress view (resultswindow_progress.cpp).
@@ -72,15 +70,10 @@ private:
     QString tableUser_;
     bool showingProgress_ = false;
 
-    Picture* titleBar_ = nullptr;
+    Picture* titleBarPicture_ = nullptr;
     TextLabel* title_ = nullptr;
     Picture* leftStrip_ = nullptr;
-    HotSpot* help_ = nullptr;
-    Picture* helpHighlight_ = nullptr;
-    HotSpot* about_ = nullptr;
-    Picture* aboutHighlight_ = nullptr;
-    HotSpot* backToMenu_ = nullptr;
-    Picture* backToMenuHighlight_ = nullptr;
+    TitleBar* titleBar_ = nullptr; // help, About and back to the menu
     Picture* navigationPanel_ = nullptr;
     Shape* navigationCover_ = nullptr;
     CuePlayer* cues_ = nullptr;
