@@ -7,8 +7,10 @@
 #include "engine/exercisewindow.h"
 #include "game/gamewindow.h"
 #include "media/keyboardlayout.h"
+#include "presentation/pages.h"
 #include "presentation/presentationwindow.h"
 #include "results/messagewindow.h"
+#include "results/resultswindow.h"
 #include "settings/configdialog.h"
 
 #include <QTimer>
@@ -30,6 +32,7 @@ Course::~Course()
     delete config_;
     delete about_;
     delete exercise_;
+    delete results_;
     delete presentation_;
     delete mainMenu_;
     delete intro_;
@@ -64,6 +67,15 @@ PresentationWindow* Course::presentation()
         connect(presentation_, &PresentationWindow::aboutRequested, this, guarded(this, &Course::showAbout));
     }
     return presentation_;
+}
+
+ResultsWindow* Course::results()
+{
+    if (!results_) {
+        results_ = new ResultsWindow;
+        connect(results_, &ResultsWindow::aboutRequested, this, guarded(this, &Course::showAbout));
+    }
+    return results_;
 }
 
 ExerciseWindow* Course::exercise()
@@ -172,16 +184,16 @@ void Course::openScreen(MainMenuWindow::Screen screen)
     using Screen = MainMenuWindow::Screen;
     switch (screen) {
     case Screen::KeyboardPresentation:
-        presentation()->Zacznij_m1();
+        presentation()->open(Presentations::kKeyboard);
         showOver(presentation());
         break;
     case Screen::WorkstationPresentation:
-        presentation()->Zacznij_m2();
+        presentation()->open(Presentations::kWorkstation);
         showOver(presentation());
         break;
     case Screen::Results:
-        presentation()->Zacznij_m3();
-        showOver(presentation());
+        results()->openForCurrentUser();
+        showOver(results());
         break;
     case Screen::Game:
         game()->newGame();

@@ -1,5 +1,5 @@
 #pragma once
-// The course: owns the eight windows and wires them together. The intro and
+// The course: owns the nine windows and wires them together. The intro and
 // the main menu are made at start; every other window when it is first
 // needed, and each is kept until the end. Windows never call each other:
 // each says what happened with a signal, and the course decides what follows.
@@ -20,6 +20,7 @@ class KeyboardLayoutCheck;
 struct Message;
 class MessageWindow;
 class PresentationWindow;
+class ResultsWindow;
 class QWidget;
 
 class Course : public QObject {
@@ -38,6 +39,7 @@ public:
     // The other windows, each made (and wired) on its first call: a screen
     // the learner never opens costs no time at start and no memory.
     PresentationWindow* presentation();
+    ResultsWindow* results();
     ExerciseWindow* exercise();
     AboutWindow* about();
     ConfigDialog* config();
@@ -66,6 +68,7 @@ private:
     IntroWindow* intro_ = nullptr;
     MainMenuWindow* mainMenu_ = nullptr;
     PresentationWindow* presentation_ = nullptr;
+    ResultsWindow* results_ = nullptr;
     ExerciseWindow* exercise_ = nullptr;
     AboutWindow* about_ = nullptr;
     ConfigDialog* config_ = nullptr;

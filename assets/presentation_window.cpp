@@ -1,8 +1,8 @@
 // The decoration of the presentation window: the green title bar with its
 // three icons, the left strip, the navigation panel with the film button and
-// the arrows in their normal, highlighted and greyed states, and the clear
-// button of the results table. Every highlight is cut from a full rendering of
-// its panel in the highlighted state, so it lies exactly over the original.
+// the arrows in their normal, highlighted and greyed states. Every highlight
+// is cut from a full rendering of its panel in the highlighted state, so it
+// lies exactly over the original. The results window wears the same frame.
 
 #include "art/style.h"
 #include "assets/generator.h"
@@ -149,37 +149,6 @@ QImage navigationPanel(NavStates s)
     return image;
 }
 
-// A button of the results table: `picture` holds it, the caption sits in the
-// hot spot right of the place of the arrow.
-struct ResultsButton {
-    QRect picture;
-    QRect hotSpot;
-    QRect arrow;
-};
-constexpr ResultsButton kClearButton{L::kClearButton.rect, L::kClear.rect, L::kClearArrow.rect};
-constexpr ResultsButton kProgressButton{L::kProgressButton.rect, L::kProgressToggle.rect, L::kProgressArrow.rect};
-constexpr ResultsButton kExportButton{L::kExportButton.rect, L::kExport.rect, L::kExportArrow.rect};
-
-QImage resultsButton(const ResultsButton& b, const QString& text, bool marked)
-{
-    QImage image = Style::canvas(b.picture.width(), b.picture.height(), Style::kWhite);
-    QPainter p(&image);
-    p.translate(-b.picture.topLeft());
-    Style::panel(p, QRectF(b.picture).adjusted(2, 2, -4, -4), Style::kButtonBlue, Style::kButtonBlueDark);
-    const QRect caption = b.hotSpot.adjusted(b.arrow.width() + 4, 0, 0, 0);
-    Style::caption(p, caption, text, Style::sans(15, true), Style::kWhite, Qt::AlignCenter);
-    if (marked)
-        Style::arrow(p, b.arrow);
-    return image;
-}
-
-void writeResultsButton(AssetContext& ctx, const QString& name, const ResultsButton& b, const QString& text)
-{
-    ctx.writeDesign(QStringLiteral("results/%1_button.png").arg(name), resultsButton(b, text, false));
-    ctx.writeDesign(QStringLiteral("results/%1_arrow.png").arg(name),
-                    cut(resultsButton(b, text, true), b.picture, b.arrow));
-}
-
 } // namespace
 
 ORBIKA_ASSETS(presentationWindow)
@@ -206,9 +175,4 @@ ORBIKA_ASSETS(presentationWindow)
                     cut(navigationPanel({State::Normal, State::Normal, State::Highlighted}), L::kNavigationPanel.rect, L::kNextHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/next_off.png"),
                     cut(navigationPanel({State::Normal, State::Normal, State::Greyed}), L::kNavigationPanel.rect, L::kNextOff.rect));
-
-    writeResultsButton(ctx, QStringLiteral("clear"), kClearButton, QStringLiteral("Wyczyść zestawienie wyników"));
-    writeResultsButton(ctx, QStringLiteral("progress"), kProgressButton, QStringLiteral("Postępy"));
-    writeResultsButton(ctx, QStringLiteral("table"), kProgressButton, QStringLiteral("Tabela"));
-    writeResultsButton(ctx, QStringLiteral("export"), kExportButton, QStringLiteral("Eksportuj"));
 }

@@ -26,6 +26,7 @@
 #include "game/gamelayout.h"
 #include "presentation/presentationlayout.h"
 #include "results/messagelayout.h"
+#include "results/resultslayout.h"
 #include "settings/configlayout.h"
 
 // Before Xlib, which defines Button2 as a macro.
@@ -541,6 +542,7 @@ namespace E = ExerciseLayout;
 namespace G = GameLayout;
 namespace Msg = MessageLayout;
 namespace P = PresentationLayout;
+namespace R = ResultsWindowLayout;
 
 // A presentation: the film of its first page for three seconds (unless
 // ORBIKA_BENCH_NO_FILMS is set), then every page in turn, then back to the menu.
@@ -716,7 +718,7 @@ int session()
         clickAt(w, G::kBackToMenu.rect.center());
     });
     visit(menu, pid, M::ZestawienieWynikow, "results table",
-          [](const Window_& w) { clickAt(w, P::kBackToMenu.rect.center()); });
+          [](const Window_& w) { clickAt(w, R::kBackToMenu.rect.center()); });
     visit(menu, pid, M::Konfiguracja, "configuration dialog",
           [](const Window_& w) { clickAt(w, kConfigCancel.center()); });
     visit(menu, pid, M::OProgramie, "About window", [](const Window_& w) { closeWindow(w.id); });

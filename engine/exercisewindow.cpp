@@ -2,10 +2,10 @@
 
 #include "common/controls.h"
 #include "common/cp1250.h"
-#include "common/help.h"
 #include "common/hover.h"
 #include "common/place.h"
 #include "common/randomdraw.h"
+#include "common/titlebar.h"
 #include "common/windowsetup.h"
 #include "engine/catalogue.h"
 #include "engine/exerciselayout.h"
@@ -34,7 +34,6 @@ const QColor kMaroon(128, 0, 0);
 const QColor kOutlineBlue(0, 0, 255);
 const QColor kEnterRed(255, 0, 0);
 
-const QString kClickCue = QStringLiteral("klik1");
 } // namespace
 
 ExerciseWindow::ExerciseWindow(QWidget* parent) : QWidget(parent)
@@ -50,21 +49,24 @@ ExerciseWindow::~ExerciseWindow() = default;
 
 void ExerciseWindow::createControls()
 {
+    keySounds_ = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer2"), Cues::kExercise);
+
     background_ = placeControl<Picture>(this, L::kBackground);
     background_->setDesign(QStringLiteral("exercise/background.png"));
 
     title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
     title_->setStyleSheet(QStringLiteral("color: white;"));
 
-    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
-    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
-    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
-    helpHighlight_ = placeControl<Picture>(this, L::kHelpHighlight);
-    aboutHighlight_ = placeControl<Picture>(this, L::kAboutHighlight);
-    backToMenuHighlight_ = placeControl<Picture>(this, L::kBackToMenuHighlight);
-    helpHighlight_->setDesign(QStringLiteral("exercise/help_hi.png"));
-    aboutHighlight_->setDesign(QStringLiteral("exercise/about_hi.png"));
-    backToMenuHighlight_->setDesign(QStringLiteral("exercise/menu_hi.png"));
+    titleBar_ = new TitleBar(this,
+                             {L::kHelp, L::kHelpHighlight, L::kAbout, L::kAboutHighlight, L::kBackToMenu,
+                              L::kBackToMenuHighlight},
+                             QStringLiteral("exercise"), *cues_);
+    // Here the highlights take the pointer: the help highlight, a pixel
+    // wider than its hot spot on either side, stays lit under it there.
+    for (QWidget* highlight : std::initializer_list<QWidget*>{titleBar_->helpHighlight(), titleBar_->aboutHighlight(),
+                                                              titleBar_->backHighlight()})
+        highlight->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
     keyboard_ = placeControl<Picture>(this, L::kKeyboard);
 
@@ -155,8 +157,7 @@ void ExerciseWindow::createControls()
     drawHighlight_ = placeControl<Picture>(this, L::kDrawHighlight);
     drawHighlight_->setDesign(QStringLiteral("exercise/draw_hi.png"));
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_,
-                                                           startStopArrow_, resultsHeader_, drawPanel_, textSetNumber_,
+    for (QWidget* hidden : std::initializer_list<QWidget*>{startStopArrow_, resultsHeader_, drawPanel_, textSetNumber_,
                                                            drawAnimation_, draw_, drawHighlight_})
         hidden->hide();
 
@@ -177,8 +178,9 @@ void ExerciseWindow::createControls()
     drawAnimation_->raise();
     textSetNumber_->raise();
     for (QWidget* top :
-         std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_,
-                                         drawHighlight_, help_, about_, backToMenu_, startStop_, draw_})
+         std::initializer_list<QWidget*>{titleBar_->helpHighlight(), titleBar_->aboutHighlight(),
+                                         titleBar_->backHighlight(), startStopArrow_, drawHighlight_,
+                                         titleBar_->help(), titleBar_->about(), titleBar_->back(), startStop_, draw_})
         top->raise();
 
     runClock_ = new QTimer(this);
@@ -187,19 +189,16 @@ void ExerciseWindow::createControls()
     drawDisplay_ = new QTimer(this);
     drawDisplay_->setObjectName(QStringLiteral("Timer2"));
     drawDisplay_->setInterval(20);
-    keySounds_ = new MediaPlayer(this, QStringLiteral("MediaPlayer1"));
-    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer2"), Cues::kExercise);
-
     // Pointer over a control: highlights shown and hidden.
-    QWidget* const help = helpHighlight_;
-    QWidget* const about = aboutHighlight_;
-    QWidget* const menu = backToMenuHighlight_;
+    QWidget* const help = titleBar_->helpHighlight();
+    QWidget* const about = titleBar_->aboutHighlight();
+    QWidget* const menu = titleBar_->backHighlight();
     QWidget* const start = startStopArrow_;
     QWidget* const draw = drawHighlight_;
     hover_ = new HoverTable(this, {
-        {backToMenu_, {menu}, {about, help}},
-        {about_, {about}, {menu, help}},
-        {help_, {help}, {about, menu}},
+        {titleBar_->back(), {menu}, {about, help}},
+        {titleBar_->about(), {about}, {menu, help}},
+        {titleBar_->help(), {help}, {about, menu}},
         {startStop_, {start}, {draw}},
         {draw_, {draw}, {menu, start}},
         {background_, {}, {about, menu, start, help, draw}},
@@ -216,9 +215,8 @@ void ExerciseWindow::connectControls()
     connect(startStop_, &HotSpot::clickedAt, this, [this](quint64 timestampMs) {
         startStopPressed(ExerciseRun::Press{timestampMs, QGuiApplication::styleHints()->mouseDoubleClickInterval()});
     });
-    connect(backToMenu_, &HotSpot::clicked, this, &ExerciseWindow::backToMenuClicked);
-    connect(about_, &HotSpot::clicked, this, &ExerciseWindow::aboutClicked);
-    connect(help_, &HotSpot::clicked, this, &ExerciseWindow::helpClicked);
+    connect(titleBar_, &TitleBar::backRequested, this, &ExerciseWindow::backToMenuClicked);
+    connect(titleBar_, &TitleBar::aboutRequested, this, &ExerciseWindow::aboutRequested);
     connect(draw_, &HotSpot::clicked, this, &ExerciseWindow::drawClicked);
     connect(runClock_, &QTimer::timeout, this, &ExerciseWindow::clockTicked);
     connect(drawDisplay_, &QTimer::timeout, this, &ExerciseWindow::drawDisplayTicked);
@@ -456,7 +454,6 @@ void ExerciseWindow::showEnterOutline()
 
 void ExerciseWindow::backToMenuClicked()
 {
-    cues_->play(kClickCue);
     hide();
     leave();
     close();
@@ -475,18 +472,6 @@ void ExerciseWindow::leave()
         line->hide();
     errorCount_->hide();
     target_->hide();
-}
-
-void ExerciseWindow::aboutClicked()
-{
-    cues_->play(kClickCue);
-    emit aboutRequested();
-}
-
-void ExerciseWindow::helpClicked()
-{
-    cues_->play(kClickCue);
-    OpenHelpContents();
 }
 
 void ExerciseWindow::keyPressEvent(QKeyEvent* event)

@@ -22,6 +22,7 @@ class QTimer;
 class RandomSource;
 class Shape;
 class TextLabel;
+class TitleBar;
 
 class ExerciseWindow : public QWidget {
     Q_OBJECT
@@ -117,8 +118,6 @@ private:
     // What leaving the screen tidies up, however it is closed.
     void leave();
     void backToMenuClicked();
-    void aboutClicked();
-    void helpClicked();
     // The drawn number is written once the draw's animation has started.
     void drawDisplayTicked();
     // The draw's sound has ended: the drawn number replaces the animation.
@@ -140,12 +139,7 @@ private:
 
     Picture* background_ = nullptr;
     TextLabel* title_ = nullptr;
-    HotSpot* help_ = nullptr;
-    HotSpot* about_ = nullptr;
-    HotSpot* backToMenu_ = nullptr;
-    Picture* helpHighlight_ = nullptr;
-    Picture* aboutHighlight_ = nullptr;
-    Picture* backToMenuHighlight_ = nullptr;
+    TitleBar* titleBar_ = nullptr; // help, About and back to the menu
     Picture* keyboard_ = nullptr;
     Picture* enterOutline_ = nullptr;
     Shape* board_ = nullptr;

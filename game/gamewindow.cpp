@@ -2,9 +2,9 @@
 
 #include "common/controls.h"
 #include "common/cp1250.h"
-#include "common/help.h"
 #include "common/hover.h"
 #include "common/place.h"
+#include "common/titlebar.h"
 #include "common/windowsetup.h"
 #include "game/gamelayout.h"
 #include "media/cueplayer.h"
@@ -53,6 +53,8 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::createControls()
 {
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kGame);
+
     scene_ = placeControl<Picture>(this, L::kScene);
     scene_->setDesign(QStringLiteral("game/background.png"));
 
@@ -102,45 +104,37 @@ void GameWindow::createControls()
     title_->setStyleSheet(QStringLiteral("color: white;"));
 
     startStopArrow_ = placeControl<Picture>(this, L::kStartStopArrow);
-    helpHighlight_ = placeControl<Picture>(this, L::kHelpHighlight);
-    aboutHighlight_ = placeControl<Picture>(this, L::kAboutHighlight);
-    backToMenuHighlight_ = placeControl<Picture>(this, L::kBackToMenuHighlight);
     startStopArrow_->setDesign(QStringLiteral("game/start_hi.png"));
-    helpHighlight_->setDesign(QStringLiteral("game/help_hi.png"));
-    aboutHighlight_->setDesign(QStringLiteral("game/about_hi.png"));
-    backToMenuHighlight_->setDesign(QStringLiteral("game/menu_hi.png"));
+    titleBar_ = new TitleBar(this,
+                             {L::kHelp, L::kHelpHighlight, L::kAbout, L::kAboutHighlight, L::kBackToMenu,
+                              L::kBackToMenuHighlight},
+                             QStringLiteral("game"), *cues_);
 
     amateur_ = placeControl<HotSpot>(this, L::kAmateur);
     expert_ = placeControl<HotSpot>(this, L::kExpert);
     startStop_ = placeControl<HotSpot>(this, L::kStartStop);
-    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
-    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
-    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
 
     // Everything but the hot spots lets the pointer through to the scene, so
     // the scene's hover rule covers every place that is not a button.
     for (QWidget* decoration : std::initializer_list<QWidget*>{
              title_, instructions_, switchLight_, flame_, explosion_, code_, amateurMark_, expertMark_,
-             helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_})
+             startStopArrow_})
         decoration->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (Picture* segment : segments_)
         segment->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* highlight :
-         std::initializer_list<QWidget*>{helpHighlight_, aboutHighlight_, backToMenuHighlight_, startStopArrow_})
-        highlight->hide();
+    startStopArrow_->hide();
 
     clock_ = new QTimer(this);
     clock_->setObjectName(QStringLiteral("Timer1"));
-    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kGame);
 
-    QWidget* const help = helpHighlight_;
-    QWidget* const about = aboutHighlight_;
-    QWidget* const menu = backToMenuHighlight_;
+    QWidget* const help = titleBar_->helpHighlight();
+    QWidget* const about = titleBar_->aboutHighlight();
+    QWidget* const menu = titleBar_->backHighlight();
     QWidget* const start = startStopArrow_;
     hover_ = new HoverTable(this, {
-        {help_, {help}, {about, menu, start}},
-        {about_, {about}, {help, menu, start}},
-        {backToMenu_, {menu}, {help, about, start}},
+        {titleBar_->help(), {help}, {about, menu, start}},
+        {titleBar_->about(), {about}, {help, menu, start}},
+        {titleBar_->back(), {menu}, {help, about, start}},
         {startStop_, {start}, {help, about, menu}},
         {scene_, {}, {help, about, menu, start}},
         {amateur_, {}, {help, about, menu, start}},
@@ -154,9 +148,8 @@ void GameWindow::connectControls()
     connect(startStop_, &HotSpot::clicked, this, &GameWindow::startStopClicked);
     connect(amateur_, &HotSpot::clicked, this, &GameWindow::amateurClicked);
     connect(expert_, &HotSpot::clicked, this, &GameWindow::expertClicked);
-    connect(help_, &HotSpot::clicked, this, &GameWindow::helpClicked);
-    connect(about_, &HotSpot::clicked, this, &GameWindow::aboutClicked);
-    connect(backToMenu_, &HotSpot::clicked, this, &GameWindow::backToMenuClicked);
+    connect(titleBar_, &TitleBar::backRequested, this, &GameWindow::backToMenuClicked);
+    connect(titleBar_, &TitleBar::aboutRequested, this, &GameWindow::aboutRequested);
     connect(clock_, &QTimer::timeout, this, &GameWindow::clockTicked);
 }
 
@@ -276,22 +269,9 @@ void GameWindow::expertClicked()
         showState();
 }
 
-void GameWindow::helpClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    OpenHelpContents();
-}
-
-void GameWindow::aboutClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    emit aboutRequested();
-}
-
 void GameWindow::backToMenuClicked()
 {
     newGame();
-    cues_->play(QStringLiteral("klik1"));
     close();
 }
 

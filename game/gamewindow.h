@@ -16,6 +16,7 @@ class QMovie;
 class QTimer;
 class Shape;
 class TextLabel;
+class TitleBar;
 
 class GameWindow : public QWidget {
     Q_OBJECT
@@ -56,8 +57,6 @@ private:
     void startStopClicked();
     void amateurClicked();
     void expertClicked();
-    void helpClicked();
-    void aboutClicked();
     void backToMenuClicked();
 
     BurnerGame game_;
@@ -79,12 +78,7 @@ private:
     HotSpot* expert_ = nullptr;
     HotSpot* startStop_ = nullptr;
     Picture* startStopArrow_ = nullptr;
-    HotSpot* help_ = nullptr;
-    Picture* helpHighlight_ = nullptr;
-    HotSpot* about_ = nullptr;
-    Picture* aboutHighlight_ = nullptr;
-    HotSpot* backToMenu_ = nullptr;
-    Picture* backToMenuHighlight_ = nullptr;
+    TitleBar* titleBar_ = nullptr; // help, About and back to the menu
     QTimer* clock_ = nullptr;
     CuePlayer* cues_ = nullptr;
     HoverTable* hover_ = nullptr;

@@ -18,6 +18,7 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kCueFiles{{
 
 const std::initializer_list<const char*> Cues::kMenu = {"klik1", "klik2", "pyk"};
 const std::initializer_list<const char*> Cues::kPresentation = {"klik1", "klik2", "pyk"};
+const std::initializer_list<const char*> Cues::kResults = {"klik1", "klik2", "pyk"};
 const std::initializer_list<const char*> Cues::kExercise = {"klik1", "klik2", "pyk", "fx"};
 const std::initializer_list<const char*> Cues::kGame = {"ok", "zle", "wiwat", "klik1", "klik2", "pyk", "fx", "wybuch"};
 

@@ -12,6 +12,7 @@ QString fileOf(const QString& cue);
 // The names each screen's cue player recognises.
 extern const std::initializer_list<const char*> kMenu;
 extern const std::initializer_list<const char*> kPresentation;
+extern const std::initializer_list<const char*> kResults;
 extern const std::initializer_list<const char*> kExercise;
 extern const std::initializer_list<const char*> kGame;
 

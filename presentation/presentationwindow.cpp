@@ -2,16 +2,15 @@
 
 #include "common/application.h"
 #include "common/controls.h"
-#include "common/help.h"
 #include "common/hover.h"
 #include "common/place.h"
+#include "common/titlebar.h"
 #include "common/windowsetup.h"
 #include "media/cueplayer.h"
 #include "media/cues.h"
 #include "media/mediaplayer.h"
 #include "presentation/pages.h"
 #include "presentation/presentationlayout.h"
-#include "presentation/stringgrid.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,8 +30,10 @@ PresentationWindow::~PresentationWindow() = default;
 
 void PresentationWindow::createControls()
 {
-    titleBar_ = placeControl<Picture>(this, L::kTitleBar);
-    titleBar_->setDesign(QStringLiteral("presentation/title_bar.png"));
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kPresentation);
+
+    titleBarPicture_ = placeControl<Picture>(this, L::kTitleBar);
+    titleBarPicture_->setDesign(QStringLiteral("presentation/title_bar.png"));
     title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
     title_->setStyleSheet(QStringLiteral("color: white;"));
     leftStrip_ = placeControl<Picture>(this, L::kLeftStrip);
@@ -52,16 +53,14 @@ void PresentationWindow::createControls()
         picture->hide();
         return picture;
     };
-    helpHighlight_ = highlight(L::kHelpHighlight, "presentation/help_hi.png");
-    aboutHighlight_ = highlight(L::kAboutHighlight, "presentation/about_hi.png");
-    backToMenuHighlight_ = highlight(L::kBackToMenuHighlight, "presentation/menu_hi.png");
+    titleBar_ = new TitleBar(this,
+                             {L::kHelp, L::kHelpHighlight, L::kAbout, L::kAboutHighlight, L::kBackToMenu,
+                              L::kBackToMenuHighlight},
+                             QStringLiteral("presentation"), *cues_);
     filmButtonHighlight_ = highlight(L::kFilmButtonHighlight, "presentation/film_hi.png");
     previousHighlight_ = highlight(L::kPreviousHighlight, "presentation/prev_hi.png");
     nextHighlight_ = highlight(L::kNextHighlight, "presentation/next_hi.png");
 
-    help_ = placeControl<HotSpot>(this, L::kHelp, QStringLiteral("Pomoc"));
-    about_ = placeControl<HotSpot>(this, L::kAbout, QStringLiteral("O programie"));
-    backToMenu_ = placeControl<HotSpot>(this, L::kBackToMenu, QStringLiteral("Menu główne"));
     filmButton_ = placeControl<HotSpot>(this, L::kFilmButton);
     previous_ = placeControl<HotSpot>(this, L::kPrevious);
     next_ = placeControl<HotSpot>(this, L::kNext);
@@ -76,37 +75,27 @@ void PresentationWindow::createControls()
     for (QWidget* hidden : std::initializer_list<QWidget*>{filmButtonOff_, previousOff_, nextOff_})
         hidden->hide();
 
-    createResultsControls();
-    createProgressControls();
-
-    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kPresentation);
     films_ = new MediaPlayer(this, QStringLiteral("MediaPlayer2"));
 
     // Pointer over a control: highlights shown and hidden. The arrows show
     // their own highlight only where a step is possible (nextHovered,
     // previousHovered).
-    QWidget* const menu = backToMenuHighlight_;
-    QWidget* const about = aboutHighlight_;
-    QWidget* const help = helpHighlight_;
+    QWidget* const menu = titleBar_->backHighlight();
+    QWidget* const about = titleBar_->aboutHighlight();
+    QWidget* const help = titleBar_->helpHighlight();
     QWidget* const previous = previousHighlight_;
     QWidget* const next = nextHighlight_;
     QWidget* const film = filmButtonHighlight_;
-    QWidget* const clear = clearArrow_;
-    QWidget* const progress = progressArrow_;
-    QWidget* const exportArrow = exportArrow_;
-    const std::initializer_list<QWidget*> all{menu, about, help, previous, next, film, clear, progress, exportArrow};
+    const std::initializer_list<QWidget*> all{menu, about, help, previous, next, film};
     hover_ = new HoverTable(this, {
-        {backToMenu_, {menu}, {about, help, previous, next}},
-        {about_, {about}, {menu, help, previous, next}},
-        {help_, {help}, {menu, about, previous, next}},
+        {titleBar_->back(), {menu}, {about, help, previous, next}},
+        {titleBar_->about(), {about}, {menu, help, previous, next}},
+        {titleBar_->help(), {help}, {menu, about, previous, next}},
         {filmButton_, {film}, {previous, next, menu}},
         {next_, {}, {previous, menu}},
         {previous_, {}, {next, menu}},
-        {clear_, {clear}, {}},
-        {progressToggle_, {progress}, {exportArrow}},
-        {export_, {exportArrow}, {progress}},
         {this, {}, all},
-        {titleBar_, {}, all},
+        {titleBarPicture_, {}, all},
         {title_, {}, all},
         {leftStrip_, {}, all},
         {illustration_, {}, all},
@@ -115,9 +104,6 @@ void PresentationWindow::createControls()
         {filmButtonOff_, {}, all},
         {previousOff_, {}, all},
         {nextOff_, {}, all},
-        {clearButton_, {}, all},
-        {progressButton_, {}, all},
-        {exportButton_, {}, all},
     });
 }
 
@@ -126,73 +112,41 @@ void PresentationWindow::connectControls()
     connect(next_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::nextClicked));
     connect(previous_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::previousClicked));
     connect(filmButton_, &HotSpot::clicked, this, &PresentationWindow::filmClicked);
-    connect(backToMenu_, &HotSpot::clicked, this, &PresentationWindow::backToMenuClicked);
-    connect(about_, &HotSpot::clicked, this, &PresentationWindow::aboutClicked);
-    connect(help_, &HotSpot::clicked, this, &PresentationWindow::helpClicked);
-    connect(clear_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::clearClicked));
+    connect(titleBar_, &TitleBar::backRequested, this, &PresentationWindow::backToMenuClicked);
+    connect(titleBar_, &TitleBar::aboutRequested, this, &PresentationWindow::aboutRequested);
     connect(next_, &HotSpot::hovered, this, &PresentationWindow::nextHovered);
     connect(previous_, &HotSpot::hovered, this, &PresentationWindow::previousHovered);
-    connect(progressToggle_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::progressToggleClicked));
-    connect(export_, &HotSpot::clicked, this, guarded(this, &PresentationWindow::exportClicked));
 }
 
-void PresentationWindow::Zacznij_m1()
-{
-    openPresentation(Presentations::kKeyboard);
-}
-
-void PresentationWindow::Zacznij_m2()
-{
-    openPresentation(Presentations::kWorkstation);
-}
-
-void PresentationWindow::openPresentation(const Presentations::Presentation& presentation)
+void PresentationWindow::open(const Presentations::Presentation& presentation)
 {
     presentation_ = &presentation;
-    PageIndex = 0;
-    LastPage = presentation.lastPage();
-    PageFolder = QString::fromLatin1(presentation.folder);
+    pageIndex_ = 0;
+    lastPage_ = presentation.lastPage();
+    pageFolder_ = QString::fromLatin1(presentation.folder);
     const QString title = QString::fromUtf8(presentation.title);
     setWindowTitle(title);
     title_->setText(title);
 
-    setShown(previousHighlight_, false);
-    setShown(nextHighlight_, false);
-    setShown(backToMenuHighlight_, false);
-    setShown(illustration_, true);
-    setShown(textPicture_, true);
+    // The first page: nothing to go back to, and both presentations have a
+    // film there.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{previousHighlight_, nextHighlight_, titleBar_->backHighlight(),
+                                                           filmButtonHighlight_, filmButtonOff_, nextOff_})
+        setShown(hidden, false);
     setShown(previousOff_, true);
-    setShown(nextOff_, false);
-    setShown(exerciseGrid_, false);
-    setShown(lastExerciseBox_, false);
-    setShown(filmButtonHighlight_, false);
-    setShown(filmButtonOff_, false);
-    // The first page of both presentations has a film.
     setShown(filmButton_, true);
-    setShown(previous_, true);
-    setShown(next_, true);
-
-    illustration_->loadFile(Presentations::illustrationFile(PageFolder, 0));
-    textPicture_->loadFile(Presentations::textPictureFile(PageFolder, 0));
-
-    setShown(navigationCover_, false);
-    setShown(lastExerciseBackdrop_, false);
-    setShown(clearButton_, false);
-    setShown(clearArrow_, false);
-    clear_->setEnabled(false);
-    setShown(clear_, false);
-    showResultsButtons(false);
+    loadPage();
 }
 
 void PresentationWindow::nextClicked()
 {
-    if (PageIndex < LastPage) {
-        Prawa();
+    if (pageIndex_ < lastPage_) {
+        nextPage();
         setShown(nextOff_, false);
-        if (PageIndex > 0 && PageIndex < LastPage)
+        if (pageIndex_ > 0 && pageIndex_ < lastPage_)
             setShown(previousOff_, false);
     }
-    if (PageIndex == LastPage) {
+    if (pageIndex_ == lastPage_) {
         setShown(nextHighlight_, false);
         setShown(nextOff_, true);
     }
@@ -200,24 +154,24 @@ void PresentationWindow::nextClicked()
 
 void PresentationWindow::previousClicked()
 {
-    if (PageIndex > 0) {
-        Lewa();
+    if (pageIndex_ > 0) {
+        previousPage();
         setShown(previousOff_, false);
-        if (PageIndex > 0 && PageIndex < LastPage)
+        if (pageIndex_ > 0 && pageIndex_ < lastPage_)
             setShown(nextOff_, false);
     }
-    if (PageIndex == 0) {
+    if (pageIndex_ == 0) {
         setShown(previousHighlight_, false);
         setShown(previousOff_, true);
     }
 }
 
-void PresentationWindow::Prawa()
+void PresentationWindow::nextPage()
 {
     step(+1);
 }
 
-void PresentationWindow::Lewa()
+void PresentationWindow::previousPage()
 {
     step(-1);
 }
@@ -225,20 +179,20 @@ void PresentationWindow::Lewa()
 void PresentationWindow::step(int delta)
 {
     closeFilm();
-    PageIndex += delta;
+    pageIndex_ += delta;
     cues_->play(QStringLiteral("klik1"));
-    showFilmButton(presentation_ && !Presentations::filmOf(*presentation_, PageIndex).isEmpty());
-    if (PageIndex < 0 || PageIndex > LastPage) {
-        PageIndex = std::clamp(PageIndex, 0, LastPage);
+    showFilmButton(presentation_ && !Presentations::filmOf(*presentation_, pageIndex_).isEmpty());
+    if (pageIndex_ < 0 || pageIndex_ > lastPage_) {
+        pageIndex_ = std::clamp(pageIndex_, 0, lastPage_);
         return;
     }
-    Wstawka();
+    loadPage();
 }
 
-void PresentationWindow::Wstawka()
+void PresentationWindow::loadPage()
 {
-    illustration_->loadFile(Presentations::illustrationFile(PageFolder, PageIndex));
-    textPicture_->loadFile(Presentations::textPictureFile(PageFolder, PageIndex));
+    illustration_->loadFile(Presentations::illustrationFile(pageFolder_, pageIndex_));
+    textPicture_->loadFile(Presentations::textPictureFile(pageFolder_, pageIndex_));
 }
 
 void PresentationWindow::showFilmButton(bool hasFilm)
@@ -252,7 +206,7 @@ void PresentationWindow::filmClicked()
 {
     if (!presentation_)
         return;
-    const QString film = Presentations::filmOf(*presentation_, PageIndex);
+    const QString film = Presentations::filmOf(*presentation_, pageIndex_);
     if (film.isEmpty())
         return;
     PlayFilm(*films_, film, this, L::kFilm.left(), L::kFilm.top(), L::kFilm.width(), L::kFilm.height());
@@ -266,36 +220,18 @@ void PresentationWindow::closeFilm()
 void PresentationWindow::backToMenuClicked()
 {
     closeFilm();
-    cues_->play(QStringLiteral("klik1"));
-    setShown(navigationCover_, true);
-    setShown(lastExerciseBackdrop_, false);
-    setShown(clearButton_, false);
-    setShown(clearArrow_, false);
-    clear_->setEnabled(false);
     close();
-}
-
-void PresentationWindow::helpClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    OpenHelpContents();
-}
-
-void PresentationWindow::aboutClicked()
-{
-    cues_->play(QStringLiteral("klik1"));
-    emit aboutRequested();
 }
 
 void PresentationWindow::nextHovered()
 {
-    if (PageIndex < LastPage)
+    if (pageIndex_ < lastPage_)
         setShown(nextHighlight_, true);
 }
 
 void PresentationWindow::previousHovered()
 {
-    if (PageIndex > 0)
+    if (pageIndex_ > 0)
         setShown(previousHighlight_, true);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The course with its eight windows for one test, created as the program
+// The course with its nine windows for one test, created as the program
 // creates it, plus the small helpers the window tests share: mouse events at
 // a point of a window. Message boxes are answered by support/messageboxes.h.
 

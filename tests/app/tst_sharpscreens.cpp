@@ -20,6 +20,7 @@
 #include "settings/configdialogdriver.h"
 #include "engine/exercisewindow.h"
 #include "game/gamewindow.h"
+#include "presentation/pages.h"
 #include "presentation/presentationwindow.h"
 #include "settings/configdialog.h"
 #include "support/headless.h"
@@ -152,7 +153,7 @@ QImage SharpScreensTest::grabWindow(const QString& name, QList<QRect>& pictures)
         window = exercise;
         window->show();
     } else if (name == QLatin1String("presentation")) {
-        course_->course().presentation()->Zacznij_m1();
+        course_->course().presentation()->open(Presentations::kKeyboard);
         window = course_->course().presentation();
         window->show();
     } else if (name == QLatin1String("game")) {

@@ -10,11 +10,11 @@
 #include "app/mainmenuwindow.h"
 #include "engine/exerciselayout.h"
 #include "engine/exercisewindow.h"
-#include "presentation/presentationlayout.h"
-#include "presentation/presentationwindow.h"
 #include "results/messagelayout.h"
 #include "results/messagewindow.h"
 #include "results/resultsfile.h"
+#include "results/resultslayout.h"
+#include "results/resultswindow.h"
 #include "robust/faults.h"
 #include "settings/configdialog.h"
 #include "settings/configdialogdriver.h"
@@ -132,8 +132,8 @@ void SlotGuardTest::clearResultsInAReadOnlyFolder()
     ResultsFile::RecordResult(QStringLiteral("Anonim"), 3, 2, QStringLiteral("dobry"), QStringLiteral("95.0%"),
                               QStringLiteral("120 zn/min"));
     const QByteArray recorded = folder.read(QStringLiteral("wyniki.dat"));
-    PresentationWindow table;
-    table.Zacznij_m3();
+    ResultsWindow table;
+    table.openForCurrentUser();
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
 
@@ -141,13 +141,13 @@ void SlotGuardTest::clearResultsInAReadOnlyFolder()
         folder,
         [&] {
             MessageBoxes::answerNext(QMessageBox::Yes);
-            clickAt(&table, PresentationLayout::kClear.rect.center());
+            clickAt(&table, ResultsWindowLayout::kClear.rect.center());
         },
         QStringLiteral("wyniki.dat"));
     QCOMPARE(folder.read(QStringLiteral("wyniki.dat")), recorded);
 
     MessageBoxes::answerNext(QMessageBox::Yes);
-    clickAt(&table, PresentationLayout::kClear.rect.center());
+    clickAt(&table, ResultsWindowLayout::kClear.rect.center());
     QCOMPARE(ResultsFile::ReadUserRecord(0).entry(3).Grade, QString());
 }
 

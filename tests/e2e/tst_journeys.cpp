@@ -13,6 +13,7 @@
 #include "app/menulayout.h"
 #include "game/gamelayout.h"
 #include "presentation/presentationlayout.h"
+#include "results/resultslayout.h"
 #include "settings/configlayout.h"
 
 #include <QStandardPaths>
@@ -422,7 +423,7 @@ void Journeys::everyWindowOpensFromTheMenu()
     } screens[] = {
         {MenuLayout::KlawiaturaPc, "keyboard-presentation", PresentationLayout::kBackToMenu.rect},
         {MenuLayout::StanowiskoPracy, "workstation-presentation", PresentationLayout::kBackToMenu.rect},
-        {MenuLayout::ZestawienieWynikow, "results-table", PresentationLayout::kBackToMenu.rect},
+        {MenuLayout::ZestawienieWynikow, "results-table", ResultsWindowLayout::kBackToMenu.rect},
         {MenuLayout::Gra, "game", GameLayout::kBackToMenu.rect},
     };
     for (const auto& screen : screens) {

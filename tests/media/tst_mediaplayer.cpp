@@ -203,6 +203,7 @@ void MediaPlayerTest::cueNameSets_data()
     const QList<QPair<QString, QStringList>> screens{
         {"menu", {"klik1", "klik2", "pyk"}},
         {"presentation", {"klik1", "klik2", "pyk"}},
+        {"results", {"klik1", "klik2", "pyk"}},
         {"exercise", {"klik1", "klik2", "pyk", "fx"}},
         {"game", {"ok", "zle", "wiwat", "klik1", "klik2", "pyk", "fx", "wybuch"}},
     };
@@ -218,7 +219,8 @@ void MediaPlayerTest::cueNameSets()
     QFETCH(QString, cue);
     QFETCH(QString, file);
     const std::map<QString, std::initializer_list<const char*>> sets{
-        {"menu", Cues::kMenu}, {"presentation", Cues::kPresentation}, {"exercise", Cues::kExercise},
+        {"menu", Cues::kMenu}, {"presentation", Cues::kPresentation}, {"results", Cues::kResults},
+        {"exercise", Cues::kExercise},
         {"game", Cues::kGame}};
     TestFolder folder({QStringLiteral("fx_snd")});
     QObject window;

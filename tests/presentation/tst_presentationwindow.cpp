@@ -6,7 +6,6 @@
 #include "media/mediaplayer.h"
 #include "presentation/pages.h"
 #include "presentation/presentationlayout.h"
-#include "presentation/stringgrid.h"
 #include "presentation/presentationwindow.h"
 #include "support/controlof.h"
 #include "support/messageboxes.h"
@@ -96,10 +95,7 @@ void PresentationWindowTest::makeFolder(const QString& missing, bool films)
 
 void PresentationWindowTest::open(const Presentation& presentation)
 {
-    if (&presentation == &Presentations::kKeyboard)
-        form_->Zacznij_m1();
-    else
-        form_->Zacznij_m2();
+    form_->open(presentation);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -131,8 +127,8 @@ void PresentationWindowTest::openingShowsFirstPage_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("lastPage");
-    QTest::newRow("Zacznij_m1") << &Presentations::kKeyboard << "Klawiatura PC" << "ed_1" << 10;
-    QTest::newRow("Zacznij_m2") << &Presentations::kWorkstation << "Stanowisko pracy" << "ed_2" << 9;
+    QTest::newRow("keyboard") << &Presentations::kKeyboard << "Klawiatura PC" << "ed_1" << 10;
+    QTest::newRow("workstation") << &Presentations::kWorkstation << "Stanowisko pracy" << "ed_2" << 9;
 }
 
 void PresentationWindowTest::openingShowsFirstPage()
@@ -144,8 +140,8 @@ void PresentationWindowTest::openingShowsFirstPage()
     open(*presentation);
     QCOMPARE(form_->windowTitle(), title);
     QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), title);
-    QCOMPARE(form_->PageIndex, 0);
-    QCOMPARE(form_->LastPage, lastPage);
+    QCOMPARE(form_->pageIndex(), 0);
+    QCOMPARE(form_->lastPage(), lastPage);
     QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), folder + "/keyb_1.bmp");
     QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), folder + "/keyb_1t.bmp");
     QVERIFY(controlOf<Picture>(*form_, L::kIllustration)->isVisible() && controlOf<Picture>(*form_, L::kTextPicture)->isVisible());
@@ -154,8 +150,6 @@ void PresentationWindowTest::openingShowsFirstPage()
     QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
     QVERIFY(controlOf<HotSpot>(*form_, L::kFilmButton)->isVisible());
     QVERIFY(!controlOf<Picture>(*form_, L::kFilmButtonOff)->isVisible());
-    QVERIFY(!controlOf<StringGrid>(*form_, L::kExerciseGrid)->isVisible() && !controlOf<Shape>(*form_, L::kNavigationCover)->isVisible() && !controlOf<Picture>(*form_, L::kClearButton)->isVisible());
-    QVERIFY(!controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
 }
 
 void PresentationWindowTest::arrowsAtBothEnds_data()
@@ -174,17 +168,17 @@ void PresentationWindowTest::arrowsAtBothEnds()
     // On the first page the previous arrow is greyed: a click neither moves nor sounds.
     cues()->close();
     clickAt(L::kPrevious.rect);
-    QCOMPARE(form_->PageIndex, 0);
+    QCOMPARE(form_->pageIndex(), 0);
     QVERIFY(!cues()->isOpen());
     QVERIFY(controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
 
     clickAt(L::kNext.rect);
-    QCOMPARE(form_->PageIndex, 1);
+    QCOMPARE(form_->pageIndex(), 1);
     QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
     QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
 
     stepForward(presentation->lastPage() - 1);
-    QCOMPARE(form_->PageIndex, presentation->lastPage());
+    QCOMPARE(form_->pageIndex(), presentation->lastPage());
     QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), Presentations::illustrationFile(folder, presentation->lastPage()));
     QVERIFY(controlOf<Picture>(*form_, L::kNextOff)->isVisible());
     QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
@@ -193,12 +187,12 @@ void PresentationWindowTest::arrowsAtBothEnds()
     // The greyed next arrow on the last page does nothing either.
     cues()->close();
     clickAt(L::kNext.rect);
-    QCOMPARE(form_->PageIndex, presentation->lastPage());
+    QCOMPARE(form_->pageIndex(), presentation->lastPage());
     QVERIFY(!cues()->isOpen());
 
     // One step back: both arrows active again.
     clickAt(L::kPrevious.rect);
-    QCOMPARE(form_->PageIndex, presentation->lastPage() - 1);
+    QCOMPARE(form_->pageIndex(), presentation->lastPage() - 1);
     QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
     QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
     QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), Presentations::textPictureFile(folder, presentation->lastPage() - 1));
@@ -209,10 +203,10 @@ void PresentationWindowTest::twoQuickClicksAdvanceTwoPages()
     open(Presentations::kKeyboard);
     // The second press of a quick pair arrives as a press and a double click.
     doubleClickAt(L::kNext.rect);
-    QCOMPARE(form_->PageIndex, 2);
+    QCOMPARE(form_->pageIndex(), 2);
     QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), QStringLiteral("ed_1/keyb_3.bmp"));
     doubleClickAt(L::kPrevious.rect);
-    QCOMPARE(form_->PageIndex, 0);
+    QCOMPARE(form_->pageIndex(), 0);
     QVERIFY(controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
 }
 
@@ -237,7 +231,7 @@ void PresentationWindowTest::filmButtonOnEveryPage()
     QFETCH(QString, film);
     open(*presentation);
     stepForward(page);
-    QCOMPARE(form_->PageIndex, page);
+    QCOMPARE(form_->pageIndex(), page);
     const bool hasFilm = !film.isEmpty();
     QCOMPARE(controlOf<HotSpot>(*form_, L::kFilmButton)->isVisible(), hasFilm);
     QCOMPARE(controlOf<Picture>(*form_, L::kFilmButtonOff)->isVisible(), !hasFilm);
@@ -306,11 +300,13 @@ void PresentationWindowTest::reopeningStartsAtPageOne()
     open(Presentations::kWorkstation);
     stepForward(3); // page 4 has no film
     QVERIFY(controlOf<Picture>(*form_, L::kFilmButtonOff)->isVisible());
+    stepForward(Presentations::kWorkstation.lastPage() - 3); // the last page greys the forward arrow
+    QVERIFY(controlOf<Picture>(*form_, L::kNextOff)->isVisible());
     clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
 
     open(Presentations::kWorkstation);
-    QCOMPARE(form_->PageIndex, 0);
+    QCOMPARE(form_->pageIndex(), 0);
     QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), QStringLiteral("ed_2/keyb_1.bmp"));
     QVERIFY(controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
     QVERIFY(!controlOf<Picture>(*form_, L::kNextOff)->isVisible());
@@ -321,8 +317,8 @@ void PresentationWindowTest::reopeningStartsAtPageOne()
     // The other presentation opens at its first page as well.
     clickAt(L::kBackToMenu.rect);
     open(Presentations::kKeyboard);
-    QCOMPARE(form_->PageIndex, 0);
-    QCOMPARE(form_->LastPage, 10);
+    QCOMPARE(form_->pageIndex(), 0);
+    QCOMPARE(form_->lastPage(), 10);
     QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), QStringLiteral("ed_1/keyb_1t.bmp"));
 }
 
@@ -403,13 +399,13 @@ void PresentationWindowTest::missingPagePictureKeepsThePreviousOne()
     clickAt(L::kNext.rect);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].contains(missing), qPrintable(boxes.texts[0]));
-    QCOMPARE(form_->PageIndex, 2);
+    QCOMPARE(form_->pageIndex(), 2);
     QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), illustration);
     QCOMPARE(controlOf<Picture>(*form_, L::kTextPicture)->loadedFile(), text);
 
     // The learner can go on: forward to page 4, back to page 2.
     clickAt(L::kNext.rect);
-    QCOMPARE(form_->PageIndex, 3);
+    QCOMPARE(form_->pageIndex(), 3);
     QCOMPARE(controlOf<Picture>(*form_, L::kIllustration)->loadedFile(), QStringLiteral("ed_1/keyb_4.bmp"));
     QVERIFY(!controlOf<Picture>(*form_, L::kPreviousOff)->isVisible());
     QCOMPARE(boxes.texts.size(), 1);
@@ -423,7 +419,7 @@ void PresentationWindowTest::missingFirstPageStopsTheOpening()
     ErrorBoxes boxes;
     // The main menu's call sequence: prepare, then show; an error stops it before the show.
     const bool opened = runGuarded([this] {
-        form_->Zacznij_m2();
+        form_->open(Presentations::kWorkstation);
         form_->show();
     });
     QVERIFY(!opened);
@@ -442,7 +438,7 @@ void PresentationWindowTest::missingFilmIsIgnored()
     clickAt(L::kFilmButton.rect);
     QVERIFY(!films()->isOpen());
     clickAt(L::kNext.rect);
-    QCOMPARE(form_->PageIndex, 1);
+    QCOMPARE(form_->pageIndex(), 1);
     QVERIFY(boxes.texts.isEmpty());
 }
 

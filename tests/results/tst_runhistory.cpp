@@ -11,13 +11,13 @@
 #include "engine/exerciselayout.h"
 #include "engine/exercisewindow.h"
 #include "engine/scoring.h"
-#include "presentation/presentationlayout.h"
-#include "presentation/presentationwindow.h"
-#include "presentation/stringgrid.h"
 #include "results/historyaccess.h"
 #include "results/messagewindow.h"
 #include "results/progresschart.h"
 #include "results/resultsfile.h"
+#include "results/resultslayout.h"
+#include "results/resultswindow.h"
+#include "results/stringgrid.h"
 #include "settings/configdialog.h"
 #include "settings/configdialogdriver.h"
 #include "settings/settingsrecord.h"
@@ -42,7 +42,7 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace P = PresentationLayout;
+namespace P = ResultsWindowLayout;
 
 namespace {
 
@@ -154,17 +154,17 @@ QByteArray resultsWithoutHistory()
 // The results table of the course, opened from the menu and shown.
 // Clicks "Eksportuj" on the results table and answers the scope question
 // with the button `scope` (ExportOwn, ExportEveryone) once it is asked.
-bool answerScopeAndClick(PresentationWindow* table, const QString& scope)
+bool answerScopeAndClick(ResultsWindow* table, const QString& scope)
 {
     const auto seen = MessageBoxes::answerNext(scope);
     clickAt(table, P::kExport.rect.center());
     return seen->shown;
 }
 
-PresentationWindow* openResults(CourseFixture& f)
+ResultsWindow* openResults(CourseFixture& f)
 {
     emit f.course().mainMenu()->screenRequested(MainMenuWindow::Screen::Results);
-    PresentationWindow* table = f.course().presentation();
+    ResultsWindow* table = f.course().results();
     if (!QTest::qWaitForWindowExposed(table))
         qFatal("the results table was not exposed");
     return table;
@@ -206,7 +206,7 @@ void RunHistoryTest::init()
 void RunHistoryTest::cleanup()
 {
     ResultsFile::setClock({});
-    PresentationWindow::setExportFileChooserForTests({});
+    ResultsWindow::setExportFileChooserForTests({});
 }
 
 // Runs first: nothing in this process has touched the history yet.
@@ -215,7 +215,7 @@ void RunHistoryTest::loadedOnlyWhenAsked()
     QVERIFY(!HistoryAccess::isLoaded());
     QVERIFY(!sqlLoaded());
     CourseFixture f;
-    PresentationWindow* table = openResults(f);
+    ResultsWindow* table = openResults(f);
     QVERIFY(controlOf<StringGrid>(*table, P::kExerciseGrid)->isVisible());
     QVERIFY(!HistoryAccess::isLoaded());
     QVERIFY(!sqlLoaded());
@@ -328,8 +328,8 @@ void RunHistoryTest::deleteUserAndClearResults()
     QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Ola")).size(), 2);
 
     // "Wyczyść zestawienie wyników" for the current user, "Anonim".
-    PresentationWindow table;
-    table.Zacznij_m3();
+    ResultsWindow table;
+    table.openForCurrentUser();
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     clickAt(&table, P::kProgressToggle.rect.center());
@@ -362,7 +362,7 @@ void RunHistoryTest::progressView()
         }
         QVERIFY(HistoryAccess::store().record(storedRun(QStringLiteral("Kasia"), 1, 300, 99)));
     });
-    PresentationWindow* table = openResults(f);
+    ResultsWindow* table = openResults(f);
     QVERIFY(!controlOf<ProgressChart>(*table, P::kProgressChart)->isVisible());
 
     clickAt(table, P::kProgressToggle.rect.center());
@@ -404,13 +404,13 @@ void RunHistoryTest::exportFromTheTable()
         QVERIFY(HistoryAccess::store().record(storedRun(QStringLiteral("Łucja"), 4, 90, 88, 1)));
         QVERIFY(HistoryAccess::store().record(storedRun(kAnonim, 5, 160, 99, 2)));
     });
-    PresentationWindow* table = openResults(f);
+    ResultsWindow* table = openResults(f);
     const QString target = f.folder.file(QStringLiteral("eksport.csv"));
 
     // The scope question, then the file chooser: the name it is offered is the
     // user's history (or everyone's) in the home folder.
     QString offered;
-    PresentationWindow::setExportFileChooserForTests([&](QWidget* parent, const QString& suggested) {
+    ResultsWindow::setExportFileChooserForTests([&](QWidget* parent, const QString& suggested) {
         [&] { QCOMPARE(parent, static_cast<QWidget*>(table)); }();
         offered = suggested;
         return target;
@@ -452,7 +452,7 @@ void RunHistoryTest::exportThroughTheSaveDialog()
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(f.folder.path()));
     const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
-    PresentationWindow* table = openResults(f);
+    ResultsWindow* table = openResults(f);
 
     struct Seen {
         QString title, directory, name, suffix;

@@ -1,19 +1,25 @@
-// The presentation window in its results mode: the table of the current
-// user's results, the last-recording box and the clear button, driven by real
-// mouse events at the places of the layout table.
+// The results window: the table of the current user's results, the
+// last-recording box and the clear button, driven by real mouse events at the
+// places of the layout table.
 
 #include "common/application.h"
 #include "common/controls.h"
+#include "presentation/pages.h"
 #include "presentation/presentationlayout.h"
-#include "presentation/stringgrid.h"
 #include "presentation/presentationwindow.h"
 #include "results/resultsfile.h"
+#include "results/resultslayout.h"
+#include "results/resultswindow.h"
+#include "results/stringgrid.h"
 #include "settings/settingsrecord.h"
+#include "media/mediaplayer.h"
 #include "support/controlof.h"
 #include "support/messageboxes.h"
+#include "support/helpicon.h"
 #include "support/testfolder.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -21,7 +27,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace L = PresentationLayout;
+namespace L = ResultsWindowLayout;
 
 namespace {
 
@@ -43,7 +49,8 @@ private slots:
     void answeringNoLeavesTheFileUnchanged();
     void clearingKeepsTheUserAndTheFileSize();
     void hoverOfTheClearButton();
-    void leavingRestoresThePresentation();
+    void iconsOpenAboutAndHelpAndReturnToTheMenu();
+    void thePresentationOpensCleanAfterTheTable();
 
 private:
     void setCurrentUser(const QString& name);
@@ -56,14 +63,14 @@ private:
     void twoUsersJanFinished10();
 
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<PresentationWindow> form_;
+    std::unique_ptr<ResultsWindow> form_;
 };
 
 void ResultsWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>(QStringList{QStringLiteral("ed_1")});
     ResultsFile::setClock([] { return kWhen; });
-    form_ = std::make_unique<PresentationWindow>();
+    form_ = std::make_unique<ResultsWindow>();
 }
 
 void ResultsWindowTest::cleanup()
@@ -82,7 +89,7 @@ void ResultsWindowTest::setCurrentUser(const QString& name)
 
 void ResultsWindowTest::openTable()
 {
-    form_->Zacznij_m3();
+    form_->openForCurrentUser();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -142,16 +149,13 @@ void ResultsWindowTest::tableLayout()
     QVERIFY(g1->verticalScrollBar()->maximum() > 0);
     QVERIFY(!g2->horizontalScrollBar()->isVisible() && !g2->verticalScrollBar()->isVisible());
 
-    // The presentation's pictures and buttons are gone; the cover and the clear button are there.
-    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Picture>(*form_, L::kIllustration), controlOf<Picture>(*form_, L::kTextPicture), controlOf<Picture>(*form_, L::kPreviousOff), controlOf<Picture>(*form_, L::kNextOff),
-                                                      controlOf<Picture>(*form_, L::kFilmButtonOff), controlOf<HotSpot>(*form_, L::kFilmButton), controlOf<HotSpot>(*form_, L::kPrevious), controlOf<HotSpot>(*form_, L::kNext)})
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    // The cover hides the presentation's panel, and the clear button is there.
     for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Shape>(*form_, L::kNavigationCover), controlOf<Shape>(*form_, L::kLastExerciseBackdrop), controlOf<Picture>(*form_, L::kClearButton), controlOf<HotSpot>(*form_, L::kClear)})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     QVERIFY(controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
-    // Nothing under the cover takes a click.
-    QWidget* under = form_->childAt(L::kNext.rect.center());
-    QVERIFY(!under || under->objectName() == QLatin1String("Image16"));
+    // Nothing under the cover takes a click: the pointer passes it to the bare panel picture.
+    QWidget* under = form_->childAt(PresentationLayout::kNext.rect.center());
+    QVERIFY(!under || under == controlOf<Picture>(*form_, L::kNavigationPanel));
 }
 
 void ResultsWindowTest::rowAndBoxAfterExercise10()
@@ -160,7 +164,7 @@ void ResultsWindowTest::rowAndBoxAfterExercise10()
     openTable();
     QCOMPARE(form_->windowTitle(), QStringLiteral("Zestawienie wyników ćwiczeń"));
     QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Jan)"));
-    QCOMPARE(form_->TableUser, QStringLiteral("Jan"));
+    QCOMPARE(form_->tableUser(), QStringLiteral("Jan"));
     const QStringList row10{"2", "2", "klawisze 1 2 9 0", "bardzo dobry", "98,5%", "152 zn/min", "ćwiczenie zakończone",
                             "07.03.2024", "09:05:03"};
     for (int c = 0; c < 9; ++c)
@@ -220,7 +224,7 @@ void ResultsWindowTest::noResultsFileCreatesAnonim()
     QVERIFY(!folder_->exists(QStringLiteral("wyniki.dat")));
     openTable();
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), ResultsFile::NewUserRecord(QStringLiteral("Anonim")).bytes());
-    QCOMPARE(form_->TableUser, QStringLiteral("Anonim"));
+    QCOMPARE(form_->tableUser(), QStringLiteral("Anonim"));
     QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Anonim)"));
     QCOMPARE(cell1(2, 1), QStringLiteral("klawisze A S D F Space"));
     QCOMPARE(cell1(3, 1), QString());
@@ -285,33 +289,71 @@ void ResultsWindowTest::hoverOfTheClearButton()
     QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
 }
 
-void ResultsWindowTest::leavingRestoresThePresentation()
+// The table and the presentations are two windows: what one shows leaves
+// the other as it was. The presentation opened right after the table (the
+// pointer last on the clear button) starts clean at its first page, and the
+// table opened again starts at its table, with no highlight left over.
+void ResultsWindowTest::iconsOpenAboutAndHelpAndReturnToTheMenu()
 {
+    // Any file opens the cue player; whether it sounds plays no part here.
+    QDir(folder_->path()).mkpath(QStringLiteral("fx_snd"));
+    folder_->write(QStringLiteral("fx_snd/key_kli1.wav"), QByteArray("RIFF"));
+    twoUsersJanFinished10();
+    openTable();
+    QSignalSpy about(form_.get(), &ResultsWindow::aboutRequested);
+    clickAt(L::kAbout.rect);
+    QCOMPARE(about.count(), 1);
+    QVERIFY(form_->isVisible());
+    verifyHelpIcon(*folder_, [&] { clickAt(L::kHelp.rect); });
+    QVERIFY(form_->isVisible());
+    MediaPlayer* cues = controlOf<MediaPlayer>(*form_, QStringLiteral("MediaPlayer1"));
+    cues->close();
+    clickAt(L::kBackToMenu.rect);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(cues->isOpen()); // the click cue of the back arrow
+    QCOMPARE(cues->fileName(), folder_->file(QStringLiteral("fx_snd/key_kli1.wav")));
+    QCOMPARE(about.count(), 1);
+}
+
+void ResultsWindowTest::thePresentationOpensCleanAfterTheTable()
+{
+    namespace P = PresentationLayout;
+    folder_->linkAsset(QStringLiteral("ed_2"));
     twoUsersJanFinished10();
     openTable();
     moveTo(L::kClear.rect);
-    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isHidden());
+    QVERIFY(controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
+    moveTo(L::kBackToMenu.rect);
+    QVERIFY(controlOf<Picture>(*form_, L::kBackToMenuHighlight)->isVisible());
     clickAt(L::kBackToMenu.rect);
     QVERIFY(!form_->isVisible());
-    // The window is hidden, so every child's isVisible() is false: the
-    // children's own state is what the next opening starts from.
-    QVERIFY(!controlOf<HotSpot>(*form_, L::kClear)->isEnabled());
-    QVERIFY(controlOf<Picture>(*form_, L::kClearArrow)->isHidden());
-    QVERIFY(controlOf<Picture>(*form_, L::kClearButton)->isHidden());
-    QVERIFY(controlOf<Shape>(*form_, L::kLastExerciseBackdrop)->isHidden());
 
-    form_->Zacznij_m1();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Klawiatura PC"));
-    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<StringGrid>(*form_, L::kExerciseGrid), controlOf<StringGrid>(*form_, L::kLastExerciseBox), controlOf<Shape>(*form_, L::kNavigationCover),
-                                                      controlOf<Shape>(*form_, L::kLastExerciseBackdrop), controlOf<Picture>(*form_, L::kClearButton), controlOf<HotSpot>(*form_, L::kClear)})
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Picture>(*form_, L::kIllustration), controlOf<Picture>(*form_, L::kTextPicture), controlOf<HotSpot>(*form_, L::kFilmButton), controlOf<HotSpot>(*form_, L::kNext),
-                                                      controlOf<Picture>(*form_, L::kPreviousOff)})
+    PresentationWindow presentation;
+    presentation.open(Presentations::kKeyboard);
+    presentation.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&presentation));
+    QCOMPARE(presentation.windowTitle(), QStringLiteral("Klawiatura PC"));
+    QCOMPARE(controlOf<TextLabel>(presentation, P::kTitle)->text(), QStringLiteral("Klawiatura PC"));
+    QCOMPARE(presentation.pageIndex(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Picture>(presentation, P::kIllustration), controlOf<Picture>(presentation, P::kTextPicture), controlOf<HotSpot>(presentation, P::kFilmButton), controlOf<HotSpot>(presentation, P::kNext),
+                                                      controlOf<Picture>(presentation, P::kNavigationPanel), controlOf<Picture>(presentation, P::kPreviousOff)})
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-    clickAt(L::kNext.rect);
-    QCOMPARE(form_->PageIndex, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{controlOf<Picture>(presentation, P::kBackToMenuHighlight), controlOf<Picture>(presentation, P::kNextOff), controlOf<Picture>(presentation, P::kFilmButtonOff)})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QTest::mouseClick(presentation.windowHandle(), Qt::LeftButton, {}, P::kNext.rect.center());
+    QCOMPARE(presentation.pageIndex(), 1);
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Jan)"));
+
+    // The other presentation's title never reaches the table, and the
+    // table opens again without the highlights it was left with.
+    presentation.open(Presentations::kWorkstation);
+    openTable();
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Zestawienie wyników ćwiczeń"));
+    QCOMPARE(controlOf<TextLabel>(*form_, L::kTitle)->text(), QStringLiteral("Zestawienie wyników ćwiczeń (Jan)"));
+    QVERIFY(!controlOf<Picture>(*form_, L::kBackToMenuHighlight)->isVisible());
+    QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
+    QVERIFY(controlOf<StringGrid>(*form_, L::kExerciseGrid)->isVisible());
+    QCOMPARE(presentation.windowTitle(), QStringLiteral("Stanowisko pracy"));
 }
 
 int main(int argc, char** argv)

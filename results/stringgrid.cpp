@@ -1,4 +1,4 @@
-#include "presentation/stringgrid.h"
+#include "results/stringgrid.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -2,18 +2,18 @@
 // place of the exercise grid, the exercise it shows, and the export of the
 // run history for a teacher. The history is read only when it is asked for.
 
-#include "presentation/presentationwindow.h"
+#include "results/resultswindow.h"
 
 #include "art/style.h"
 #include "common/controls.h"
 #include "common/place.h"
 #include "engine/catalogue.h"
 #include "media/cueplayer.h"
-#include "presentation/presentationlayout.h"
-#include "presentation/stringgrid.h"
 #include "results/historyaccess.h"
 #include "results/historybox.h"
 #include "results/progresschart.h"
+#include "results/resultslayout.h"
+#include "results/stringgrid.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,7 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace L = PresentationLayout;
+namespace L = ResultsWindowLayout;
 
 namespace {
 
@@ -32,9 +32,9 @@ QString exerciseCaption(int exercise)
     return exercise == 0 ? kAllExercises : QStringLiteral("Ćwiczenie %1").arg(exercise);
 }
 
-PresentationWindow::ExportFileChooser& exportFileChooser()
+ResultsWindow::ExportFileChooser& exportFileChooser()
 {
-    static PresentationWindow::ExportFileChooser chooser;
+    static ResultsWindow::ExportFileChooser chooser;
     return chooser;
 }
 
@@ -52,12 +52,12 @@ QString chooseWithSaveDialog(QWidget* parent, const QString& suggested)
 
 } // namespace
 
-void PresentationWindow::setExportFileChooserForTests(ExportFileChooser chooser)
+void ResultsWindow::setExportFileChooserForTests(ExportFileChooser chooser)
 {
     exportFileChooser() = std::move(chooser);
 }
 
-void PresentationWindow::createProgressControls()
+void ResultsWindow::createProgressControls()
 {
     progressChart_ = new ProgressChart(this);
     progressChart_->setObjectName(QString::fromLatin1(L::kProgressChart.name));
@@ -84,28 +84,15 @@ void PresentationWindow::createProgressControls()
     for (int exercise = 0; exercise <= Catalogue::kExerciseCount; ++exercise)
         chartExercise_->addItem(exerciseCaption(exercise), exercise);
     chartExercise_->setMaxVisibleItems(13);
-    connect(chartExercise_, &QComboBox::currentIndexChanged, this, guarded(this, &PresentationWindow::refreshChart));
+    connect(chartExercise_, &QComboBox::currentIndexChanged, this, guarded(this, &ResultsWindow::refreshChart));
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{progressChart_, progressButton_, progressArrow_, progressToggle_, exportButton_,
-                                                           exportArrow_, export_, chartExercise_})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{progressChart_, progressArrow_, exportArrow_, chartExercise_})
         hidden->hide();
 }
 
-void PresentationWindow::showResultsButtons(bool shown)
+void ResultsWindow::showProgress(bool shown)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{progressButton_, progressToggle_, exportButton_, export_})
-        setShown(control, shown);
-    if (shown)
-        return;
-    // Leaving the results mode: the presentation pages take the window back.
-    ShowingProgress = false;
-    for (QWidget* hidden : std::initializer_list<QWidget*>{progressArrow_, exportArrow_, progressChart_, chartExercise_})
-        setShown(hidden, false);
-}
-
-void PresentationWindow::showProgress(bool shown)
-{
-    ShowingProgress = shown;
+    showingProgress_ = shown;
     setShown(exerciseGrid_, !shown);
     setShown(progressChart_, shown);
     setShown(chartExercise_, shown);
@@ -115,29 +102,29 @@ void PresentationWindow::showProgress(bool shown)
         refreshChart();
 }
 
-void PresentationWindow::refreshChart()
+void ResultsWindow::refreshChart()
 {
-    if (!ShowingProgress)
+    if (!showingProgress_)
         return;
     const int exercise = chartExercise_->currentData().toInt();
     progressChart_->setCaption(exerciseCaption(exercise));
-    progressChart_->setRuns(HistoryAccess::store().runs(TableUser, exercise));
+    progressChart_->setRuns(HistoryAccess::store().runs(tableUser_, exercise));
     showHistoryProblem();
 }
 
-void PresentationWindow::progressToggleClicked()
+void ResultsWindow::progressToggleClicked()
 {
     cues_->play(QStringLiteral("klik1"));
-    showProgress(!ShowingProgress);
+    showProgress(!showingProgress_);
 }
 
-void PresentationWindow::exportClicked()
+void ResultsWindow::exportClicked()
 {
     cues_->play(QStringLiteral("klik1"));
     QMessageBox scope(QMessageBox::Question, QStringLiteral("Eksportuj"),
                       QStringLiteral("Czyją historię ćwiczeń zapisać do pliku CSV?"), QMessageBox::NoButton, this);
     scope.setObjectName(QStringLiteral("ExportScopeBox"));
-    QPushButton* own = scope.addButton(QStringLiteral("Użytkownik %1").arg(TableUser), QMessageBox::AcceptRole);
+    QPushButton* own = scope.addButton(QStringLiteral("Użytkownik %1").arg(tableUser_), QMessageBox::AcceptRole);
     own->setObjectName(QStringLiteral("ExportOwn"));
     QPushButton* everyone = scope.addButton(QStringLiteral("Wszyscy użytkownicy"), QMessageBox::AcceptRole);
     everyone->setObjectName(QStringLiteral("ExportEveryone"));
@@ -146,7 +133,7 @@ void PresentationWindow::exportClicked()
     scope.exec();
     if (scope.clickedButton() != own && scope.clickedButton() != everyone)
         return;
-    const QString user = scope.clickedButton() == own ? TableUser : QString();
+    const QString user = scope.clickedButton() == own ? tableUser_ : QString();
 
     const QString suggested =
         QDir::home().filePath(user.isEmpty() ? QStringLiteral("historia.csv") : QStringLiteral("historia-%1.csv").arg(user));

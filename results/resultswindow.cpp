@@ -1,19 +1,25 @@
-// The results mode of the presentation window: the current user's results
-// per exercise, the box with the last recorded exercise and the clear button.
-
-#include "presentation/presentationwindow.h"
+#include "results/resultswindow.h"
 
 #include "common/application.h"
 #include "common/controls.h"
+#include "common/hover.h"
 #include "common/place.h"
-#include "presentation/presentationlayout.h"
-#include "presentation/stringgrid.h"
+#include "common/titlebar.h"
+#include "common/windowsetup.h"
+#include "media/cueplayer.h"
+#include "media/cues.h"
+#include "results/historyaccess.h"
 #include "results/historybox.h"
+#include "results/progresschart.h"
 #include "results/resultsfile.h"
+#include "results/resultslayout.h"
 #include "results/resultstable.h"
+#include "results/stringgrid.h"
 #include "settings/settingsrecord.h"
 
-namespace L = PresentationLayout;
+#include <QComboBox>
+
+namespace L = ResultsWindowLayout;
 
 namespace {
 const QString kTableCaption = QStringLiteral("Zestawienie wyników ćwiczeń");
@@ -28,7 +34,64 @@ const char* const kGrid2Labels[] = {"Ostatnio wykonywana lekcja", "Numer ćwicze
                                     "Data wykonywania",           "Godzina wykonywania",      "Uzyskana ocena"};
 } // namespace
 
-void PresentationWindow::createResultsControls()
+ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ResultsWindow"));
+    setUpCourseWindow(*this, {L::kWidth, L::kHeight}, {.paper = Qt::white, .tracksPointer = true});
+    setWindowTitle(kTableCaption);
+    createControls();
+    connectControls();
+}
+
+ResultsWindow::~ResultsWindow() = default;
+
+void ResultsWindow::createControls()
+{
+    cues_ = new CuePlayer(this, QStringLiteral("MediaPlayer1"), Cues::kResults);
+
+    titleBarPicture_ = placeControl<Picture>(this, L::kTitleBar);
+    titleBarPicture_->setDesign(QStringLiteral("presentation/title_bar.png"));
+    title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
+    title_->setStyleSheet(QStringLiteral("color: white;"));
+    leftStrip_ = placeControl<Picture>(this, L::kLeftStrip);
+    leftStrip_->setDesign(QStringLiteral("presentation/left_strip.png"));
+    navigationPanel_ = placeControl<Picture>(this, L::kNavigationPanel);
+    navigationPanel_->setDesign(QStringLiteral("presentation/nav_panel.png"));
+
+    titleBar_ = new TitleBar(this,
+                             {L::kHelp, L::kHelpHighlight, L::kAbout, L::kAboutHighlight, L::kBackToMenu,
+                              L::kBackToMenuHighlight},
+                             QStringLiteral("presentation"), *cues_);
+
+    createTableControls();
+    createProgressControls();
+
+    QWidget* const menu = titleBar_->backHighlight();
+    QWidget* const about = titleBar_->aboutHighlight();
+    QWidget* const help = titleBar_->helpHighlight();
+    QWidget* const clear = clearArrow_;
+    QWidget* const progress = progressArrow_;
+    QWidget* const exportArrow = exportArrow_;
+    const std::initializer_list<QWidget*> all{menu, about, help, clear, progress, exportArrow};
+    hover_ = new HoverTable(this, {
+        {titleBar_->back(), {menu}, {about, help}},
+        {titleBar_->about(), {about}, {menu, help}},
+        {titleBar_->help(), {help}, {menu, about}},
+        {clear_, {clear}, {}},
+        {progressToggle_, {progress}, {exportArrow}},
+        {export_, {exportArrow}, {progress}},
+        {this, {}, all},
+        {titleBarPicture_, {}, all},
+        {title_, {}, all},
+        {leftStrip_, {}, all},
+        {navigationPanel_, {}, all},
+        {clearButton_, {}, all},
+        {progressButton_, {}, all},
+        {exportButton_, {}, all},
+    });
+}
+
+void ResultsWindow::createTableControls()
 {
     lastExerciseBackdrop_ = placeControl<Shape>(this, L::kLastExerciseBackdrop);
     lastExerciseBackdrop_->setPen(kNavy, 1);
@@ -46,8 +109,8 @@ void PresentationWindow::createResultsControls()
     lastExerciseBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lastExerciseBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // Covers the film button and the arrows while the table is shown; the
-    // clear button lies above its top edge.
+    // Covers the panel of film button and arrows; the clear button lies
+    // above its top edge.
     navigationCover_ = placeControl<Shape>(this, L::kNavigationCover);
     navigationCover_->setPen(Qt::white, 1);
     navigationCover_->setBrush(Qt::white, Qt::SolidPattern);
@@ -57,15 +120,20 @@ void PresentationWindow::createResultsControls()
     clearArrow_ = placeControl<Picture>(this, L::kClearArrow);
     clearArrow_->setDesign(QStringLiteral("results/clear_arrow.png"));
     clearArrow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    clearArrow_->hide();
     clear_ = placeControl<HotSpot>(this, L::kClear);
-
-    for (QWidget* hidden : std::initializer_list<QWidget*>{lastExerciseBackdrop_, exerciseGrid_, lastExerciseBox_, clearButton_, clearArrow_,
-                                                           clear_, navigationCover_})
-        hidden->hide();
-    clear_->setEnabled(false);
 }
 
-void PresentationWindow::prepareGrids()
+void ResultsWindow::connectControls()
+{
+    connect(titleBar_, &TitleBar::backRequested, this, &QWidget::close);
+    connect(titleBar_, &TitleBar::aboutRequested, this, &ResultsWindow::aboutRequested);
+    connect(clear_, &HotSpot::clicked, this, guarded(this, &ResultsWindow::clearClicked));
+    connect(progressToggle_, &HotSpot::clicked, this, guarded(this, &ResultsWindow::progressToggleClicked));
+    connect(export_, &HotSpot::clicked, this, guarded(this, &ResultsWindow::exportClicked));
+}
+
+void ResultsWindow::prepareGrids()
 {
     for (int c = 0; c < exerciseGrid_->columns(); ++c)
         exerciseGrid_->setCell(c, 0, QString::fromUtf8(kGrid1Headers[c]));
@@ -75,43 +143,31 @@ void PresentationWindow::prepareGrids()
     lastExerciseBox_->setCellColour(kLastOrange);
 }
 
-void PresentationWindow::Zacznij_m3()
+void ResultsWindow::openForCurrentUser()
 {
-    setWindowTitle(kTableCaption);
-    title_->setText(kTableCaption);
-
-    for (QWidget* hidden : std::initializer_list<QWidget*>{illustration_, textPicture_, previousHighlight_, nextHighlight_, previousOff_, nextOff_, filmButtonHighlight_,
-                                                           filmButtonOff_, backToMenuHighlight_, clearArrow_})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{titleBar_->backHighlight(), clearArrow_, progressArrow_, exportArrow_})
         setShown(hidden, false);
-    // The cover hides the film button and the arrows; their hot spots go too,
-    // so that nothing under the cover can be clicked.
-    for (QWidget* hidden : std::initializer_list<QWidget*>{filmButton_, previous_, next_})
-        setShown(hidden, false);
-    for (QWidget* shown : std::initializer_list<QWidget*>{exerciseGrid_, lastExerciseBox_, navigationCover_, lastExerciseBackdrop_, clearButton_, clear_})
-        setShown(shown, true);
-    clear_->setEnabled(true);
     // Each opening starts at the table.
-    showResultsButtons(true);
     showProgress(false);
 
     prepareGrids();
 
     if (const auto settings = SettingsFile::readIfExists())
-        TableUser = settings->currentUser();
-    title_->setText(title_->text() + QStringLiteral(" (") + TableUser + QStringLiteral(")"));
+        tableUser_ = settings->currentUser();
+    title_->setText(kTableCaption + QStringLiteral(" (") + tableUser_ + QStringLiteral(")"));
 
     // A file missing until now holds "Anonim" alone, whose table is shown.
     if (ResultsFile::CreateIfMissing())
-        TableUser = SettingsFile::kAnonymousUser;
+        tableUser_ = SettingsFile::kAnonymousUser;
     // Without a record for the user the table shows nothing rather than
     // whatever an earlier opening left in it.
-    if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), TableUser))
+    if (const auto record = ResultsTable::recordOf(ResultsFile::readAll(), tableUser_))
         fillGrids(*record);
     else
         emptyGrids();
 }
 
-void PresentationWindow::fillGrids(const UserRecord& record)
+void ResultsWindow::fillGrids(const UserRecord& record)
 {
     for (int n = 1; n <= ResultsLayout::kEntryCount; ++n) {
         const auto row = ResultsTable::exerciseRow(record, n);
@@ -123,7 +179,7 @@ void PresentationWindow::fillGrids(const UserRecord& record)
         lastExerciseBox_->setCell(1, r, box[static_cast<std::size_t>(r)]);
 }
 
-void PresentationWindow::emptyGrids()
+void ResultsWindow::emptyGrids()
 {
     for (int n = 1; n < exerciseGrid_->rows(); ++n)
         for (int c = 0; c < exerciseGrid_->columns(); ++c)
@@ -132,16 +188,22 @@ void PresentationWindow::emptyGrids()
         lastExerciseBox_->setCell(1, r, QString());
 }
 
-void PresentationWindow::clearClicked()
+void ResultsWindow::clearClicked()
 {
     if (!askYesNo(this, kTableCaption,
                   QStringLiteral("Czy tabela z zestawieniem wyników ćwiczeń ma zostać wyczyszczona?")))
         return;
-    if (const auto cleared = ResultsFile::ClearResults(TableUser)) {
+    if (const auto cleared = ResultsFile::ClearResults(tableUser_)) {
         fillGrids(*cleared);
         // The user's run history goes with the table.
-        HistoryAccess::store().clear(TableUser);
+        HistoryAccess::store().clear(tableUser_);
         showHistoryProblem();
         refreshChart();
     }
+}
+
+void ResultsWindow::showEvent(QShowEvent* event)
+{
+    centreOnScreen(this);
+    QWidget::showEvent(event);
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The icons at the right end of a course screen's title bar: help, About and
+// back to the menu, each a hot spot over the painted icon with its highlight
+// picture beside it. A click plays the screen's click cue; help opens the help
+// window here, About and back are the screen's to answer.
+
+#include "common/place.h"
+
+#include <QObject>
+#include <QString>
+
+class CuePlayer;
+class HotSpot;
+class Picture;
+class QWidget;
+
+class TitleBar : public QObject {
+    Q_OBJECT
+public:
+    // The places of the screen's layout table: a hot spot and its highlight each.
+    struct Places {
+        Place help;
+        Place helpHighlight;
+        Place about;
+        Place aboutHighlight;
+        Place back;
+        Place backHighlight;
+    };
+
+    // Puts the hot spots and the hidden highlights on `window` at their
+    // places (they are the window's own controls, found by their designer
+    // names); the highlights show the designs help_hi.png, about_hi.png and
+    // menu_hi.png of `designFolder`, lie under the hot spots and let the
+    // pointer through. `cues` plays the click.
+    TitleBar(QWidget* window, const Places& places, const QString& designFolder, CuePlayer& cues);
+
+    HotSpot* help() const { return help_; }
+    HotSpot* about() const { return about_; }
+    HotSpot* back() const { return back_; }
+    // For the screen's hover table.
+    Picture* helpHighlight() const { return helpHighlight_; }
+    Picture* aboutHighlight() const { return aboutHighlight_; }
+    Picture* backHighlight() const { return backHighlight_; }
+
+signals:
+    // The About icon was clicked, after the click cue.
+    void aboutRequested();
+    // The back icon was clicked, after the click cue: the screen tidies up and closes.
+    void backRequested();
+
+private:
+    void helpClicked();
+
+    CuePlayer& cues_;
+    Picture* helpHighlight_;
+    Picture* aboutHighlight_;
+    Picture* backHighlight_;
+    HotSpot* help_;
+    HotSpot* about_;
+    HotSpot* back_;
+};
