@@ -3,6 +3,7 @@
 #include "common/version.h"
 
 #include <QCommandLineParser>
+#include <QtGlobal>
 
 namespace {
 
@@ -31,7 +32,13 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Folder ustawień i wyników zamiast domyślnego (tworzony, gdy go nie ma)."),
                                      QStringLiteral("FOLDER"));
-    parser.addOptions({help, version, dataDir});
+    // Read by Qt itself when the application starts; named here so that it is
+    // not refused. Qt takes it with one dash or two.
+    const QCommandLineOption platform(QStringLiteral("platform"),
+                                      QStringLiteral("Platforma okien Qt: xcb (X11, także XWayland) lub wayland."),
+                                      QStringLiteral("NAZWA"));
+    parser.addOptions({help, version, dataDir, platform});
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     Outcome outcome;
     QString error;
@@ -64,4 +71,24 @@ QStringList CommandLine::fromArgv(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+CommandLine::Session CommandLine::sessionFromEnvironment()
+{
+    return {qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+            qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE")};
+}
+
+QString CommandLine::platformToUse(const Session& session, const QStringList& arguments)
+{
+    if (!session.qpaPlatform.isEmpty())
+        return {};
+    for (const QString& argument : arguments)
+        for (const QLatin1String option : {QLatin1String("-platform"), QLatin1String("--platform")})
+            if (argument == option || argument.startsWith(option + QLatin1Char('=')))
+                return {};
+    const bool wayland = !session.waylandDisplay.isEmpty() || session.sessionType == QLatin1String("wayland");
+    if (wayland && !session.display.isEmpty())
+        return QStringLiteral("xcb");
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The course's command line: --help, --version and --data-dir DIR. It is read
-// before anything graphical starts, so the first two work without a display.
+// The course's command line: --help, --version, --data-dir DIR and Qt's own
+// --platform NAME. It is read before anything graphical starts, so the first
+// two work without a display.
 
 #include <QString>
 #include <QStringList>
@@ -22,5 +23,22 @@ struct Outcome {
 Outcome parse(const QStringList& arguments);
 
 QStringList fromArgv(int argc, char** argv);
+
+// What the graphical session offers, as the environment tells it.
+struct Session {
+    QString qpaPlatform;    // QT_QPA_PLATFORM
+    QString display;        // DISPLAY
+    QString waylandDisplay; // WAYLAND_DISPLAY
+    QString sessionType;    // XDG_SESSION_TYPE
+};
+
+Session sessionFromEnvironment();
+
+// The windowing platform the course asks Qt for, or an empty string when Qt
+// chooses as it always does. In a Wayland session that also offers an X
+// display (XWayland) the course runs on X: natively its windows cannot be
+// placed and the keyboard layout cannot be read. A platform the user chose
+// (QT_QPA_PLATFORM, -platform or --platform) always wins.
+QString platformToUse(const Session& session, const QStringList& arguments);
 
 } // namespace CommandLine

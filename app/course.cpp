@@ -53,6 +53,8 @@ void Course::wire()
     // screen: each shows its notice while letters are missing.
     connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, mainMenu_, &MainMenuWindow::setMissingLetters);
     mainMenu_->setMissingLetters(layoutCheck_->missingLetters());
+    if (layoutCheck_->isUnreadable())
+        mainMenu_->showLayoutUnchecked(KeyboardLayoutCheck::unreadableNotice());
 }
 
 void Course::showAbout()

@@ -47,6 +47,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const QString platform = CommandLine::platformToUse(CommandLine::sessionFromEnvironment(),
+                                                        CommandLine::fromArgv(argc, argv));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+
     OrbikaApplication app(argc, argv);
 
     Course course;

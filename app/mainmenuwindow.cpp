@@ -132,6 +132,12 @@ void MainMenuWindow::setMissingLetters(const QString& missing)
     setShown(layoutNotice_, !missing.isEmpty());
 }
 
+void MainMenuWindow::showLayoutUnchecked(const QString& notice)
+{
+    layoutNotice_->setText(notice);
+    setShown(layoutNotice_, true);
+}
+
 void MainMenuWindow::hideSubmenuDecoration()
 {
     setShown(submenuHeader_, false);

@@ -31,6 +31,8 @@ public:
     // The Polish letters the keyboard layout in use cannot type: while any
     // is missing a notice says how to switch to the Polish layout.
     void setMissingLetters(const QString& missing);
+    // The layout could not be checked: `notice` stays on show in the notice's place.
+    void showLayoutUnchecked(const QString& notice);
 
     const SettingsRecord& settings() const { return settings_; }
     // A hover cue has played since the pointer last passed over the background.

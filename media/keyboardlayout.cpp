@@ -84,11 +84,27 @@ int currentGroup(Display* display)
 
 } // namespace
 
+KeyboardLayoutCheck::Reach KeyboardLayoutCheck::reachOn(const QString& platformName, bool hasXkb)
+{
+    if (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal") ||
+        platformName.isEmpty())
+        return Reach::NoKeyboard;
+    return platformName == QLatin1String("xcb") && hasXkb ? Reach::Read : Reach::Unreadable;
+}
+
+QString KeyboardLayoutCheck::unreadableNotice()
+{
+    return QStringLiteral("Nie można sprawdzić układu klawiatury – jeśli nie ma w nim polskich liter, "
+                          "wybierz układ „Polski” w ustawieniach klawiatury.");
+}
+
 KeyboardLayoutCheck::KeyboardLayoutCheck(QObject* parent) : QObject(parent)
 {
     Display* display = xDisplay();
     int opcode = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-    if (!display || !XkbQueryExtension(display, &opcode, &xkbEventBase_, &errorBase, &major, &minor))
+    const bool xkb = display && XkbQueryExtension(display, &opcode, &xkbEventBase_, &errorBase, &major, &minor);
+    unreadable_ = reachOn(qGuiApp ? QGuiApplication::platformName() : QString(), xkb) == Reach::Unreadable;
+    if (!xkb)
         return;
     display_ = display;
     // A new keymap and a changed key map always; of the state, only the group.

@@ -6,11 +6,15 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(CommandLine::Session)
+
 class CommandLineTest : public QObject {
     Q_OBJECT
 private slots:
     void outcomes_data();
     void outcomes();
+    void platform_data();
+    void platform();
 };
 
 void CommandLineTest::outcomes_data()
@@ -38,6 +42,10 @@ void CommandLineTest::outcomes_data()
     QTest::newRow("--data-dir without a folder") << QStringList{"--data-dir"} << false << 2 << "" << "--data-dir" << "";
     QTest::newRow("--data-dir with an empty folder") << QStringList{"--data-dir", ""} << false << 2 << "" << "--data-dir" << "";
     QTest::newRow("a stray argument") << QStringList{"wyniki.dat"} << false << 2 << "" << "wyniki.dat" << "";
+    QTest::newRow("Qt's -platform NAME is let through") << QStringList{"-platform", "wayland"} << true << 0 << "" << "" << "";
+    QTest::newRow("--platform NAME is let through")
+        << QStringList{"--platform", "xcb", "--data-dir", "d"} << true << 0 << "" << "" << "d";
+    QTest::newRow("--help names --platform") << QStringList{"--help"} << false << 0 << "--platform <NAZWA>" << "" << "";
 }
 
 void CommandLineTest::outcomes()
@@ -61,6 +69,38 @@ void CommandLineTest::outcomes()
         QVERIFY(outcome.standardError.isEmpty());
     else
         QVERIFY2(outcome.standardError.contains(QStringLiteral("Usage:")), qPrintable(outcome.standardError));
+}
+
+void CommandLineTest::platform_data()
+{
+    QTest::addColumn<CommandLine::Session>("session");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+
+    using S = CommandLine::Session;
+    const QStringList none;
+    QTest::newRow("Wayland with XWayland: X") << S{{}, ":0", "wayland-0", "wayland"} << none << "xcb";
+    QTest::newRow("WAYLAND_DISPLAY alone marks the session") << S{{}, ":1", "wayland-1", {}} << none << "xcb";
+    QTest::newRow("XDG_SESSION_TYPE alone marks the session") << S{{}, ":1", {}, "wayland"} << none << "xcb";
+    QTest::newRow("Wayland without XWayland: Qt's choice") << S{{}, {}, "wayland-0", "wayland"} << none << "";
+    QTest::newRow("X11 session: Qt's choice") << S{{}, ":0", {}, "x11"} << none << "";
+    QTest::newRow("no session at all") << S{} << none << "";
+    QTest::newRow("QT_QPA_PLATFORM wins") << S{"wayland", ":0", "wayland-0", "wayland"} << none << "";
+    QTest::newRow("-platform wins") << S{{}, ":0", "wayland-0", "wayland"} << QStringList{"-platform", "wayland"} << "";
+    QTest::newRow("--platform wins") << S{{}, ":0", "wayland-0", "wayland"} << QStringList{"--platform", "wayland"}
+                                     << "";
+    QTest::newRow("--platform=NAME wins") << S{{}, ":0", "wayland-0", "wayland"} << QStringList{"--platform=wayland"}
+                                          << "";
+    QTest::newRow("a folder named like the option is no choice")
+        << S{{}, ":0", "wayland-0", "wayland"} << QStringList{"--data-dir", "platform"} << "xcb";
+}
+
+void CommandLineTest::platform()
+{
+    QFETCH(CommandLine::Session, session);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QCOMPARE(CommandLine::platformToUse(session, QStringList{"orbika"} + arguments), platform);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
