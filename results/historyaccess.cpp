@@ -8,6 +8,9 @@
 #include <QLibrary>
 #include <QMutex>
 
+#include <memory>
+#include <vector>
+
 namespace HistoryAccess {
 
 namespace {
@@ -61,8 +64,7 @@ Loaded& loaded()
 
 HistoryStore* openModule(const QString& file, const char* programBuildId, QString* failure)
 {
-    // Kept loaded for the rest of the program's run.
-    auto* library = new QLibrary(file);
+    auto library = std::make_unique<QLibrary>(file);
     using Entry = HistoryStore* (*)(const char*);
     const auto entry = reinterpret_cast<Entry>(library->resolve(ORBIKA_HISTORY_STORE_ENTRY));
     HistoryStore* store = entry ? entry(programBuildId) : nullptr;
@@ -71,8 +73,14 @@ HistoryStore* openModule(const QString& file, const char* programBuildId, QStrin
             *failure = entry ? QStringLiteral("moduł pochodzi z innej wersji programu") : library->errorString();
         if (library->isLoaded())
             library->unload();
-        delete library;
+        return nullptr;
     }
+    // The module stays loaded for the rest of the program's run: its handle is
+    // kept here (a QLibrary going away does not unload what it loaded).
+    static QMutex keptMutex;
+    static std::vector<std::unique_ptr<QLibrary>> kept;
+    QMutexLocker lock(&keptMutex);
+    kept.push_back(std::move(library));
     return store;
 }
 
