@@ -39,6 +39,13 @@ QString Catalogue::title(int n)
            QString::number(numberInLesson(n));
 }
 
+QString Catalogue::readableName(int n)
+{
+    if (!isValid(n))
+        return {};
+    return QStringLiteral("Lekcja %1, ćw. %2 – ").arg(lessonOf(n)).arg(numberInLesson(n)) + material(n);
+}
+
 QString Catalogue::boardPicture(int n)
 {
     return QStringLiteral("ed_3/lek_%1.bmp").arg(n);

@@ -22,6 +22,9 @@ constexpr bool isTextDrill(int n) { return n >= kFirstTextExercise && n <= kExer
 
 // "Lekcja 2, ćwiczenie nr 3" for exercise 11.
 QString title(int n);
+// "Lekcja 2, ćw. 3 – klawisze 5 - 6 = Backspace" for exercise 11: the one name
+// a person reads wherever a list or a file names an exercise.
+QString readableName(int n);
 // "ed_3/lek_11.bmp" for exercise 11: the exercise number, not the number in the lesson.
 QString boardPicture(int n);
 // The description stored in every result entry, e.g. "klawisze A S D F Space".

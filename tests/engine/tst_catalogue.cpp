@@ -33,8 +33,14 @@ void CatalogueTest::exercises()
     QFETCH(QString, board);
     QFETCH(QString, material);
     QCOMPARE(Catalogue::title(n), title);
+    if (n == 24)
+        QCOMPARE(Catalogue::readableName(n), QStringLiteral("Lekcja 3, ćw. 8 – przepisywanie pełnych zdań"));
     QCOMPARE(Catalogue::boardPicture(n), board);
     QCOMPARE(Catalogue::material(n), material);
+    QCOMPARE(Catalogue::readableName(n), QStringLiteral("Lekcja %1, ćw. %2 – %3")
+                                             .arg(Catalogue::lessonOf(n))
+                                             .arg(Catalogue::numberInLesson(n))
+                                             .arg(material));
     QCOMPARE(Catalogue::exerciseOf(Catalogue::lessonOf(n), Catalogue::numberInLesson(n)), n);
 }
 
