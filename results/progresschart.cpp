@@ -1,92 +1,124 @@
 #include "results/progresschart.h"
 
 #include "art/style.h"
-#include "engine/scoring.h"
-#include "results/chartlayout.h"
+#include "engine/catalogue.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace {
 
-constexpr QSize kPreferredSize{720, 360};
-const QColor kSpeedColour = Style::kButtonBlue;
-const QColor kPrecisionColour = Style::kOrange;
-const QColor kGrid{0, 0, 0, 22};
-const QColor kGradeLine{46, 125, 79, 70}; // the title green, faint
-const QColor kGradeText{46, 125, 79, 190};
-const QColor kGradeGround{251, 248, 241, 215}; // the paper, nearly opaque
+using ChartLayout::LabelKind;
+using ChartLayout::Marker;
 
-constexpr int kCaptionSize = 15;
-constexpr int kLabelSize = 12;
-constexpr double kDotRadius = 3;
-constexpr double kLatestRadius = 6.5;
+constexpr QSize kPreferredSize{709, 312};
+constexpr int kLabelSize = 12;   // px: a cap height of about 8.6 px
+constexpr int kCaptionSize = 14;
+constexpr int kEmptySize = 15;
+constexpr double kMarkerRadius = 4;
+constexpr double kChosenRadius = 6;
+constexpr int kPageRuns = 10; // Page Up / Page Down
+constexpr double kColumnWidth[] = {4, 18}; // px: the chosen run's column, narrowest and widest
 
+// Every text colour keeps a contrast of at least 4.5:1 with what lies under it.
+const QColor kSpeedColour = Style::kButtonBlue;      // line, markers, white text on it
+const QColor kSpeedText = Style::kButtonBlueDark;
+const QColor kPrecisionColour = Style::kOrange;      // line and markers only
+const QColor kPrecisionText{150, 76, 8};             // text, and the ground of its value box
+const QColor kGrid{0, 0, 0, 26};
+const QColor kAxis = Style::kInkSoft;
+const QColor kBandShades[] = {{220, 237, 222}, {237, 245, 233}};
+const QColor kFailingBand{249, 224, 220};
+const QColor kGradeText{24, 86, 48};
+const QColor kFailingText{150, 32, 32};
+const QColor kChosenColumn{255, 210, 63, 90}; // the highlight yellow, see-through
+const QColor kInterrupted = Style::kInkSoft;
+
+const QString kAllExercises = QStringLiteral("Wszystkie ćwiczenia");
 const QString kEmptyText = QStringLiteral("Nie ma jeszcze zapisanych ćwiczeń.\n"
                                           "Wykonaj ćwiczenie, a tu pojawi się wykres Twoich postępów.");
 
-QString speedText(double speed)
+void drawMarker(QPainter& p, Marker marker, QPointF at, double radius)
 {
-    return QString::number(static_cast<int>(speed)) + QStringLiteral(" zn/min");
+    switch (marker) {
+    case Marker::Lesson1:
+    case Marker::Interrupted:
+        p.drawEllipse(at, radius, radius);
+        break;
+    case Marker::Lesson2:
+        p.drawRect(QRectF(at.x() - radius * 0.9, at.y() - radius * 0.9, radius * 1.8, radius * 1.8));
+        break;
+    case Marker::Lesson3: {
+        const double r = radius * 1.25;
+        const QPointF corners[] = {at + QPointF(0, -r), at + QPointF(r, r * 0.8), at + QPointF(-r, r * 0.8)};
+        p.drawPolygon(corners, 3);
+        break;
+    }
+    }
 }
 
-QString precisionText(double precision)
+void series(QPainter& p, const QList<QPointF>& points, const QList<Marker>& markers, const QColor& colour, bool withMarkers)
 {
-    return Scoring::oneDecimal(precision) + QLatin1Char('%');
-}
-
-void legendEntry(QPainter& p, QPointF at, const QColor& colour, const QString& text)
-{
-    p.setPen(QPen(colour, 2.5));
-    p.drawLine(at, at + QPointF(22, 0));
-    p.setBrush(colour);
-    p.drawEllipse(at + QPointF(11, 0), kDotRadius, kDotRadius);
-    p.setPen(Style::kInk);
-    p.drawText(QRectF(at.x() + 28, at.y() - 10, 200, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
-}
-
-void series(QPainter& p, const QList<QPointF>& points, const QColor& colour, bool dots)
-{
-    p.setPen(QPen(colour, dots ? 2.2 : 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(colour, withMarkers ? 2.2 : 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     if (points.size() > 1)
         p.drawPolyline(points.constData(), static_cast<int>(points.size()));
-    if (!dots)
+    if (!withMarkers)
         return;
     p.setPen(QPen(Style::kPaper, 1));
     p.setBrush(colour);
-    for (const QPointF& point : points)
-        p.drawEllipse(point, kDotRadius, kDotRadius);
+    for (int i = 0; i < points.size(); ++i)
+        drawMarker(p, markers[i], points[i], kMarkerRadius);
 }
 
-void latest(QPainter& p, QPointF point, const QColor& colour, const QString& text, bool above, const QRectF& plot)
+// The chosen run's value in a box beside its point, kept inside the chart.
+void valueBox(QPainter& p, QPointF point, Marker marker, const QColor& line, const QColor& ground, const QString& text,
+              const QRectF& plot)
 {
     p.setPen(QPen(Style::kYellow, 3));
-    p.setBrush(colour);
-    p.drawEllipse(point, kLatestRadius, kLatestRadius);
+    p.setBrush(line);
+    drawMarker(p, marker, point, kChosenRadius);
     p.setPen(QPen(Style::kInk, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(point, kLatestRadius + 1.5, kLatestRadius + 1.5);
+    drawMarker(p, marker, point, kChosenRadius + 1.5);
 
-    const QFont font = Style::sans(kLabelSize, true);
-    p.setFont(font);
-    const QFontMetricsF metrics(font);
-    QRectF box(0, 0, metrics.horizontalAdvance(text) + 12, metrics.height() + 4);
-    box.moveCenter(point + QPointF(0, above ? -20 : 20));
-    // Kept inside the plot, so the label of the newest run never leaves the chart.
-    if (box.right() > plot.right())
-        box.moveRight(plot.right());
-    if (box.left() < plot.left())
-        box.moveLeft(plot.left());
+    p.setFont(ProgressChart::labelFont(true));
+    const QFontMetricsF metrics(p.font());
+    QRectF box(0, 0, metrics.horizontalAdvance(text) + 12, metrics.height() + 2);
+    // Beside the point, on the side with more room, never over it.
+    const bool right = point.x() < plot.center().x();
+    box.moveCenter(point + QPointF(right ? box.width() / 2 + 12 : -box.width() / 2 - 12, 0));
     if (box.top() < plot.top())
         box.moveTop(plot.top());
     if (box.bottom() > plot.bottom())
         box.moveBottom(plot.bottom());
     p.setPen(Qt::NoPen);
-    p.setBrush(colour);
+    p.setBrush(ground);
     p.drawRoundedRect(box, 4, 4);
     p.setPen(Style::kWhite);
     p.drawText(box, Qt::AlignCenter, text);
+}
+
+QColor textColour(const ChartLayout::Label& label)
+{
+    switch (label.kind) {
+    case LabelKind::SpeedTick:
+        return kSpeedText;
+    case LabelKind::PrecisionTick:
+        return kPrecisionText;
+    case LabelKind::AxisTitle:
+    case LabelKind::Legend:
+        return Style::kInk;
+    case LabelKind::Grade: // coloured by its band
+    case LabelKind::RunNumber:
+    case LabelKind::Day:
+    case LabelKind::Note:
+        break;
+    }
+    return Style::kInkSoft;
 }
 
 } // namespace
@@ -94,18 +126,45 @@ void latest(QPainter& p, QPointF point, const QColor& colour, const QString& tex
 ProgressChart::ProgressChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ProgressChart"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-void ProgressChart::setRuns(const QList<HistoryRun>& runs)
+QFont ProgressChart::labelFont(bool bold)
 {
-    runs_ = ChartLayout::chartedRuns(runs);
-    update();
+    return Style::sans(kLabelSize, bold);
 }
 
-void ProgressChart::setCaption(const QString& caption)
+ChartLayout::TextMeasure ProgressChart::textMeasure()
 {
-    caption_ = caption;
-    update();
+    const QFontMetricsF plain(labelFont());
+    const QFontMetricsF bold(labelFont(true));
+    return {[plain](const QString& text) { return plain.horizontalAdvance(text); },
+            [bold](const QString& text) { return bold.horizontalAdvance(text); }, std::ceil(plain.height())};
+}
+
+void ProgressChart::setRuns(const QList<HistoryRun>& runs, int exercise)
+{
+    runs_ = runs;
+    exercise_ = exercise;
+    chosen_ = -1;
+    relayout();
+    emit currentRunChanged(currentRun());
+}
+
+int ProgressChart::currentRun() const
+{
+    if (runs_.isEmpty())
+        return -1;
+    return chosen_ >= 0 ? chosen_ : static_cast<int>(runs_.size()) - 1;
+}
+
+QString ProgressChart::infoText() const
+{
+    const int run = currentRun();
+    if (run < 0)
+        return {};
+    return ChartLayout::describe(runs_[run], run + 1, static_cast<int>(runs_.size()));
 }
 
 QSize ProgressChart::sizeHint() const
@@ -113,85 +172,231 @@ QSize ProgressChart::sizeHint() const
     return kPreferredSize;
 }
 
+void ProgressChart::relayout()
+{
+    layout_ = ChartLayout::compute(runs_, exercise_, QSizeF(size()), textMeasure());
+    update();
+}
+
+void ProgressChart::choose(int run)
+{
+    if (runs_.isEmpty())
+        return;
+    run = std::clamp(run, 0, static_cast<int>(runs_.size()) - 1);
+    if (run == currentRun() && chosen_ >= 0)
+        return;
+    chosen_ = run;
+    setAccessibleDescription(infoText());
+    update();
+    emit currentRunChanged(run);
+}
+
+void ProgressChart::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+void ProgressChart::mouseMoveEvent(QMouseEvent* event)
+{
+    const int run = ChartLayout::runAt(layout_, event->position());
+    if (run < 0) {
+        QToolTip::hideText();
+        return;
+    }
+    choose(run);
+    // The whole description, one part a line, under the chart: it never
+    // covers a run the pointer may go to next.
+    QToolTip::showText(mapToGlobal(QPoint(static_cast<int>(layout_.info.left()), height())),
+                       infoText().replace(QStringLiteral(" · "), QStringLiteral("\n")), this, rect());
+}
+
+void ProgressChart::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const int run = ChartLayout::runAt(layout_, event->position());
+    if (run >= 0)
+        choose(run);
+}
+
+void ProgressChart::keyPressEvent(QKeyEvent* event)
+{
+    const int run = currentRun();
+    const int last = static_cast<int>(runs_.size()) - 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        choose(run - 1);
+        break;
+    case Qt::Key_Right:
+        choose(run + 1);
+        break;
+    case Qt::Key_PageUp:
+        choose(run - kPageRuns);
+        break;
+    case Qt::Key_PageDown:
+        choose(run + kPageRuns);
+        break;
+    case Qt::Key_Home:
+        choose(0);
+        break;
+    case Qt::Key_End:
+        choose(last);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ProgressChart::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ProgressChart::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void ProgressChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF card = QRectF(rect()).adjusted(4, 4, -6, -6);
-    Style::panel(p, card, Style::kPaper, Style::kPaperShade);
+    const ChartLayout::Layout& layout = layout_;
+    Style::panel(p, layout.card, Style::kPaper, Style::kPaperShade);
+    if (hasFocus()) {
+        p.setPen(QPen(kSpeedColour, 1.5, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(layout.card.adjusted(2, 2, -2, -2), 5, 5);
+    }
 
-    p.setFont(Style::sans(kCaptionSize, true));
-    p.setPen(Style::kInk);
-    p.drawText(QRectF(card.left() + 14, card.top() + 6, card.width() / 2, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               caption_);
-
+    const QString caption = exercise_ == 0 ? kAllExercises : Catalogue::readableName(exercise_);
     if (runs_.isEmpty()) {
-        p.setFont(Style::sans(16));
+        p.setFont(Style::sans(kCaptionSize, true));
+        p.setPen(Style::kInk);
+        p.drawText(layout.card.adjusted(14, 8, -14, 0), Qt::AlignLeft | Qt::AlignTop, caption);
+        p.setFont(Style::sans(kEmptySize));
         p.setPen(Style::kInkSoft);
-        p.drawText(card, Qt::AlignCenter, kEmptyText);
+        p.drawText(layout.card, Qt::AlignCenter, kEmptyText);
         return;
     }
+    p.setFont(Style::sans(kCaptionSize, true));
+    p.setPen(Style::kInk);
+    p.drawText(layout.caption, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(p.font()).elidedText(caption, Qt::ElideRight, layout.caption.width()));
 
-    const ChartLayout::Layout layout = ChartLayout::compute(runs_, QSizeF(size()));
-    const QRectF& plot = layout.plot;
-
-    p.setFont(Style::sans(kLabelSize));
-    legendEntry(p, QPointF(card.right() - 330, card.top() + 18), kSpeedColour, QStringLiteral("prędkość (zn/min)"));
-    legendEntry(p, QPointF(card.right() - 160, card.top() + 18), kPrecisionColour, QStringLiteral("precyzja (%)"));
-
-    // Scales: speed on the left, precision on the right, one grid.
-    p.setFont(Style::sans(kLabelSize));
-    for (const ChartLayout::Tick& tick : layout.speedTicks) {
-        p.setPen(QPen(kGrid, 1));
-        p.drawLine(QPointF(plot.left(), tick.y), QPointF(plot.right(), tick.y));
-        p.setPen(kSpeedColour);
-        p.drawText(QRectF(plot.left() - 60, tick.y - 8, 52, 16), Qt::AlignRight | Qt::AlignVCenter, tick.label);
+    // Grade bands behind everything in the charts.
+    p.setPen(Qt::NoPen);
+    auto bandColour = [](const ChartLayout::Band& band) { return band.failing ? kFailingBand : kBandShades[band.shade]; };
+    for (const ChartLayout::Band& band : layout.speedBands) {
+        p.setBrush(bandColour(band));
+        p.drawRect(QRectF(layout.speedPlot.left(), band.top, layout.speedPlot.width(), band.bottom - band.top));
     }
-    p.setPen(kPrecisionColour.darker(125));
-    for (const ChartLayout::Tick& tick : layout.precisionTicks)
-        p.drawText(QRectF(plot.right() + 8, tick.y - 8, 46, 16), Qt::AlignLeft | Qt::AlignVCenter, tick.label);
-    p.setPen(Style::kInkSoft);
-    for (const ChartLayout::DateLabel& date : layout.dates)
-        p.drawText(QRectF(date.x - 30, plot.bottom() + 6, 60, 16), Qt::AlignCenter, date.label);
-
-    // Grade thresholds, faint, behind the runs; their names come after the
-    // runs, on a paper ground, so a line never crosses them.
-    for (const ChartLayout::GradeLine& line : layout.gradeLines) {
-        p.setPen(QPen(kGradeLine, 1, Qt::DashLine));
-        p.drawLine(QPointF(plot.left(), line.y), QPointF(plot.right(), line.y));
-    }
-    if (!layout.gradeLines.isEmpty()) {
-        p.setFont(Style::sans(11));
-        p.setPen(kGradeText);
-        p.drawText(QRectF(plot.left(), card.top() + 30, plot.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("progi ocen przy precyzji %1%").arg(layout.gradePrecision));
+    for (const ChartLayout::Band& band : layout.precisionBands) {
+        p.setBrush(bandColour(band));
+        p.drawRect(QRectF(layout.precisionPlot.left(), band.top, layout.precisionPlot.width(), band.bottom - band.top));
     }
 
-    p.setPen(QPen(Style::kInkSoft, 1));
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-
-    series(p, layout.precision, kPrecisionColour, layout.pointsFit);
-    series(p, layout.speed, kSpeedColour, layout.pointsFit);
-
-    p.setFont(Style::sans(11));
-    const QFontMetricsF gradeMetrics(p.font());
-    for (const ChartLayout::GradeLine& line : layout.gradeLines) {
-        const QString text = QStringLiteral("%1 od %2 zn/min").arg(line.grade).arg(line.speed);
-        const QRectF box(plot.left() + 4, line.y - 8, gradeMetrics.horizontalAdvance(text) + 8, 16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kGradeGround);
-        p.drawRoundedRect(box, 3, 3);
-        p.setPen(kGradeText);
-        p.drawText(box, Qt::AlignCenter, text);
+    p.setPen(QPen(kGrid, 1));
+    for (double y : layout.speedGrid)
+        p.drawLine(QPointF(layout.speedPlot.left(), y), QPointF(layout.speedPlot.right(), y));
+    for (double y : layout.precisionGrid)
+        p.drawLine(QPointF(layout.precisionPlot.left(), y), QPointF(layout.precisionPlot.right(), y));
+    p.setPen(QPen(kAxis, 1));
+    for (const QRectF& plot : {layout.speedPlot, layout.precisionPlot}) {
+        p.drawLine(plot.bottomLeft(), plot.bottomRight());
+        p.drawLine(plot.bottomLeft(), plot.topLeft());
     }
 
-    // The newest run stands out, with its values beside it; the precision
-    // label goes to whichever side keeps the two labels apart.
-    const HistoryRun& newest = runs_.last();
-    const QPointF speedPoint = layout.speed.last();
-    const QPointF precisionPoint = layout.precision.last();
-    const bool speedAbove = speedPoint.y() <= precisionPoint.y();
-    latest(p, precisionPoint, kPrecisionColour, precisionText(newest.precision), !speedAbove, plot);
-    latest(p, speedPoint, kSpeedColour, speedText(newest.speed), speedAbove, plot);
+    // The chosen run's column across both charts.
+    const int chosen = currentRun();
+    const ChartLayout::Point& chosenPoint = layout.points[chosen];
+    const double columnWidth = std::clamp(layout.slot, kColumnWidth[0], kColumnWidth[1]);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kChosenColumn);
+    p.drawRect(QRectF(chosenPoint.x - columnWidth / 2, layout.speedPlot.top(), columnWidth,
+                      layout.precisionPlot.bottom() - layout.speedPlot.top()));
+
+    QList<QPointF> speeds;
+    QList<QPointF> precisions;
+    QList<Marker> markers;
+    for (const ChartLayout::Point& point : layout.points) {
+        if (!point.charted)
+            continue;
+        speeds << point.speed;
+        precisions << point.precision;
+        markers << point.marker;
+    }
+    series(p, precisions, markers, kPrecisionColour, layout.markersFit);
+    series(p, speeds, markers, kSpeedColour, layout.markersFit);
+
+    // Interrupted runs: hollow marks on the run axis, off both lines.
+    p.setPen(QPen(kInterrupted, 1.4));
+    p.setBrush(Style::kPaper);
+    const double markRadius = layout.markersFit ? kMarkerRadius : 2.5;
+    for (const ChartLayout::Point& point : layout.points)
+        if (!point.charted)
+            p.drawEllipse(point.mark, markRadius, markRadius);
+
+    // Labels; a grade label sits on its band's tint, tied to the band by a
+    // short line when it had to move.
+    for (const ChartLayout::Label& label : layout.labels) {
+        const bool bold = label.kind == LabelKind::AxisTitle;
+        p.setFont(labelFont(bold));
+        if (label.kind == LabelKind::Grade) {
+            const QList<ChartLayout::Band>& bands = label.inPrecision ? layout.precisionBands : layout.speedBands;
+            const QRectF& plot = label.inPrecision ? layout.precisionPlot : layout.speedPlot;
+            const ChartLayout::Band& band = bands[label.band];
+            const double middle = (band.top + band.bottom) / 2;
+            p.setPen(QPen(band.failing ? kFailingText : kGradeText, 1));
+            if (std::abs(middle - label.rect.center().y()) > 1)
+                p.drawLine(QPointF(plot.right(), middle), QPointF(label.rect.left(), label.rect.center().y()));
+            p.setBrush(bandColour(band));
+            p.drawRoundedRect(label.rect, 3, 3);
+            p.drawText(label.rect, Qt::AlignCenter, label.text);
+            continue;
+        }
+        if (label.kind == LabelKind::Legend) {
+            const QPointF at(label.rect.left() + 5, label.rect.center().y());
+            if (label.marker == Marker::Interrupted) {
+                p.setPen(QPen(kInterrupted, 1.4));
+                p.setBrush(Style::kPaper);
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Style::kInkSoft);
+            }
+            drawMarker(p, label.marker, at, kMarkerRadius + 0.5);
+            p.setPen(textColour(label));
+            p.drawText(label.rect, Qt::AlignRight | Qt::AlignVCenter, label.text);
+            continue;
+        }
+        p.setPen(textColour(label));
+        const Qt::Alignment align = label.kind == LabelKind::SpeedTick || label.kind == LabelKind::PrecisionTick
+                                        ? Qt::AlignRight | Qt::AlignVCenter
+                                        : Qt::AlignLeft | Qt::AlignVCenter;
+        p.drawText(label.rect, align, label.text);
+    }
+    // The chosen run's day and number, marked on the run axis.
+    p.setPen(QPen(kAxis, 1));
+    p.drawLine(QPointF(chosenPoint.x, layout.precisionPlot.bottom()), QPointF(chosenPoint.x, layout.precisionPlot.bottom() + 4));
+
+    const HistoryRun& run = runs_[chosen];
+    if (chosenPoint.charted) {
+        valueBox(p, chosenPoint.precision, chosenPoint.marker, kPrecisionColour, kPrecisionText,
+                 ChartLayout::precisionText(run.precision), layout.precisionPlot);
+        valueBox(p, chosenPoint.speed, chosenPoint.marker, kSpeedColour, kSpeedColour, ChartLayout::speedText(run.speed),
+                 layout.speedPlot);
+    } else {
+        p.setPen(QPen(Style::kInk, 2));
+        p.setBrush(Style::kYellow);
+        p.drawEllipse(chosenPoint.mark, kChosenRadius, kChosenRadius);
+    }
+
+    p.setFont(labelFont(true));
+    p.setPen(Style::kInk);
+    p.drawText(layout.info, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(p.font()).elidedText(infoText(), Qt::ElideRight, layout.info.width()));
 }

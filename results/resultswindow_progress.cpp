@@ -15,6 +15,7 @@
 #include "results/resultslayout.h"
 #include "results/stringgrid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -29,7 +30,7 @@ const QString kAllExercises = QStringLiteral("Wszystkie ćwiczenia");
 
 QString exerciseCaption(int exercise)
 {
-    return exercise == 0 ? kAllExercises : QStringLiteral("Ćwiczenie %1").arg(exercise);
+    return exercise == 0 ? kAllExercises : Catalogue::readableName(exercise);
 }
 
 ResultsWindow::ExportFileChooser& exportFileChooser()
@@ -84,6 +85,8 @@ void ResultsWindow::createProgressControls()
     for (int exercise = 0; exercise <= Catalogue::kExerciseCount; ++exercise)
         chartExercise_->addItem(exerciseCaption(exercise), exercise);
     chartExercise_->setMaxVisibleItems(13);
+    // The list opens as wide as its longest name; the box itself keeps its place.
+    chartExercise_->view()->setMinimumWidth(chartExercise_->view()->sizeHintForColumn(0) + 24);
     connect(chartExercise_, &QComboBox::currentIndexChanged, this, guarded(this, &ResultsWindow::refreshChart));
 
     for (QWidget* hidden : std::initializer_list<QWidget*>{progressChart_, progressArrow_, exportArrow_, chartExercise_})
@@ -107,8 +110,7 @@ void ResultsWindow::refreshChart()
     if (!showingProgress_)
         return;
     const int exercise = chartExercise_->currentData().toInt();
-    progressChart_->setCaption(exerciseCaption(exercise));
-    progressChart_->setRuns(HistoryAccess::store().runs(tableUser_, exercise));
+    progressChart_->setRuns(HistoryAccess::store().runs(tableUser_, exercise), exercise);
     showHistoryProblem();
 }
 
