@@ -277,7 +277,8 @@ void ProgressChart::paintEvent(QPaintEvent*)
     if (runs_.isEmpty()) {
         p.setFont(Style::sans(kCaptionSize, true));
         p.setPen(Style::kInk);
-        p.drawText(layout.card.adjusted(14, 8, -14, 0), Qt::AlignLeft | Qt::AlignTop, caption);
+        p.drawText(QRectF(layout.card.left() + 8, layout.card.top() + 4, layout.card.width() - 16, 20),
+                   Qt::AlignLeft | Qt::AlignVCenter, caption);
         p.setFont(Style::sans(kEmptySize));
         p.setPen(Style::kInkSoft);
         p.drawText(layout.card, Qt::AlignCenter, kEmptyText);

@@ -21,12 +21,33 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStylePainter>
 
 namespace L = ResultsWindowLayout;
 
 namespace {
 
 const QString kAllExercises = QStringLiteral("Wszystkie ćwiczenia");
+
+// The chart's exercise list: its names are long ("Lekcja 3, ćw. 8 – przepisywanie
+// pełnych zdań"); the closed box cuts the chosen one with "…" and the open
+// list shows every name whole. The chart's caption names it whole too.
+class ExerciseBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect text = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, text.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
 
 QString exerciseCaption(int exercise)
 {
@@ -78,7 +99,7 @@ void ResultsWindow::createProgressControls()
     for (Picture* arrow : {progressArrow_, exportArrow_})
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    chartExercise_ = new QComboBox(this);
+    chartExercise_ = new ExerciseBox(this);
     chartExercise_->setObjectName(QString::fromLatin1(L::kChartExercise.name));
     chartExercise_->setGeometry(L::kChartExercise.rect);
     chartExercise_->setFont(Style::sans(13));

@@ -373,9 +373,13 @@ void RunHistoryTest::progressView()
     const QImage whole = table->grab().toImage();
     QVERIFY(whole.save(QStringLiteral(ORBIKA_SHOT_DIR "/progress-%1.png").arg(runs)));
 
-    // One exercise: its runs alone.
-    controlOf<QComboBox>(*table, P::kChartExercise)->setCurrentIndex(1);
+    // One exercise: its runs alone, the exercise named as everywhere else.
+    auto* exercises = controlOf<QComboBox>(*table, P::kChartExercise);
+    QCOMPARE(exercises->itemText(24), QStringLiteral("Lekcja 3, ćw. 8 – przepisywanie pełnych zdań"));
+    exercises->setCurrentIndex(1);
     QCOMPARE(controlOf<ProgressChart>(*table, P::kProgressChart)->runs().size(), (runs + 7) / 8);
+    QCOMPARE(controlOf<ProgressChart>(*table, P::kProgressChart)->exercise(), 1);
+    QVERIFY(table->grab().toImage().save(QStringLiteral(ORBIKA_SHOT_DIR "/progress-%1-exercise1.png").arg(runs)));
     controlOf<QComboBox>(*table, P::kChartExercise)->setCurrentIndex(0);
 
     // Back to the table; the next opening starts there too.
