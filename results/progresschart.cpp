@@ -126,6 +126,7 @@ QColor textColour(const ChartLayout::Label& label)
 ProgressChart::ProgressChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ProgressChart"));
+    setAccessibleName(QStringLiteral("Wykres postępów"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
