@@ -243,6 +243,11 @@ void ConfigDialog::open()
 {
     userName_->clear();
     settings_ = SettingsFile::loadOrCreate(settings_);
+    // The copy's learner is the user logged in here, whoever another copy has
+    // logged in since: "Zastosuj" and "Anuluj" write it back as this copy's.
+    const QString learnerName = learner().name();
+    if (settings_.currentUser() != learnerName)
+        settings_.setCurrentUser(learnerName);
     settingsAtOpen_ = settings_;
     loadControls();
     openUserPage();
@@ -271,6 +276,7 @@ void ConfigDialog::applyClicked()
         if (control<QRadioButton>(choice.radioButton)->isChecked())
             options[choice.group] = choice.value;
     settings_ = SettingsFile::apply(DialogOptions::store(settings_, options));
+    learner().takeFrom(settings_);
     emit settingsChanged();
     apply_->setEnabled(false);
 }
@@ -278,6 +284,7 @@ void ConfigDialog::applyClicked()
 void ConfigDialog::cancelClicked()
 {
     SettingsFile::restore(settingsAtOpen_);
+    learner().takeFrom(settingsAtOpen_);
     emit settingsChanged();
     close();
 }
