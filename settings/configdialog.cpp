@@ -242,17 +242,21 @@ void ConfigDialog::loginAtStartClicked()
 void ConfigDialog::open()
 {
     userName_->clear();
-    settings_ = SettingsFile::loadOrCreate(settings_);
-    // The copy's learner is the user logged in here, whoever another copy has
-    // logged in since: "Zastosuj" and "Anuluj" write it back as this copy's.
-    const QString learnerName = learner().name();
-    if (settings_.currentUser() != learnerName)
-        settings_.setCurrentUser(learnerName);
+    takeRecord(SettingsFile::loadOrCreate(settings_));
     settingsAtOpen_ = settings_;
     loadControls();
     openUserPage();
     tabs_->setCurrentIndex(0);
     apply_->setEnabled(false);
+}
+
+void ConfigDialog::takeRecord(const SettingsRecord& record)
+{
+    settings_ = record;
+    // Set only when it differs: the bytes after the name stay as the file had them.
+    const QString learnerName = learner().name();
+    if (settings_.currentUser() != learnerName)
+        settings_.setCurrentUser(learnerName);
 }
 
 void ConfigDialog::loadControls()

@@ -64,6 +64,10 @@ private:
     void addUserClicked();    // "Dodaj"
     void deleteUserClicked(); // "Usuń"
     Learner& learner() { return learner_ ? *learner_ : ownLearner_; }
+    // konfig.dat's `record` as the working copy, with the copy's learner as
+    // its user, whoever another copy has logged in: "Zastosuj" and "Anuluj"
+    // write it back as this copy's.
+    void takeRecord(const SettingsRecord& record);
 
     QTabWidget* tabs_ = nullptr;
     QPushButton* apply_ = nullptr;

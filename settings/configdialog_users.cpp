@@ -93,7 +93,7 @@ void ConfigDialog::loginClicked()
         showWarning(this, UserPage::unknownNameMessage());
         return;
     }
-    settings_ = learner().logIn(name);
+    takeRecord(learner().logIn(name));
     currentUser_->setText(learner().name());
     userName_->clear();
     emit settingsChanged();
@@ -145,7 +145,7 @@ void ConfigDialog::deleteUserClicked()
     }
     // An index past the end deletes nothing and names nobody.
     if (const auto written = learner().userDeleted(deleted)) {
-        settings_ = *written;
+        takeRecord(*written);
         currentUser_->setText(learner().name());
     }
     refreshUserList();

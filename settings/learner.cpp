@@ -23,13 +23,17 @@ std::optional<SettingsRecord> Learner::userDeleted(const QString& deleted)
 {
     if (deleted.isEmpty())
         return std::nullopt;
-    if (deleted == name())
-        return logIn(SettingsFile::kAnonymousUser);
-    const std::optional<SettingsRecord> file = SettingsFile::readIfExists();
+    const bool own = deleted == name();
+    std::optional<SettingsRecord> file = SettingsFile::readIfExists();
+    if (own && !file)
+        return logIn(SettingsFile::kAnonymousUser); // an IoError, as any write to a missing konfig.dat
     if (file && file->currentUser() == deleted)
-        SettingsFile::update([&deleted](SettingsRecord& record) {
+        file = SettingsFile::update([&deleted](SettingsRecord& record) {
             if (record.currentUser() == deleted)
                 record.setCurrentUser(SettingsFile::kAnonymousUser);
         });
-    return std::nullopt;
+    if (!own)
+        return std::nullopt;
+    name_ = SettingsFile::kAnonymousUser;
+    return file;
 }

@@ -34,11 +34,11 @@ public:
     // the record as written.
     SettingsRecord logIn(const QString& name);
 
-    // `deleted` was removed from wyniki.dat in this copy. When it is this
-    // copy's learner, the copy logs "Anonim" in; when it is only the user
-    // konfig.dat remembers (another copy's learner), the file forgets it, so
-    // no start remembers a deleted name, and this copy's learner stays.
-    // The record as written, when this copy's learner changed.
+    // `deleted` was removed from wyniki.dat in this copy. When it is the user
+    // konfig.dat remembers, the file says "Anonim" instead, so that no start
+    // remembers a deleted name; another copy's login stays remembered. When
+    // it is this copy's learner, the copy goes on as "Anonim", and konfig.dat's
+    // record (as written) is returned.
     std::optional<SettingsRecord> userDeleted(const QString& deleted);
 
 private:
