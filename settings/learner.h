@@ -5,10 +5,11 @@
 // folder, and it is what the next start remembers. Whom this copy credits its
 // runs to, names in its titles and shows in its results table is kept here,
 // in the copy's own memory: a login in another copy rewrites konfig.dat but
-// never moves this copy's results to another learner. Every time this copy
-// itself writes CurrentUser (the start's reset, a login, deleting the user,
-// the dialog's "Zastosuj" and "Anuluj") its learner becomes the name written,
-// so a course working alone on its folder behaves as konfig.dat says.
+// never moves this copy's results to another learner. The learner is the
+// user konfig.dat names after this copy's start, and changes only when this
+// copy logs somebody in, deletes its learner (who becomes "Anonim"), or
+// writes the dialog's record ("Zastosuj", "Anuluj"), so a course working
+// alone on its folder behaves exactly as konfig.dat says.
 
 #include "settings/settingsrecord.h"
 
