@@ -24,7 +24,10 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         "Orbika — kurs maszynopisania: nauka pisania bezwzrokowego dziesięcioma palcami.\n"
         "Ustawienia i wyniki (konfig.dat, wyniki.dat) są w $XDG_DATA_HOME/orbika/\n"
         "(zwykle ~/.local/share/orbika/), w kopii przenośnej (z plikiem orbika.portable)\n"
-        "obok programu, a z --data-dir we wskazanym folderze."));
+        "obok programu, a z --data-dir we wskazanym folderze. Bez --data-dir folder\n"
+        "pracowni może wskazać wpis \"folder\" w sekcji [data] pliku orbika.conf:\n"
+        "$XDG_CONFIG_HOME/orbika/orbika.conf (zwykle ~/.config/orbika/orbika.conf),\n"
+        "potem /etc/xdg/orbika/orbika.conf (foldery $XDG_CONFIG_DIRS)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Pokazuje tę pomoc i kończy pracę."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -32,12 +35,16 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Folder ustawień i wyników zamiast domyślnego (tworzony, gdy go nie ma)."),
                                      QStringLiteral("FOLDER"));
+    const QCommandLineOption checkDataDir(
+        QStringLiteral("check-data-dir"),
+        QStringLiteral("Pokazuje folder danych (skąd wskazany, grupa, uprawnienia, czy to konto może w nim "
+                       "zapisywać) i kończy pracę: kod 0, gdy może, 1, gdy nie."));
     // Read by Qt itself when the application starts; named here so that it is
     // not refused. Qt takes it with one dash or two.
     const QCommandLineOption platform(QStringLiteral("platform"),
                                       QStringLiteral("Platforma okien Qt: xcb (X11, także XWayland) lub wayland."),
                                       QStringLiteral("NAZWA"));
-    parser.addOptions({help, version, dataDir, platform});
+    parser.addOptions({help, version, dataDir, checkDataDir, platform});
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     Outcome outcome;
@@ -61,6 +68,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         outcome.standardOutput = kProgram + QLatin1Char(' ') + QLatin1String(kVersion) + QLatin1Char('\n');
     } else {
         outcome.dataDir = parser.value(dataDir);
+        outcome.checkDataDir = parser.isSet(checkDataDir);
     }
     return outcome;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The course's command line: --help, --version, --data-dir DIR and Qt's own
-// --platform NAME. It is read before anything graphical starts, so the first
-// two work without a display.
+// The course's command line: --help, --version, --data-dir DIR,
+// --check-data-dir and Qt's own --platform NAME. It is read before anything
+// graphical starts, so --help, --version and --check-data-dir work without a
+// display.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ struct Outcome {
     QString standardOutput;
     QString standardError;
     QString dataDir;  // --data-dir as given; empty when absent
+    bool checkDataDir = false; // report on the data folder and end
 };
 
 // `arguments` starts with the program's name, as argv does.

@@ -22,6 +22,7 @@
 Course::Course()
     : intro_(new IntroWindow), mainMenu_(new MainMenuWindow), layoutCheck_(new KeyboardLayoutCheck(this))
 {
+    recorder_.setLearner(learner_);
     wire();
 }
 
@@ -75,6 +76,7 @@ ResultsWindow* Course::results()
 {
     if (!results_) {
         results_ = new ResultsWindow;
+        results_->setLearner(learner_);
         connect(results_, &ResultsWindow::aboutRequested, this, guarded(this, &Course::showAbout));
     }
     return results_;
@@ -84,6 +86,7 @@ ExerciseWindow* Course::exercise()
 {
     if (!exercise_) {
         exercise_ = new ExerciseWindow;
+        exercise_->setLearner(learner_);
         connect(exercise_, &ExerciseWindow::aboutRequested, this, guarded(this, &Course::showAbout));
         connect(exercise_, &ExerciseWindow::runEnded, this, guarded(this, &Course::runEnded));
         connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, exercise_,
@@ -104,6 +107,7 @@ ConfigDialog* Course::config()
 {
     if (!config_) {
         config_ = new ConfigDialog;
+        config_->setLearner(learner_);
         // The menu rereads konfig.dat whenever the dialog has written it.
         connect(config_, &ConfigDialog::settingsChanged, mainMenu_, guarded(mainMenu_, &MainMenuWindow::readSettings));
     }
@@ -125,8 +129,10 @@ GameWindow* Course::game()
 
 MessageWindow* Course::message()
 {
-    if (!message_)
+    if (!message_) {
         message_ = new MessageWindow;
+        message_->setLearner(learner_);
+    }
     return message_;
 }
 
@@ -161,7 +167,12 @@ void Course::startMainMenu()
     Pointer::show();
     // A settings error is shown in its box and ends start() there; the intro
     // still becomes the grey backdrop.
-    if (!runGuarded([this] { mainMenu_->start(); })) {
+    if (!runGuarded([this] {
+            mainMenu_->start();
+            // The user konfig.dat names after the start's reset is this copy's
+            // learner until a login in this copy.
+            learner_.takeFrom(mainMenu_->settings());
+        })) {
         // start() did not get as far as showing the pointer; the menu must
         // not be left without one.
         while (!Pointer::visible())

@@ -8,6 +8,7 @@
 
 #include "app/mainmenuwindow.h"
 #include "results/runrecorder.h"
+#include "settings/learner.h"
 
 #include <QObject>
 
@@ -46,6 +47,8 @@ public:
     GameWindow* game();
     MessageWindow* message();
     const KeyboardLayoutCheck* layoutCheck() const { return layoutCheck_; }
+    // Whom this copy of the course records for (see Learner).
+    const Learner& learner() const { return learner_; }
 
     // Another screen of the course, shown over the others without being modal.
     static void showOver(QWidget* window);
@@ -75,5 +78,7 @@ private:
     GameWindow* game_ = nullptr;
     MessageWindow* message_ = nullptr;
     KeyboardLayoutCheck* layoutCheck_ = nullptr;
+    // Shared by the recorder and every window that names or sets the learner.
+    Learner learner_;
     RunRecorder recorder_;
 };

@@ -6,7 +6,9 @@
 #include "app/course.h"
 #include "app/introwindow.h"
 #include "common/application.h"
+#include "common/conffile.h"
 #include "common/datafolder.h"
+#include "common/datafoldercheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,22 @@ int main(int argc, char** argv)
         std::fputs(command.standardError.toLocal8Bit().constData(), stderr);
         return command.exitCode;
     }
-    DataFolder::choose(command.dataDir);
+    const QString folderProblem = DataFolder::chooseAtStart(command.dataDir, ConfFile::paths());
+    if (command.checkDataDir) {
+        const DataFolderCheck::Report report = DataFolderCheck::run(folderProblem);
+        std::fputs(report.text.toLocal8Bit().constData(), stdout);
+        return report.ok ? 0 : 1;
+    }
+    if (!folderProblem.isEmpty()) {
+        // Said on the terminal, and in the error box for a learner who
+        // started the course from the desktop menu.
+        std::fputs(("orbika: " + folderProblem + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        if (!hasDisplay())
+            return 1;
+        OrbikaApplication app(argc, argv);
+        showErrorBox(folderProblem);
+        return 1;
+    }
 
     if (!hasDisplay()) {
         std::fputs("orbika: brak ekranu graficznego (no graphical display: DISPLAY is not set).\n"

@@ -244,7 +244,10 @@ void ExerciseWindow::open(int exercise)
     resetScreen();
     applySettings();
     // Set whole, never appended to: a second opening must not repeat the user.
-    title_->setText(Catalogue::title(exercise) + QStringLiteral(" (") + settings_.currentUser() + QLatin1Char(')'));
+    // The learner this copy records for, not whoever konfig.dat names since
+    // another copy's login.
+    const QString learner = (learner_ ? *learner_ : ownLearner_).name();
+    title_->setText(Catalogue::title(exercise) + QStringLiteral(" (") + learner + QLatin1Char(')'));
 }
 
 void ExerciseWindow::selectExercise(int exercise)

@@ -3,6 +3,7 @@
 
 #include "engine/exerciserun.h"
 #include "results/message.h"
+#include "settings/learner.h"
 #include "settings/settingsrecord.h"
 
 #include <QWidget>
@@ -32,7 +33,7 @@ public:
 
     // Prepares exercise `exercise` (1..24) before the screen is shown: an idle
     // run of it, the keyboard, outlines, lock keys and colours as konfig.dat
-    // asks, and the title with the current user. Opening again starts afresh.
+    // asks, and the title with the copy's learner. Opening again starts afresh.
     // A picture that cannot be loaded throws IoError and the opening stops.
     void open(int exercise);
 
@@ -55,6 +56,9 @@ public:
     bool keyboardPreviewOn() const { return keyboardPreviewOn_; }
     void setKeyboardPreviewOn(bool on) { keyboardPreviewOn_ = on; }
     const SettingsRecord& settings() const { return settings_; }
+    // The copy's learner, named in the title. Without one the screen keeps a
+    // learner of its own.
+    void setLearner(const Learner& learner) { learner_ = &learner; }
     // Draws of the drills; tests put a scripted source here.
     void setRandomSource(std::unique_ptr<RandomSource> random);
 
@@ -136,6 +140,8 @@ private:
     bool keyboardPreviewOn_ = true;
     QString exerciseLetters_; // the Polish letters the selected exercise asks for
     QString missingLetters_;
+    const Learner* learner_ = nullptr;
+    Learner ownLearner_;
 
     Picture* background_ = nullptr;
     TextLabel* title_ = nullptr;

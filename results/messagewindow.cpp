@@ -230,7 +230,7 @@ void MessageWindow::okClicked()
             showWarning(this, QStringLiteral("Użytkownik o podanej nazwie nie istnieje.\nPodaj inną nazwę."));
             return;
         }
-        SettingsFile::storeCurrentUser(chosenUser_);
+        (learner_ ? *learner_ : ownLearner_).logIn(chosenUser_);
         setShown(users_, false);
     }
     if (returnTo_)

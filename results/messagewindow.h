@@ -4,6 +4,7 @@
 // comes here (RunRecorder).
 
 #include "results/message.h"
+#include "settings/learner.h"
 
 #include <QPointer>
 #include <QString>
@@ -43,6 +44,10 @@ public:
     // The name clicked in the login list; never cleared during a run.
     const QString& chosenUser() const { return chosenUser_; }
 
+    // The copy's learner, whom the login at start sets. Without one the
+    // window keeps a learner of its own.
+    void setLearner(Learner& learner) { learner_ = &learner; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -72,4 +77,6 @@ private:
     std::optional<MessageCaller> lastCaller_;
     QPointer<QWidget> returnTo_;
     QString chosenUser_;
+    Learner* learner_ = nullptr;
+    Learner ownLearner_;
 };

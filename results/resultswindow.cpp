@@ -152,8 +152,9 @@ void ResultsWindow::openForCurrentUser()
 
     prepareGrids();
 
-    if (const auto settings = SettingsFile::readIfExists())
-        tableUser_ = settings->currentUser();
+    // The learner this copy records for, not whoever konfig.dat names since
+    // another copy's login.
+    tableUser_ = (learner_ ? *learner_ : ownLearner_).name();
     title_->setText(kTableCaption + QStringLiteral(" (") + tableUser_ + QStringLiteral(")"));
 
     // A file missing until now holds "Anonim" alone, whose table is shown.

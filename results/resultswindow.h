@@ -3,6 +3,8 @@
 // the last recorded exercise and the clear button, and the progress view of
 // the run history with its export.
 
+#include "settings/learner.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -26,10 +28,13 @@ public:
     explicit ResultsWindow(QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
-    // Shows the results of the current user of konfig.dat (creating
-    // wyniki.dat with "Anonim" alone when it is missing), at the table.
-    // The caller shows the window.
+    // Shows the results of the copy's learner (creating wyniki.dat with
+    // "Anonim" alone when it is missing), at the table. The caller shows the
+    // window.
     void openForCurrentUser();
+
+    // The copy's learner. Without one the window keeps a learner of its own.
+    void setLearner(const Learner& learner) { learner_ = &learner; }
 
     // The user whose results are shown; kept between openings.
     const QString& tableUser() const { return tableUser_; }
@@ -68,6 +73,8 @@ private:
     void exportClicked();         // exports the run history as CSV
 
     QString tableUser_;
+    const Learner* learner_ = nullptr;
+    Learner ownLearner_;
     bool showingProgress_ = false;
 
     Picture* titleBarPicture_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "results/historyrun.h"
 #include "results/resultsfile.h"
-#include "settings/settingsrecord.h"
 
 RunRecorder::RunRecorder(HistorySource history, Clock clock) : history_(std::move(history)), clock_(std::move(clock))
 {
@@ -12,7 +11,8 @@ QString RunRecorder::record(const Message& message)
 {
     if (!isExerciseEnd(message.mode))
         return {};
-    const QString user = learner();
+    // The learner of this copy, whoever another copy has logged in since.
+    const QString user = learner().name();
     ResultsFile::RecordResult(user, message.exerciseNumber, static_cast<int>(message.mode), message.gradeText,
                               message.precisionText, message.speedText);
     HistoryRun run = historyRunOf(message.run, message.mode, user, clock_());
@@ -20,9 +20,4 @@ QString RunRecorder::record(const Message& message)
     HistoryStore& history = history_();
     history.record(run);
     return history.takeMessage();
-}
-
-QString RunRecorder::learner() const
-{
-    return SettingsFile::currentUser();
 }

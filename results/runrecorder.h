@@ -6,6 +6,7 @@
 
 #include "results/historyaccess.h"
 #include "results/message.h"
+#include "settings/learner.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,6 +23,10 @@ public:
     explicit RunRecorder(HistorySource history = &HistoryAccess::store,
                          Clock clock = [] { return QDateTime::currentDateTime(); });
 
+    // The copy's learner, whom every run is recorded for. Without one the
+    // recorder keeps a learner of its own (konfig.dat's user when first asked).
+    void setLearner(const Learner& learner) { learner_ = &learner; }
+
     // Records the run that `message` ends; any other message (a game's end,
     // the login) is not a run and records nothing. wyniki.dat comes first: an
     // IoError there is thrown and the history is left as it was. The history
@@ -30,10 +35,10 @@ public:
     [[nodiscard]] QString record(const Message& message);
 
 private:
-    // The learner whose run ended: the current user of konfig.dat ("Anonim"
-    // without a settings file).
-    QString learner() const;
+    const Learner& learner() const { return learner_ ? *learner_ : ownLearner_; }
 
     HistorySource history_;
     Clock clock_;
+    const Learner* learner_ = nullptr;
+    Learner ownLearner_;
 };

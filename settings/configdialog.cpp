@@ -242,12 +242,21 @@ void ConfigDialog::loginAtStartClicked()
 void ConfigDialog::open()
 {
     userName_->clear();
-    settings_ = SettingsFile::loadOrCreate(settings_);
+    takeRecord(SettingsFile::loadOrCreate(settings_));
     settingsAtOpen_ = settings_;
     loadControls();
     openUserPage();
     tabs_->setCurrentIndex(0);
     apply_->setEnabled(false);
+}
+
+void ConfigDialog::takeRecord(const SettingsRecord& record)
+{
+    settings_ = record;
+    // Set only when it differs: the bytes after the name stay as the file had them.
+    const QString learnerName = learner().name();
+    if (settings_.currentUser() != learnerName)
+        settings_.setCurrentUser(learnerName);
 }
 
 void ConfigDialog::loadControls()
@@ -271,6 +280,7 @@ void ConfigDialog::applyClicked()
         if (control<QRadioButton>(choice.radioButton)->isChecked())
             options[choice.group] = choice.value;
     settings_ = SettingsFile::apply(DialogOptions::store(settings_, options));
+    learner().takeFrom(settings_);
     emit settingsChanged();
     apply_->setEnabled(false);
 }
@@ -278,6 +288,7 @@ void ConfigDialog::applyClicked()
 void ConfigDialog::cancelClicked()
 {
     SettingsFile::restore(settingsAtOpen_);
+    learner().takeFrom(settingsAtOpen_);
     emit settingsChanged();
     close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The configuration dialog "Konfiguracja": sounds, keyboard, lock keys, colours and users.
 
+#include "settings/learner.h"
 #include "settings/settingsrecord.h"
 
 #include <QWidget>
@@ -25,6 +26,10 @@ public:
     // The user page: the record index of the list row clicked last. It lives
     // for the whole run, across openings of the dialog and across deletions.
     int selectedUserIndex() const { return selectedUserIndex_; }
+
+    // The copy's learner: shown as the user logged in, set by "Zaloguj" and
+    // by deleting it. Without one the dialog keeps a learner of its own.
+    void setLearner(Learner& learner) { learner_ = &learner; }
 
 signals:
     // konfig.dat was written or may differ from what the menu read: "Zastosuj",
@@ -58,6 +63,11 @@ private:
     void loginClicked();      // "Zaloguj"
     void addUserClicked();    // "Dodaj"
     void deleteUserClicked(); // "Usuń"
+    Learner& learner() { return learner_ ? *learner_ : ownLearner_; }
+    // konfig.dat's `record` as the working copy, with the copy's learner as
+    // its user, whoever another copy has logged in: "Zastosuj" and "Anuluj"
+    // write it back as this copy's.
+    void takeRecord(const SettingsRecord& record);
 
     QTabWidget* tabs_ = nullptr;
     QPushButton* apply_ = nullptr;
@@ -77,4 +87,6 @@ private:
     // when the dialog opened ("Anuluj" writes it back).
     SettingsRecord settings_;
     SettingsRecord settingsAtOpen_;
+    Learner* learner_ = nullptr;
+    Learner ownLearner_;
 };

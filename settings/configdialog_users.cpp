@@ -93,8 +93,8 @@ void ConfigDialog::loginClicked()
         showWarning(this, UserPage::unknownNameMessage());
         return;
     }
-    settings_ = SettingsFile::storeCurrentUser(name);
-    currentUser_->setText(name);
+    takeRecord(learner().logIn(name));
+    currentUser_->setText(learner().name());
     userName_->clear();
     emit settingsChanged();
 }
@@ -144,9 +144,9 @@ void ConfigDialog::deleteUserClicked()
         showHistoryProblem();
     }
     // An index past the end deletes nothing and names nobody.
-    if (!deleted.isEmpty() && deleted == currentUser_->text()) {
-        settings_ = SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser);
-        currentUser_->setText(SettingsFile::kAnonymousUser);
+    if (const auto written = learner().userDeleted(deleted)) {
+        takeRecord(*written);
+        currentUser_->setText(learner().name());
     }
     refreshUserList();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line of a built or installed program, with no display at all:
 # --help and --version print and exit 0, an unknown option prints the usage
-# on standard error and exits 2.
+# on standard error and exits 2; --check-data-dir reports on the data folder,
+# which an installed copy takes from orbika.conf when no --data-dir is given.
 #   check_command_line.sh PROGRAM VERSION
 set -u
 program=$1 version=$2
@@ -38,6 +39,44 @@ bare --data-dir "$work/dane"
 [ "$(cat "$work/rc")" = 2 ] || fail "without a display the course exits $(cat "$work/rc")"
 grep -q "DISPLAY" "$work/err" || fail "no word about the missing display: $(cat "$work/err")"
 [ ! -e "$work/dane" ] || fail "the data folder was created although the course could not start"
+
+# The data folder: --check-data-dir, and a folder that cannot be one.
+mkdir -p "$work/klasa" && : >"$work/plik"
+bare --check-data-dir --data-dir "$work/klasa"
+[ "$(cat "$work/rc")" = 0 ] || fail "--check-data-dir on a writable folder exits $(cat "$work/rc"): $(cat "$work/out")"
+grep -qF "Folder danych: $work/klasa" "$work/out" || fail "--check-data-dir does not name the folder: $(cat "$work/out")"
+grep -q "opcja --data-dir" "$work/out" || fail "--check-data-dir does not say who named the folder"
+grep -q "może w nim zapisywać: tak" "$work/out" || fail "--check-data-dir does not say the folder is writable"
+for check in "" --check-data-dir; do
+  bare $check --data-dir "$work/plik"
+  [ "$(cat "$work/rc")" = 1 ] || fail "'$check --data-dir FILE' exits $(cat "$work/rc")"
+  grep -q "nie jest folderem" "$work/out" "$work/err" || fail "'$check --data-dir FILE' does not say it is no folder"
+done
+
+# The same program without the portable marker stands for an installed copy,
+# which takes its folder from orbika.conf: the account's before the computer's.
+mkdir -p "$work/inst" "$work/user/orbika" "$work/system/orbika" "$work/Pracownia źdźbło 3b"
+cp "$program" "$work/inst/orbika"
+printf '[data]\nfolder = %s\n' "$work/Pracownia źdźbło 3b" >"$work/system/orbika/orbika.conf"
+installed() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$work/user" XDG_CONFIG_DIRS="$work/system" \
+    XDG_DATA_HOME="$work/konto" "$work/inst/orbika" "$@" >"$work/out" 2>"$work/err"
+  echo $? >"$work/rc"
+}
+installed --check-data-dir
+[ "$(cat "$work/rc")" = 0 ] || fail "the computer's conf: --check-data-dir exits $(cat "$work/rc"): $(cat "$work/out")"
+grep -qF "Folder danych: $work/Pracownia źdźbło 3b" "$work/out" || fail "the computer's conf is not taken: $(cat "$work/out")"
+grep -qF "$work/system/orbika/orbika.conf" "$work/out" || fail "the report does not name the conf"
+printf '[data]\nfolder = %s\n' "$work/brak" >"$work/user/orbika/orbika.conf"
+installed
+[ "$(cat "$work/rc")" = 1 ] || fail "a conf naming a missing folder: the course exits $(cat "$work/rc")"
+grep -qF "„$work/brak”" "$work/err" || fail "no word about the conf's missing folder: $(cat "$work/err")"
+grep -q "nie istnieje" "$work/err" || fail "the message does not say the folder is missing: $(cat "$work/err")"
+[ ! -e "$work/brak" ] || fail "the conf's missing folder was created"
+installed --check-data-dir --data-dir "$work/klasa"
+[ "$(cat "$work/rc")" = 0 ] && grep -qF "Folder danych: $work/klasa" "$work/out" ||
+  fail "--data-dir does not win over the conf: $(cat "$work/out")"
+[ ! -e "$work/konto" ] || fail "the account's default folder was created"
 
 [ "$failures" = 0 ] && echo "command line of $program: fine"
 exit "$failures"

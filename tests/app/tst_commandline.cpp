@@ -13,6 +13,7 @@ class CommandLineTest : public QObject {
 private slots:
     void outcomes_data();
     void outcomes();
+    void checkDataDir();
     void platform_data();
     void platform();
 };
@@ -69,6 +70,18 @@ void CommandLineTest::outcomes()
         QVERIFY(outcome.standardError.isEmpty());
     else
         QVERIFY2(outcome.standardError.contains(QStringLiteral("Usage:")), qPrintable(outcome.standardError));
+}
+
+void CommandLineTest::checkDataDir()
+{
+    const CommandLine::Outcome check = CommandLine::parse({"orbika", "--check-data-dir", "--data-dir", "/srv/orbika"});
+    QVERIFY(check.run);
+    QVERIFY(check.checkDataDir);
+    QCOMPARE(check.dataDir, QStringLiteral("/srv/orbika"));
+    QVERIFY(!CommandLine::parse({"orbika"}).checkDataDir);
+    const QString help = CommandLine::parse({"orbika", "--help"}).standardOutput;
+    QVERIFY2(help.contains(QStringLiteral("--check-data-dir")), qPrintable(help));
+    QVERIFY2(help.contains(QStringLiteral("/etc/xdg/orbika/orbika.conf")), qPrintable(help));
 }
 
 void CommandLineTest::platform_data()

@@ -53,6 +53,7 @@ private slots:
     void thePresentationOpensCleanAfterTheTable();
 
 private:
+    // konfig.dat names `name`, and so does the copy's learner (as after a start).
     void setCurrentUser(const QString& name);
     void openTable();
     void clickAt(const QRect& rect);
@@ -63,6 +64,7 @@ private:
     void twoUsersJanFinished10();
 
     std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<Learner> learner_;
     std::unique_ptr<ResultsWindow> form_;
 };
 
@@ -70,12 +72,15 @@ void ResultsWindowTest::init()
 {
     folder_ = std::make_unique<TestFolder>(QStringList{QStringLiteral("ed_1")});
     ResultsFile::setClock([] { return kWhen; });
+    learner_ = std::make_unique<Learner>();
     form_ = std::make_unique<ResultsWindow>();
+    form_->setLearner(*learner_);
 }
 
 void ResultsWindowTest::cleanup()
 {
     form_.reset();
+    learner_.reset();
     ResultsFile::setClock({});
     folder_.reset();
 }
@@ -85,6 +90,7 @@ void ResultsWindowTest::setCurrentUser(const QString& name)
     SettingsRecord settings = SettingsRecord::defaults();
     settings.setCurrentUser(name);
     SettingsFile::create(settings);
+    learner_->takeFrom(settings);
 }
 
 void ResultsWindowTest::openTable()

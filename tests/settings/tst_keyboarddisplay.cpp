@@ -8,6 +8,7 @@
 #include "common/ioerror.h"
 #include "engine/keyboardgeometry.h"
 #include "engine/exercisewindow.h"
+#include "settings/learner.h"
 #include "settings/settingsrecord.h"
 #include "support/exercisecontrols.h"
 #include "support/testfolder.h"
@@ -273,7 +274,9 @@ void KeyboardDisplayTest::titleCarriesTheUser()
 {
     TestFolder folder({QStringLiteral("fx_key"), QStringLiteral("ed_3")});
     writeSettings(folder, [](SettingsRecord&) {});
+    Learner learner;
     ExerciseWindow form;
+    form.setLearner(learner);
     const TextLabel* title = controlOf<TextLabel>(form, ExerciseLayout::kTitle);
     form.open(3);
     QCOMPARE(title->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3 (Anonim)"));
@@ -281,7 +284,12 @@ void KeyboardDisplayTest::titleCarriesTheUser()
     form.open(3);
     QCOMPARE(title->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 3 (Anonim)"));
 
-    writeSettings(folder, [](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta Łęcka")); });
+    // Another copy's login on the same folder: this copy's learner stays.
+    writeSettings(folder, [](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Jan")); });
+    form.open(2);
+    QCOMPARE(title->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Anonim)"));
+
+    learner.logIn(QStringLiteral("Żaneta Łęcka"));
     form.open(2);
     QCOMPARE(title->text(), QStringLiteral("Lekcja 1, ćwiczenie nr 2 (Żaneta Łęcka)"));
 }

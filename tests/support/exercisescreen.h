@@ -26,6 +26,9 @@ public:
         : folder(assetFolders)
     {
         SettingsFile::create(SettingsRecord::defaults());
+        recorder.setLearner(learner);
+        messages.setLearner(learner);
+        form.setLearner(learner);
         // As the course wires them: the run's end is recorded, then goes to the
         // message window, which gives control back to the screen.
         QObject::connect(&form, &ExerciseWindow::runEnded, &messages, guarded([this](const Message& message) {
@@ -110,6 +113,7 @@ public:
     KeyMissMarks* missMarks() const { return controlOf<KeyMissMarks>(form, QStringLiteral("MissMarks")); }
 
     TestFolder folder;
+    Learner learner; // one for the screen, the recorder and the message window, as in the course
     RunRecorder recorder;
     MessageWindow messages;
     ExerciseWindow form;
