@@ -39,12 +39,28 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         QStringLiteral("check-data-dir"),
         QStringLiteral("Pokazuje folder danych (skąd wskazany, grupa, uprawnienia, czy to konto może w nim "
                        "zapisywać) i kończy pracę: kod 0, gdy może, 1, gdy nie."));
+    const QCommandLineOption classServer(
+        QStringLiteral("class-server"),
+        QStringLiteral("Serwer klasy (PostgreSQL), do którego trafia każdy zakończony przebieg: opis połączenia "
+                       "libpq (\"host=... dbname=... user=...\", \"service=klasa\") lub adres postgresql://. "
+                       "Zastępuje wpis \"server\" w sekcji [class] pliku orbika.conf."),
+        QStringLiteral("POŁĄCZENIE"));
+    const QCommandLineOption classSetup(
+        QStringLiteral("class-setup"),
+        QStringLiteral("Zakłada lub uaktualnia w bazie serwera klasy schemat, tabelę wyników i role "
+                       "orbika_uczen i orbika_nauczyciel (jako właściciel bazy) i kończy pracę."),
+        QStringLiteral("POŁĄCZENIE"));
+    const QCommandLineOption classExport(
+        QStringLiteral("class-export"),
+        QStringLiteral("Zapisuje wyniki całej klasy z serwera klasy jako CSV do PLIKU i kończy pracę "
+                       "(kod 1, gdy serwer nie odpowiada lub rola nie może czytać)."),
+        QStringLiteral("PLIK"));
     // Read by Qt itself when the application starts; named here so that it is
     // not refused. Qt takes it with one dash or two.
     const QCommandLineOption platform(QStringLiteral("platform"),
                                       QStringLiteral("Platforma okien Qt: xcb (X11, także XWayland) lub wayland."),
                                       QStringLiteral("NAZWA"));
-    parser.addOptions({help, version, dataDir, checkDataDir, platform});
+    parser.addOptions({help, version, dataDir, checkDataDir, classServer, classSetup, classExport, platform});
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     Outcome outcome;
@@ -55,6 +71,12 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
     else if (parser.isSet(dataDir) && parser.value(dataDir).isEmpty())
         error = QStringLiteral("Empty folder after '--data-dir'.");
+    else if (parser.isSet(classServer) && parser.value(classServer).trimmed().isEmpty())
+        error = QStringLiteral("Empty connection after '--class-server'.");
+    else if (parser.isSet(classSetup) && parser.value(classSetup).trimmed().isEmpty())
+        error = QStringLiteral("Empty connection after '--class-setup'.");
+    else if (parser.isSet(classExport) && parser.value(classExport).isEmpty())
+        error = QStringLiteral("Empty file after '--class-export'.");
 
     if (!error.isEmpty()) {
         outcome.run = false;
@@ -69,6 +91,9 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
     } else {
         outcome.dataDir = parser.value(dataDir);
         outcome.checkDataDir = parser.isSet(checkDataDir);
+        outcome.classServer = parser.value(classServer);
+        outcome.classSetup = parser.value(classSetup);
+        outcome.classExport = parser.value(classExport);
     }
     return outcome;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The course's command line: --help, --version, --data-dir DIR,
-// --check-data-dir and Qt's own --platform NAME. It is read before anything
-// graphical starts, so --help, --version and --check-data-dir work without a
-// display.
+// --check-data-dir, the class server's --class-server, --class-setup and
+// --class-export, and Qt's own --platform NAME. It is read before anything
+// graphical starts, so --help, --version, --check-data-dir, --class-setup and
+// --class-export work without a display.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ struct Outcome {
     QString standardError;
     QString dataDir;  // --data-dir as given; empty when absent
     bool checkDataDir = false; // report on the data folder and end
+    QString classServer; // --class-server as given; empty when absent
+    QString classSetup;  // --class-setup: set the class's database up and end
+    QString classExport; // --class-export: the class's CSV file, then end
 };
 
 // `arguments` starts with the program's name, as argv does.

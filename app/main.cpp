@@ -9,6 +9,8 @@
 #include "common/conffile.h"
 #include "common/datafolder.h"
 #include "common/datafoldercheck.h"
+#include "results/classcommand.h"
+#include "results/classserver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,15 @@ int main(int argc, char** argv)
         std::fputs(command.standardOutput.toLocal8Bit().constData(), stdout);
         std::fputs(command.standardError.toLocal8Bit().constData(), stderr);
         return command.exitCode;
+    }
+    ClassServer::chooseAtStart(command.classServer, ConfFile::paths());
+    if (!command.classSetup.isEmpty() || !command.classExport.isEmpty()) {
+        const ClassCommand::Outcome outcome = command.classSetup.isEmpty()
+                                                  ? ClassCommand::exportCsv(command.classExport)
+                                                  : ClassCommand::setup(command.classSetup);
+        std::fputs(outcome.standardOutput.toLocal8Bit().constData(), stdout);
+        std::fputs(outcome.standardError.toLocal8Bit().constData(), stderr);
+        return outcome.exitCode;
     }
     const QString folderProblem = DataFolder::chooseAtStart(command.dataDir, ConfFile::paths());
     if (command.checkDataDir) {

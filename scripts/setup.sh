@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build ccache
   qt6-base-dev qt6-multimedia-dev libx11-dev libpulse-dev libqt6sql6-sqlite
+  # the class server: its module (libpq) and Qt's PostgreSQL driver; the tests' own server
+  libpq-dev libqt6sql6-psql postgresql
   # the desktop's default sound, played in place of a missing message sound
   sound-theme-freedesktop
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav

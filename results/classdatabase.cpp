@@ -1,0 +1,418 @@
+#include "results/classdatabase.h"
+
+#include "results/classserver.h"
+
+#include <QAtomicInt>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <libpq-fe.h>
+
+namespace {
+
+const QString kDriver = QStringLiteral("QPSQL");
+const QString kLearnerRole = QStringLiteral("orbika_uczen");
+const QString kTeacherRole = QStringLiteral("orbika_nauczyciel");
+const QString kAddRun = QStringLiteral(
+    "orbika.add_run(uuid, text, text, text, integer, text, text, double precision, double precision, integer, "
+    "integer, text, timestamptz)");
+
+// The SQLSTATE the messages tell apart.
+const QString kInsufficientPrivilege = QStringLiteral("42501");
+
+// The connection's pieces as Qt's driver takes them: the host, database, user,
+// port and password in its own fields (it quotes them), everything else as
+// connect options key='value'.
+struct Pieces {
+    QString host, database, user, password;
+    int port = -1;
+    QStringList options;
+};
+
+QString quoted(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+bool parse(const QString& conninfo, Pieces* pieces, QString* error)
+{
+    char* failure = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &failure);
+    if (!options) {
+        *error = failure ? QString::fromUtf8(failure).trimmed() : QStringLiteral("brak pamięci");
+        PQfreemem(failure);
+        return false;
+    }
+    QSet<QString> given;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString key = QString::fromLatin1(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        given.insert(key);
+        bool number = false;
+        if (key == QLatin1String("host"))
+            pieces->host = value;
+        else if (key == QLatin1String("dbname"))
+            pieces->database = value;
+        else if (key == QLatin1String("user"))
+            pieces->user = value;
+        else if (key == QLatin1String("password"))
+            pieces->password = value;
+        else if (key == QLatin1String("port") && (pieces->port = value.toInt(&number), number))
+            ;
+        else
+            pieces->options << key + QLatin1Char('=') + quoted(value);
+    }
+    PQconninfoFree(options);
+    // A server that accepts and then says nothing, or a network that goes
+    // away, must not hold a connection for minutes.
+    const QList<std::pair<const char*, const char*>> defaults = {
+        {"connect_timeout", "10"}, {"keepalives_idle", "10"}, {"keepalives_interval", "5"},
+        {"keepalives_count", "3"}, {"tcp_user_timeout", "30000"}, {"application_name", "orbika"},
+    };
+    for (const auto& [key, value] : defaults)
+        if (!given.contains(QLatin1String(key)))
+            pieces->options << QLatin1String(key) + QLatin1Char('=') + QLatin1String(value);
+    return true;
+}
+
+QString reason(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
+// One connection, closed and forgotten when it goes.
+class Connection {
+public:
+    explicit Connection(const QString& conninfo) : conninfo_(conninfo)
+    {
+        static QAtomicInt counter;
+        name_ = QStringLiteral("orbika-class-%1").arg(counter.fetchAndAddRelaxed(1));
+    }
+    ~Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            if (db.isValid())
+                db.close();
+        }
+        if (QSqlDatabase::contains(name_))
+            QSqlDatabase::removeDatabase(name_);
+    }
+
+    // False with the message in `error`.
+    bool open(QString* error)
+    {
+        Pieces pieces;
+        QString parseError;
+        if (!parse(conninfo_, &pieces, &parseError)) {
+            // libpq quotes a URI it cannot read whole, password and all.
+            parseError.replace(conninfo_, ClassServer::shownName(conninfo_));
+            *error = fail(QStringLiteral("opis połączenia jest błędny: ") + parseError);
+            return false;
+        }
+        if (!QSqlDatabase::isDriverAvailable(kDriver)) {
+            *error = fail(QStringLiteral("brak sterownika PostgreSQL dla Qt (pakiet libqt6sql6-psql)"));
+            return false;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name_);
+        db.setHostName(pieces.host);
+        db.setDatabaseName(pieces.database);
+        db.setUserName(pieces.user);
+        db.setPassword(pieces.password);
+        db.setPort(pieces.port);
+        db.setConnectOptions(pieces.options.join(QLatin1Char(' ')));
+        if (!db.open()) {
+            *error = fail(QStringLiteral("nie można się połączyć: ") + reason(db.lastError()));
+            return false;
+        }
+        QSqlQuery timeout(db);
+        timeout.exec(QStringLiteral("SET statement_timeout = %1").arg(ClassDatabase::kStatementTimeoutMs));
+        return true;
+    }
+
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+    // A message naming the server.
+    QString fail(const QString& what) const
+    {
+        return QStringLiteral("Serwer klasy „%1”: %2").arg(ClassServer::shownName(conninfo_), what);
+    }
+
+private:
+    QString conninfo_;
+    QString name_;
+};
+
+// The schema's version, or -1 when it has none (never set up), -2 after a
+// failure (in `error`).
+int schemaVersion(Connection& connection, QString* error)
+{
+    // Asked without an error for a missing table, which would end the
+    // set-up's transaction.
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("SELECT to_regclass('orbika.schema_version') IS NOT NULL")) || !query.next()) {
+        *error = connection.fail(reason(query.lastError()));
+        return -2;
+    }
+    if (!query.value(0).toBool())
+        return -1;
+    if (!query.exec(QStringLiteral("SELECT max(version) FROM orbika.schema_version"))) {
+        *error = connection.fail(reason(query.lastError()));
+        return -2;
+    }
+    return query.next() && !query.value(0).isNull() ? query.value(0).toInt() : -1;
+}
+
+// Whether the server's schema is the one this build writes; the message
+// otherwise.
+bool schemaFits(Connection& connection, QString* error)
+{
+    const int version = schemaVersion(connection, error);
+    if (version == -2)
+        return false;
+    if (version == -1)
+        *error = connection.fail(QStringLiteral("baza nie ma schematu klasy (orbika --class-setup)"));
+    else if (version < ClassDatabase::kSchemaVersion)
+        *error = connection.fail(QStringLiteral("schemat klasy jest starszy (wersja %1), niż zna ten program (%2); "
+                                                "trzeba go uaktualnić: orbika --class-setup")
+                                     .arg(version)
+                                     .arg(ClassDatabase::kSchemaVersion));
+    else if (version > ClassDatabase::kSchemaVersion)
+        *error = connection.fail(QStringLiteral("schemat klasy jest nowszy (wersja %1), niż zna ten program (%2); "
+                                                "potrzebna nowsza wersja programu")
+                                     .arg(version)
+                                     .arg(ClassDatabase::kSchemaVersion));
+    else
+        return true;
+    return false;
+}
+
+// The steps from each version to the next; step i makes version i + 1.
+const QList<QStringList>& upgradeSteps()
+{
+    static const QList<QStringList> steps = {
+        {
+            QStringLiteral("CREATE TABLE orbika.runs ("
+                           " id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+                           " run_id uuid NOT NULL UNIQUE,"
+                           " learner text NOT NULL,"
+                           " computer text NOT NULL,"
+                           " account text NOT NULL,"
+                           " exercise integer NOT NULL CHECK (exercise BETWEEN 1 AND 24),"
+                           " outcome text NOT NULL,"
+                           " grade text NOT NULL,"
+                           " precision double precision NOT NULL,"
+                           " speed double precision NOT NULL,"
+                           " seconds integer NOT NULL,"
+                           " errors integer NOT NULL,"
+                           " missed_keys text NOT NULL,"
+                           " ended_at timestamptz NOT NULL,"
+                           " sent_by name NOT NULL DEFAULT session_user,"
+                           " received_at timestamptz NOT NULL DEFAULT now())"),
+            QStringLiteral("CREATE INDEX runs_learner ON orbika.runs (learner, exercise, ended_at)"),
+            QStringLiteral(
+                "CREATE FUNCTION orbika.add_run(p_run_id uuid, p_learner text, p_computer text, p_account text,"
+                " p_exercise integer, p_outcome text, p_grade text, p_precision double precision,"
+                " p_speed double precision, p_seconds integer, p_errors integer, p_missed_keys text,"
+                " p_ended_at timestamptz) RETURNS void"
+                " LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $body$"
+                " INSERT INTO orbika.runs (run_id, learner, computer, account, exercise, outcome, grade,"
+                " precision, speed, seconds, errors, missed_keys, ended_at)"
+                " VALUES (p_run_id, p_learner, p_computer, p_account, p_exercise, p_outcome, p_grade,"
+                " p_precision, p_speed, p_seconds, p_errors, p_missed_keys, p_ended_at)"
+                " ON CONFLICT (run_id) DO NOTHING $body$"),
+        },
+    };
+    return steps;
+}
+
+// What the two roles may do; run after every set-up, changing nothing when
+// it is all in place.
+QStringList grants()
+{
+    const QString both = kLearnerRole + QStringLiteral(", ") + kTeacherRole;
+    return {
+        QStringLiteral("REVOKE ALL ON SCHEMA orbika FROM PUBLIC"),
+        QStringLiteral("GRANT USAGE ON SCHEMA orbika TO ") + both,
+        QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA orbika FROM PUBLIC"),
+        QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA orbika FROM PUBLIC"),
+        QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA orbika FROM PUBLIC"),
+        QStringLiteral("REVOKE ALL ON orbika.runs FROM ") + both,
+        QStringLiteral("GRANT SELECT ON orbika.schema_version TO ") + both,
+        QStringLiteral("GRANT SELECT ON orbika.runs TO ") + kTeacherRole,
+        QStringLiteral("GRANT EXECUTE ON FUNCTION ") + kAddRun + QStringLiteral(" TO ") + both,
+    };
+}
+
+QString createRole(const QString& role)
+{
+    return QStringLiteral("DO $do$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
+                          "CREATE ROLE %1 NOLOGIN; END IF; END $do$")
+        .arg(role);
+}
+
+} // namespace
+
+ClassStore::Result ClassDatabase::setup(const QString& conninfo)
+{
+    Connection connection(conninfo);
+    Result result;
+    if (!connection.open(&result.message))
+        return result;
+    QSqlDatabase db = connection.db();
+    if (!db.transaction()) {
+        result.message = connection.fail(reason(db.lastError()));
+        return result;
+    }
+    QSqlQuery query(db);
+    QString failure;
+    const auto run = [&](const QString& sql) {
+        if (query.exec(sql))
+            return true;
+        failure = reason(query.lastError());
+        return false;
+    };
+    const auto refuse = [&](const QString& message) {
+        db.rollback();
+        result.message = connection.fail(message);
+        return result;
+    };
+
+    // Another set-up at the same time waits here for this one.
+    if (!run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('orbika.schema'))")))
+        return refuse(failure);
+    int version = schemaVersion(connection, &failure);
+    if (version == -2)
+        return refuse(failure);
+    if (version > kSchemaVersion)
+        return refuse(QStringLiteral("schemat klasy jest nowszy (wersja %1), niż zna ten program (%2); "
+                                     "nie został zmieniony")
+                          .arg(version)
+                          .arg(kSchemaVersion));
+    const int before = version;
+    if (!run(createRole(kLearnerRole)) || !run(createRole(kTeacherRole)))
+        return refuse(QStringLiteral("nie można założyć ról %1 i %2 (potrzebne prawo CREATEROLE): %3")
+                          .arg(kLearnerRole, kTeacherRole, failure));
+    if (version < 0) {
+        if (!run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS orbika")) ||
+            !run(QStringLiteral("CREATE TABLE orbika.schema_version (version integer NOT NULL)")) ||
+            !run(QStringLiteral("INSERT INTO orbika.schema_version VALUES (0)")))
+            return refuse(failure);
+        version = 0;
+    }
+    for (; version < kSchemaVersion; ++version) {
+        for (const QString& sql : upgradeSteps().at(version))
+            if (!run(sql))
+                return refuse(failure);
+        if (!run(QStringLiteral("UPDATE orbika.schema_version SET version = %1").arg(version + 1)))
+            return refuse(failure);
+    }
+    for (const QString& sql : grants())
+        if (!run(sql))
+            return refuse(failure);
+    if (!db.commit())
+        return refuse(reason(db.lastError()));
+    result.ok = true;
+    if (before < 0)
+        result.message = QStringLiteral("Schemat klasy założony (wersja %1).").arg(kSchemaVersion);
+    else if (before < kSchemaVersion)
+        result.message =
+            QStringLiteral("Schemat klasy uaktualniony z wersji %1 do %2.").arg(before).arg(kSchemaVersion);
+    else
+        result.message = QStringLiteral("Schemat klasy jest aktualny (wersja %1).").arg(kSchemaVersion);
+    result.message += QStringLiteral(" Role: %1 (komputery uczniów), %2 (nauczyciele).").arg(kLearnerRole, kTeacherRole);
+    return result;
+}
+
+ClassStore::Result ClassDatabase::send(const QString& conninfo, const QList<ClassRun>& runs)
+{
+    Connection connection(conninfo);
+    Result result;
+    if (!connection.open(&result.message) || !schemaFits(connection, &result.message))
+        return result;
+    QSqlDatabase db = connection.db();
+    if (!db.transaction()) {
+        result.message = connection.fail(reason(db.lastError()));
+        return result;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT orbika.add_run(?::uuid, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?::timestamptz)"));
+    for (const ClassRun& c : runs) {
+        const HistoryRun& r = c.run;
+        // An empty text, never SQL's NULL (the driver's answer to a null QString).
+        const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+        const QVariantList values = {
+            c.id.toString(QUuid::WithoutBraces), text(r.userName), text(c.computer), text(c.account), r.exercise,
+            outcomeText(r.outcome), text(r.grade), r.precision, r.speed, r.seconds, r.errors,
+            text(r.keyErrors.encode()), isoDateTime(r.when),
+        };
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            db.rollback();
+            result.message = connection.fail(error.nativeErrorCode() == kInsufficientPrivilege
+                                                 ? QStringLiteral("ta rola nie może dodawać wyników (%1)")
+                                                       .arg(reason(error))
+                                                 : reason(error));
+            return result;
+        }
+    }
+    if (!db.commit()) {
+        result.message = connection.fail(reason(db.lastError()));
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+ClassStore::Result ClassDatabase::read(const QString& conninfo, QList<ClassRun>* runs)
+{
+    Connection connection(conninfo);
+    Result result;
+    if (!connection.open(&result.message) || !schemaFits(connection, &result.message))
+        return result;
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT run_id::text, learner, computer, account, exercise, outcome, grade, precision, speed, seconds,"
+            " errors, missed_keys, (extract(epoch FROM ended_at) * 1000)::bigint"
+            " FROM orbika.runs ORDER BY learner, ended_at, id"))) {
+        const QSqlError error = query.lastError();
+        result.message = connection.fail(error.nativeErrorCode() == kInsufficientPrivilege
+                                             ? QStringLiteral("ta rola nie może czytać wyników klasy (%1)")
+                                                   .arg(reason(error))
+                                             : reason(error));
+        return result;
+    }
+    while (query.next()) {
+        ClassRun c;
+        c.id = QUuid::fromString(query.value(0).toString());
+        c.computer = query.value(2).toString();
+        c.account = query.value(3).toString();
+        HistoryRun& r = c.run;
+        r.userName = query.value(1).toString();
+        r.exercise = query.value(4).toInt();
+        r.outcome = outcomeOf(query.value(5).toString());
+        r.grade = query.value(6).toString();
+        r.precision = query.value(7).toDouble();
+        r.speed = query.value(8).toDouble();
+        r.seconds = query.value(9).toInt();
+        r.errors = query.value(10).toInt();
+        r.keyErrors = KeyErrors::decode(query.value(11).toString());
+        r.when = QDateTime::fromMSecsSinceEpoch(query.value(12).toLongLong());
+        runs->append(c);
+    }
+    result.ok = true;
+    return result;
+}

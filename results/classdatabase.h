@@ -1,0 +1,32 @@
+#pragma once
+// The class on a PostgreSQL server (module orbika-class.so). Everything lives
+// in the schema "orbika" of the class's database:
+// - orbika.schema_version: one row, the version of the schema;
+// - orbika.runs: one row per run, unique by its run id;
+// - orbika.add_run(...): the one way in for the learners' computers, a
+//   SECURITY DEFINER function that adds a run (a run already there is left
+//   alone) and notes the login role that sent it;
+// and two roles without login, granted to the login roles the administrator
+// makes: orbika_uczen (the learners' computers: may call orbika.add_run and
+// read the schema's version, nothing else) and orbika_nauczyciel (teachers:
+// may read the runs too).
+//
+// The connection string is parsed with libpq (a key=value string or a
+// postgresql:// URI, service=… included) and handed to Qt's PostgreSQL driver
+// key by key; unless the string says otherwise, a connection gives up after
+// kConnectTimeoutSeconds, a statement after kStatementTimeoutMs, and a
+// connection that stops answering is found by TCP keepalives.
+
+#include "results/classstore.h"
+
+class ClassDatabase final : public ClassStore {
+public:
+    // The schema this build knows.
+    static constexpr int kSchemaVersion = 1;
+    static constexpr int kConnectTimeoutSeconds = 10;
+    static constexpr int kStatementTimeoutMs = 20000;
+
+    Result setup(const QString& conninfo) override;
+    Result send(const QString& conninfo, const QList<ClassRun>& runs) override;
+    Result read(const QString& conninfo, QList<ClassRun>* runs) override;
+};

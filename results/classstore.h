@@ -1,0 +1,37 @@
+#pragma once
+// The class server as the program sees it. Its one implementation
+// (ClassDatabase, results/classdatabase.h) links Qt Sql with its PostgreSQL
+// driver and libpq, and lives in the module orbika-class.so beside the
+// program; ClassAccess (results/classaccess.h) loads it only when a server is
+// configured and a run is to be sent or the class to be read.
+//
+// Every call opens its own connection to `conninfo`, works and closes it, so
+// any thread may call, and a server restarted between two calls is no
+// matter. No call throws; a failure comes back as a message in Polish naming
+// the server (never its password).
+
+#include "results/classrun.h"
+
+#include <QList>
+#include <QString>
+
+class ClassStore {
+public:
+    virtual ~ClassStore() = default;
+
+    struct Result {
+        bool ok = false;
+        QString message; // what went wrong, or what was done
+    };
+
+    // Creates the class's schema, tables and roles, or brings an older schema
+    // forward. A newer schema than this program knows is refused untouched.
+    virtual Result setup(const QString& conninfo) = 0;
+    // Adds `runs` in one transaction; a run already there is left as it is.
+    virtual Result send(const QString& conninfo, const QList<ClassRun>& runs) = 0;
+    // Every run of the class, by learner and then oldest first.
+    virtual Result read(const QString& conninfo, QList<ClassRun>* runs) = 0;
+};
+
+#define ORBIKA_CLASS_STORE_ENTRY "orbika_class_store"
+extern "C" ClassStore* orbika_class_store(const char* programBuildId);

@@ -1,0 +1,349 @@
+// The class on a real PostgreSQL server (a throw-away cluster of this test):
+// the set-up command, what the two roles may do, runs sent twice, and each
+// kind of bad input giving one message that names the server without its
+// password.
+
+#include "results/classdatabase.h"
+#include "results/classserver.h"
+#include "support/pgcluster.h"
+#include "support/testfolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kLearnerPassword = QStringLiteral("Uczen-haslo-1");
+const QString kTeacherPassword = QStringLiteral("Naucz-haslo-2");
+
+ClassRun makeRun(const QString& learner, int exercise, int minute)
+{
+    ClassRun c;
+    c.id = QUuid::createUuid();
+    c.computer = QStringLiteral("sala-07");
+    c.account = QStringLiteral("uczen7");
+    c.run.userName = learner;
+    c.run.exercise = exercise;
+    c.run.when = QDateTime(QDate(2026, 12, 14), QTime(10, minute, 15));
+    c.run.speed = 123.4;
+    c.run.precision = 97.5;
+    c.run.grade = QStringLiteral("dobry");
+    c.run.errors = 3;
+    c.run.seconds = 95;
+    c.run.outcome = MessageMode::ExerciseFinished;
+    c.run.keyErrors.add(QStringLiteral("ś"), 2);
+    c.run.keyErrors.add(QStringLiteral("spacja"));
+    return c;
+}
+
+struct Program {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Program runProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(TestFolder::builtProgramDir() + QStringLiteral("/orbika"), arguments);
+    process.waitForFinished(-1);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestClassServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void setupTwiceChangesNothing();
+    void newerSchemaIsRefusedAndLeftAlone();
+    void olderSchemaIsBroughtForward();
+    void learnerRoleMayOnlyAdd();
+    void runSentTwiceIsStoredOnce();
+    void teacherRoleReadsTheRunsAsSent();
+    void conninfoForms_data();
+    void conninfoForms();
+    void badInput_data();
+    void badInput();
+    void serverThatAcceptsAndHangs();
+    void passwordNeverShown_data();
+    void passwordNeverShown();
+
+private:
+    QString admin(const QString& database = QStringLiteral("klasa")) const
+    {
+        return cluster_.socketConninfo(database);
+    }
+    QString learner() const { return cluster_.tcpConninfo(QStringLiteral("klasa"), QStringLiteral("sala"), kLearnerPassword); }
+    QString teacher() const { return cluster_.tcpConninfo(QStringLiteral("klasa"), QStringLiteral("pani"), kTeacherPassword); }
+    QString sql(const QString& database, const QString& statement)
+    {
+        QString out, error;
+        if (!cluster_.psql(database, statement, &out, &error))
+            qWarning("%s: %s", qPrintable(statement), qPrintable(error));
+        return out;
+    }
+    QString schemaDump(const QString& database) const
+    {
+        QProcess dump;
+        dump.start(QStringLiteral("/usr/lib/postgresql/15/bin/pg_dump"),
+                   {QStringLiteral("--no-owner"), QStringLiteral("-n"), QStringLiteral("orbika"),
+                    QStringLiteral("-d"), cluster_.socketConninfo(database)});
+        dump.waitForFinished(-1);
+        // Without the lines that differ on every dump (a random key).
+        QStringList lines = QString::fromUtf8(dump.readAllStandardOutput()).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("\\restrict")) || line.startsWith(QLatin1String("\\unrestrict")); });
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    PgCluster cluster_;
+    ClassDatabase store_;
+};
+
+void TestClassServer::initTestCase()
+{
+    QString why;
+    if (!cluster_.start(&why))
+        QSKIP(qPrintable(why));
+    for (const char* database : {"klasa", "nowsza", "starsza"})
+        QVERIFY(cluster_.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(database))));
+    const Program setup = runProgram({QStringLiteral("--class-setup"), admin()});
+    QVERIFY2(setup.exitCode == 0, qPrintable(setup.err));
+    QVERIFY(cluster_.psql(QStringLiteral("postgres"),
+                          QStringLiteral("CREATE ROLE sala LOGIN PASSWORD '%1' IN ROLE orbika_uczen").arg(kLearnerPassword)));
+    QVERIFY(cluster_.psql(QStringLiteral("postgres"),
+                          QStringLiteral("CREATE ROLE pani LOGIN PASSWORD '%1' IN ROLE orbika_nauczyciel").arg(kTeacherPassword)));
+}
+
+void TestClassServer::setupTwiceChangesNothing()
+{
+    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT version FROM orbika.schema_version")), QStringLiteral("1"));
+    const QString before = schemaDump(QStringLiteral("klasa"));
+    QVERIFY(before.contains(QLatin1String("CREATE TABLE orbika.runs")));
+    const Program again = runProgram({QStringLiteral("--class-setup"), admin()});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.out.contains(QLatin1String("aktualny (wersja 1)")), qPrintable(again.out));
+    QCOMPARE(schemaDump(QStringLiteral("klasa")), before);
+    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.schema_version")), QStringLiteral("1"));
+}
+
+void TestClassServer::newerSchemaIsRefusedAndLeftAlone()
+{
+    const QString db = QStringLiteral("nowsza");
+    QVERIFY(store_.setup(admin(db)).ok);
+    sql(db, QStringLiteral("UPDATE orbika.schema_version SET version = 7; ALTER TABLE orbika.runs ADD COLUMN later text"));
+    const QString before = schemaDump(db);
+    const Program setup = runProgram({QStringLiteral("--class-setup"), admin(db)});
+    QCOMPARE(setup.exitCode, 1);
+    QVERIFY2(setup.err.contains(QLatin1String("nowszy (wersja 7)")), qPrintable(setup.err));
+    QVERIFY(setup.err.contains(QStringLiteral("nie został zmieniony")));
+    QCOMPARE(schemaDump(db), before);
+    QCOMPARE(sql(db, QStringLiteral("SELECT version FROM orbika.schema_version")), QStringLiteral("7"));
+    // Neither sent to nor read.
+    const ClassStore::Result send = store_.send(admin(db), {makeRun(QStringLiteral("Ala"), 1, 0)});
+    QVERIFY(!send.ok);
+    QVERIFY2(send.message.contains(QLatin1String("nowsza wersja programu")), qPrintable(send.message));
+    QCOMPARE(sql(db, QStringLiteral("SELECT count(*) FROM orbika.runs")), QStringLiteral("0"));
+}
+
+void TestClassServer::olderSchemaIsBroughtForward()
+{
+    // A database from before the runs table: only the version table, at 0.
+    const QString db = QStringLiteral("starsza");
+    sql(db, QStringLiteral("CREATE SCHEMA orbika; CREATE TABLE orbika.schema_version (version integer NOT NULL);"
+                           " INSERT INTO orbika.schema_version VALUES (0)"));
+    const ClassStore::Result send = store_.send(admin(db), {makeRun(QStringLiteral("Ala"), 1, 0)});
+    QVERIFY(!send.ok);
+    QVERIFY2(send.message.contains(QLatin1String("starszy (wersja 0)")) &&
+                 send.message.contains(QLatin1String("--class-setup")),
+             qPrintable(send.message));
+    const ClassStore::Result setup = store_.setup(admin(db));
+    QVERIFY2(setup.ok, qPrintable(setup.message));
+    QVERIFY2(setup.message.contains(QLatin1String("z wersji 0 do 1")), qPrintable(setup.message));
+    QVERIFY(store_.send(admin(db), {makeRun(QStringLiteral("Ala"), 1, 0)}).ok);
+}
+
+void TestClassServer::learnerRoleMayOnlyAdd()
+{
+    const ClassRun run = makeRun(QStringLiteral("Ola"), 2, 1);
+    const ClassStore::Result sent = store_.send(learner(), {run});
+    QVERIFY2(sent.ok, qPrintable(sent.message));
+    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT sent_by FROM orbika.runs WHERE run_id = '%1'")
+                                               .arg(run.id.toString(QUuid::WithoutBraces))),
+             QStringLiteral("sala"));
+
+    const QStringList forbidden = {
+        QStringLiteral("SELECT * FROM orbika.runs"),
+        QStringLiteral("SELECT count(*) FROM orbika.runs"),
+        QStringLiteral("UPDATE orbika.runs SET grade = 'celujący'"),
+        QStringLiteral("DELETE FROM orbika.runs"),
+        QStringLiteral("TRUNCATE orbika.runs"),
+        QStringLiteral("INSERT INTO orbika.runs (run_id, learner, computer, account, exercise, outcome, grade,"
+                       " precision, speed, seconds, errors, missed_keys, ended_at) VALUES (gen_random_uuid(),"
+                       " 'x', 'x', 'x', 1, 'x', 'x', 0, 0, 0, 0, '', now())"),
+        QStringLiteral("UPDATE orbika.schema_version SET version = 9"),
+        QStringLiteral("CREATE TABLE orbika.mine (a int)"),
+    };
+    for (const QString& statement : forbidden) {
+        QString error;
+        QVERIFY2(!cluster_.psql({}, statement, nullptr, &error, learner()), qPrintable(statement));
+        QVERIFY2(error.contains(QLatin1String("permission denied")), qPrintable(statement + QLatin1String(": ") + error));
+    }
+    const ClassStore::Result read = [&] {
+        QList<ClassRun> runs;
+        return store_.read(learner(), &runs);
+    }();
+    QVERIFY(!read.ok);
+    QVERIFY2(read.message.contains(QStringLiteral("ta rola nie może czytać wyników klasy")), qPrintable(read.message));
+    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.runs WHERE grade = 'celujący'")),
+             QStringLiteral("0"));
+}
+
+void TestClassServer::runSentTwiceIsStoredOnce()
+{
+    const ClassRun first = makeRun(QStringLiteral("Ewa"), 3, 2);
+    const ClassRun second = makeRun(QStringLiteral("Ewa"), 3, 3);
+    QVERIFY(store_.send(learner(), {first}).ok);
+    // The first again (its answer was lost), with the next one.
+    QVERIFY(store_.send(learner(), {first, second}).ok);
+    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.runs WHERE learner = 'Ewa'")),
+             QStringLiteral("2"));
+}
+
+void TestClassServer::teacherRoleReadsTheRunsAsSent()
+{
+    ClassRun sent = makeRun(QStringLiteral("Zuzanna; \"Z\""), 24, 4);
+    sent.run.outcome = MessageMode::ExerciseAbandoned;
+    sent.run.grade.clear();
+    const ClassStore::Result added = store_.send(learner(), {sent});
+    QVERIFY2(added.ok, qPrintable(added.message));
+    QList<ClassRun> runs;
+    const ClassStore::Result read = store_.read(teacher(), &runs);
+    QVERIFY2(read.ok, qPrintable(read.message));
+    const auto found = std::find_if(runs.cbegin(), runs.cend(), [&](const ClassRun& c) { return c.id == sent.id; });
+    QVERIFY(found != runs.cend());
+    QCOMPARE(found->run.when, sent.run.when);
+    ClassRun back = *found;
+    back.run.when = sent.run.when; // the same moment, given in local time
+    QCOMPARE(back, sent);
+    // Still only adding for the teacher.
+    QString error;
+    QVERIFY(!cluster_.psql({}, QStringLiteral("DELETE FROM orbika.runs"), nullptr, &error, teacher()));
+    QVERIFY(error.contains(QLatin1String("permission denied")));
+}
+
+void TestClassServer::conninfoForms_data()
+{
+    QTest::addColumn<QString>("conninfo");
+    const int port = cluster_.port();
+    QTest::newRow("key=value") << learner();
+    QTest::newRow("quoted values") << QStringLiteral("host = '127.0.0.1' port=%1 dbname='klasa' user=sala password='%2'")
+                                          .arg(port)
+                                          .arg(kLearnerPassword);
+    QTest::newRow("URI") << QStringLiteral("postgresql://sala:%1@127.0.0.1:%2/klasa").arg(kLearnerPassword).arg(port);
+    QTest::newRow("URI, password as parameter")
+        << QStringLiteral("postgresql://sala@127.0.0.1:%2/klasa?password=%1&connect_timeout=5")
+               .arg(kLearnerPassword)
+               .arg(port);
+    QTest::newRow("Unix socket, trusted") << cluster_.socketConninfo(QStringLiteral("klasa"), QStringLiteral("sala"));
+}
+
+void TestClassServer::conninfoForms()
+{
+    QFETCH(QString, conninfo);
+    const ClassStore::Result sent = store_.send(conninfo, {makeRun(QStringLiteral("Iga"), 5, 5)});
+    QVERIFY2(sent.ok, qPrintable(sent.message));
+}
+
+void TestClassServer::badInput_data()
+{
+    QTest::addColumn<QString>("conninfo");
+    QTest::addColumn<QString>("expected");
+    int unusedPort = 0;
+    const int fd = PgCluster::listenOnFreePort(&unusedPort);
+    ::close(fd); // nothing listens there now
+    QTest::newRow("unreachable") << QStringLiteral("host=127.0.0.1 port=%1 dbname=klasa user=sala password=%2")
+                                        .arg(unusedPort)
+                                        .arg(kLearnerPassword)
+                                 << QStringLiteral("nie można się połączyć");
+    QTest::newRow("wrong password")
+        << cluster_.tcpConninfo(QStringLiteral("klasa"), QStringLiteral("sala"), QStringLiteral("zle-haslo-9"))
+        << QStringLiteral("password authentication failed");
+    QTest::newRow("no such database")
+        << cluster_.tcpConninfo(QStringLiteral("brak"), QStringLiteral("sala"), kLearnerPassword)
+        << QStringLiteral("does not exist");
+    QTest::newRow("database never set up") << admin(QStringLiteral("postgres"))
+                                           << QStringLiteral("baza nie ma schematu klasy");
+    QTest::newRow("unparsable") << QStringLiteral("host=127.0.0.1 password='Tajne-9 dbname") << QStringLiteral("opis połączenia jest błędny");
+    QTest::newRow("unparsable URI") << QStringLiteral("postgresql://sala:Tajne-9@[::1") << QStringLiteral("opis połączenia jest błędny");
+    QTest::newRow("unknown keyword") << QStringLiteral("host=127.0.0.1 colour=blue password=Tajne-9") << QStringLiteral("opis połączenia jest błędny");
+}
+
+void TestClassServer::badInput()
+{
+    QFETCH(QString, conninfo);
+    QFETCH(QString, expected);
+    const ClassStore::Result sent = store_.send(conninfo, {makeRun(QStringLiteral("Ula"), 6, 6)});
+    QVERIFY(!sent.ok);
+    QVERIFY2(sent.message.contains(expected), qPrintable(sent.message));
+    QVERIFY2(sent.message.startsWith(QStringLiteral("Serwer klasy „%1”").arg(ClassServer::shownName(conninfo))),
+             qPrintable(sent.message));
+    for (const QString& password : {kLearnerPassword, QStringLiteral("zle-haslo-9"), QStringLiteral("Tajne-9")})
+        QVERIFY2(!sent.message.contains(password), qPrintable(sent.message));
+    // The export says the same and ends with 1.
+    const Program exported = runProgram({QStringLiteral("--class-server"), conninfo, QStringLiteral("--class-export"),
+                                         QStringLiteral(ORBIKA_TEST_BUILD_DIR "/never-written.csv")});
+    QCOMPARE(exported.exitCode, 1);
+    QVERIFY2(exported.err.contains(expected), qPrintable(exported.err));
+    QVERIFY(!exported.err.contains(kLearnerPassword));
+    QVERIFY(!QFile::exists(QStringLiteral(ORBIKA_TEST_BUILD_DIR "/never-written.csv")));
+}
+
+void TestClassServer::serverThatAcceptsAndHangs()
+{
+    int port = 0;
+    const int fd = PgCluster::listenOnFreePort(&port);
+    QVERIFY(fd >= 0);
+    const QString conninfo =
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=klasa user=sala password=x connect_timeout=2").arg(port);
+    QElapsedTimer timer;
+    timer.start();
+    const ClassStore::Result sent = store_.send(conninfo, {makeRun(QStringLiteral("Ula"), 6, 7)});
+    ::close(fd);
+    QVERIFY(!sent.ok);
+    QVERIFY2(sent.message.contains(QStringLiteral("nie można się połączyć")), qPrintable(sent.message));
+    QVERIFY2(timer.elapsed() < 60'000, "the connection's time limit was not applied");
+}
+
+void TestClassServer::passwordNeverShown_data()
+{
+    QTest::addColumn<QString>("conninfo");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("bare") << "host=sala password=Tajne-9 dbname=klasa" << "host=sala dbname=klasa";
+    QTest::newRow("quoted, spaces") << "host=sala password = 'Taj ne\\' 9' user=x" << "host=sala user=x";
+    QTest::newRow("first") << "password=Tajne-9 host=sala" << "host=sala";
+    QTest::newRow("unterminated") << "host=sala password='Tajne-9 dbname" << "host=sala";
+    QTest::newRow("no password") << "service=klasa" << "service=klasa";
+    QTest::newRow("URI user:password") << "postgresql://sala:Tajne-9@serwer:5432/klasa" << "postgresql://sala@serwer:5432/klasa";
+    QTest::newRow("URI password with @") << "postgresql://sala:Taj@ne-9@serwer/klasa" << "postgresql://sala@serwer/klasa";
+    QTest::newRow("URI parameter") << "postgres://serwer/klasa?password=Tajne-9&sslmode=require" << "postgres://serwer/klasa?sslmode=require";
+    QTest::newRow("URI last parameter") << "postgresql://serwer/klasa?sslmode=require&password=Tajne-9" << "postgresql://serwer/klasa?sslmode=require";
+}
+
+void TestClassServer::passwordNeverShown()
+{
+    QFETCH(QString, conninfo);
+    QFETCH(QString, shown);
+    QCOMPARE(ClassServer::shownName(conninfo), shown);
+}
+
+QTEST_GUILESS_MAIN(TestClassServer)
+#include "tst_classserver.moc"
