@@ -3,17 +3,22 @@
 #include "app/aboutwindow.h"
 #include "app/introwindow.h"
 #include "common/application.h"
+#include "common/ioerror.h"
 #include "common/pointer.h"
 #include "engine/exercisewindow.h"
 #include "game/gamewindow.h"
 #include "media/keyboardlayout.h"
 #include "presentation/pages.h"
 #include "presentation/presentationwindow.h"
+#include "results/classsender.h"
+#include "results/classserver.h"
 #include "results/messagewindow.h"
 #include "results/resultswindow.h"
 #include "settings/configdialog.h"
 
 #include <QTimer>
+
+#include <cstdio>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -23,11 +28,18 @@ Course::Course()
     : intro_(new IntroWindow), mainMenu_(new MainMenuWindow), layoutCheck_(new KeyboardLayoutCheck(this))
 {
     recorder_.setLearner(learner_);
+    if (ClassServer::isConfigured())
+        recorder_.setClassSink([this](const HistoryRun& run) {
+            QString reason;
+            if (ClassSender* sender = classSender(); sender && !sender->add(classRunOf(run), &reason))
+                classAttemptFailed(reason);
+        });
     wire();
 }
 
 Course::~Course()
 {
+    delete classSender_;
     delete message_;
     delete game_;
     delete config_;
@@ -92,8 +104,43 @@ ExerciseWindow* Course::exercise()
         connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, exercise_,
                 &ExerciseWindow::setMissingLetters);
         exercise_->setMissingLetters(layoutCheck_->missingLetters());
+        exercise_->setClassNotice(classNoticeShown_);
     }
     return exercise_;
+}
+
+ClassSender* Course::classSender()
+{
+    if (!classSender_ && ClassServer::isConfigured()) {
+        QString outbox;
+        try {
+            outbox = ClassOutbox::defaultFile();
+        } catch (const IoError& error) {
+            // The data folder's own failure is told where its files are used.
+            classAttemptFailed(error.message());
+            return nullptr;
+        }
+        classSender_ = new ClassSender(ClassServer::conninfo(), outbox);
+        connect(classSender_, &ClassSender::attemptFailed, this, &Course::classAttemptFailed);
+        connect(classSender_, &ClassSender::allSent, this, [this] {
+            classNoticeShown_ = false;
+            if (exercise_)
+                exercise_->setClassNotice(false);
+        });
+    }
+    return classSender_;
+}
+
+void Course::classAttemptFailed(const QString& reason)
+{
+    if (classNoticeGiven_)
+        return;
+    classNoticeGiven_ = true;
+    classNoticeShown_ = true;
+    std::fputs(("orbika: " + reason + QStringLiteral(" — wyniki zostaną wysłane później\n")).toLocal8Bit().constData(),
+               stderr);
+    if (exercise_)
+        exercise_->setClassNotice(true);
 }
 
 AboutWindow* Course::about()
@@ -172,6 +219,9 @@ void Course::startMainMenu()
             // The user konfig.dat names after the start's reset is this copy's
             // learner until a login in this copy.
             learner_.takeFrom(mainMenu_->settings());
+            // Runs an earlier start could not send go first.
+            if (ClassSender* sender = classSender())
+                sender->sendWaiting();
         })) {
         // start() did not get as far as showing the pointer; the menu must
         // not be left without one.

@@ -13,6 +13,7 @@
 #include <QObject>
 
 class AboutWindow;
+class ClassSender;
 class ConfigDialog;
 class ExerciseWindow;
 class GameWindow;
@@ -50,6 +51,10 @@ public:
     // Whom this copy of the course records for (see Learner).
     const Learner& learner() const { return learner_; }
 
+    // The sender of runs to the class server, made on the first call; null
+    // without a server configured.
+    ClassSender* classSender();
+
     // Another screen of the course, shown over the others without being modal.
     static void showOver(QWidget* window);
 
@@ -61,6 +66,9 @@ private:
     // The message window tells how a run or a game ended and gives control
     // back to the window that ended.
     void tellEnd(const Message& message, QWidget* endedWindow);
+    // The class server could not take the runs: said once per run of the
+    // program (the reason on standard error, the notice on the exercise screen).
+    void classAttemptFailed(const QString& reason);
     void startMainMenu();
     void returnStartMemory();
     void openScreen(MainMenuWindow::Screen screen);
@@ -81,4 +89,7 @@ private:
     // Shared by the recorder and every window that names or sets the learner.
     Learner learner_;
     RunRecorder recorder_;
+    ClassSender* classSender_ = nullptr;
+    bool classNoticeGiven_ = false; // in this run of the program
+    bool classNoticeShown_ = false; // on the exercise screen now
 };

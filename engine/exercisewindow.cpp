@@ -118,6 +118,12 @@ void ExerciseWindow::createControls()
     // The pointer passes through to the background, which ends the hover highlights.
     layoutNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layoutNotice_->hide();
+    classNotice_ = placeControl<TextLabel>(this, L::kClassNotice, 12, true);
+    classNotice_->setTextFormat(Qt::PlainText);
+    classNotice_->setStyleSheet(QStringLiteral("color: #b23a16;"));
+    classNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    classNotice_->setText(QStringLiteral("wyniki zostaną wysłane później"));
+    classNotice_->hide();
     missMarks_ = new KeyMissMarks(this, QStringLiteral("MissMarks"), L::kKeyboard.rect, L::kMissLegend);
 
     lessonBoard_ = placeControl<Picture>(this, L::kLessonBoard, false);
@@ -500,4 +506,11 @@ void ExerciseWindow::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         stopDrawAnimation();
     QWidget::hideEvent(event);
+}
+
+void ExerciseWindow::setClassNotice(bool shown)
+{
+    classNotice_->setVisible(shown);
+    if (shown)
+        classNotice_->raise();
 }

@@ -69,6 +69,9 @@ public:
     // are there). An exercise that asks for any of them says so on its board
     // until START.
     void setMissingLetters(const QString& missing);
+    // Runs wait for the class server: a short line above the keyboard says
+    // they will be sent later.
+    void setClassNotice(bool shown);
     const QString& missingLetters() const { return missingLetters_; }
 
 signals:
@@ -177,6 +180,7 @@ private:
     CuePlayer* cues_ = nullptr;
     HoverTable* hover_ = nullptr;
     TextLabel* layoutNotice_ = nullptr;
+    TextLabel* classNotice_ = nullptr;
     KeyMissMarks* missMarks_ = nullptr;
     std::array<Shape*, 67> outlines_{}; // indexed by shape number
 };

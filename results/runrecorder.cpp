@@ -19,5 +19,8 @@ QString RunRecorder::record(const Message& message)
     run.exercise = message.exerciseNumber; // the exercise wyniki.dat recorded
     HistoryStore& history = history_();
     history.record(run);
-    return history.takeMessage();
+    QString problem = history.takeMessage();
+    if (classSink_)
+        classSink_(run);
+    return problem;
 }

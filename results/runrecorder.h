@@ -1,8 +1,9 @@
 #pragma once
 // Where a run's end is recorded. The learner, wyniki.dat and the run history
 // meet here and nowhere else: the course hands over the message that ends a
-// run, the recorder writes the attempt for the learner to wyniki.dat and then
-// adds the run to the history, and only then does the message window show it.
+// run, the recorder writes the attempt for the learner to wyniki.dat, adds the
+// run to the history and hands it to the class server's outbox (when a server
+// is configured), and only then does the message window show it.
 
 #include "results/historyaccess.h"
 #include "results/message.h"
@@ -27,6 +28,11 @@ public:
     // recorder keeps a learner of its own (konfig.dat's user when first asked).
     void setLearner(const Learner& learner) { learner_ = &learner; }
 
+    // Where a recorded run goes after the history: the class server's
+    // outbox, when a server is configured. It never throws.
+    using ClassSink = std::function<void(const HistoryRun&)>;
+    void setClassSink(ClassSink sink) { classSink_ = std::move(sink); }
+
     // Records the run that `message` ends; any other message (a game's end,
     // the login) is not a run and records nothing. wyniki.dat comes first: an
     // IoError there is thrown and the history is left as it was. The history
@@ -39,6 +45,7 @@ private:
 
     HistorySource history_;
     Clock clock_;
+    ClassSink classSink_;
     const Learner* learner_ = nullptr;
     Learner ownLearner_;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The runs waiting for the class server: klasa-do-wyslania.jsonl in the data
+// folder, one run per line (encodeClassRun), oldest first. A run goes in when
+// it ends, before any attempt to send it, and leaves only when the server has
+// taken it; a run sent again after a lost answer is stored once (its id).
+//
+// Copies of the course sharing a data folder share its outbox: every change
+// is made under a lock file beside it (klasa-do-wyslania.lock), and a line
+// that cannot be read (a write cut short) is passed over.
+
+#include "results/classrun.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+class ClassOutbox {
+public:
+    static constexpr char kFileName[] = "klasa-do-wyslania.jsonl";
+
+    // The outbox at `file`.
+    explicit ClassOutbox(QString file) : file_(std::move(file)) {}
+    // The data folder's outbox (DataFolder); throws IoError as DataFolder::file.
+    static QString defaultFile();
+
+    const QString& file() const { return file_; }
+
+    // Adds `run` at the end. False with the reason in `error`.
+    bool add(const ClassRun& run, QString* error);
+    // The first `limit` runs waiting, oldest first.
+    QList<ClassRun> waiting(int limit) const;
+    int count() const;
+    // Takes the runs with the ids `sent` out. False with the reason.
+    bool remove(const QSet<QUuid>& sent, QString* error);
+
+private:
+    QString file_;
+};
