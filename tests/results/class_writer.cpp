@@ -1,0 +1,63 @@
+// One learner's computer for the class sender's test: records `count` runs
+// for `learner` one after another through a ClassSender (its outbox at
+// `outbox`), the next as soon as the previous attempt has ended, as runs
+// follow each other in the course. A failed attempt is tried again until
+// everything is sent. Prints "sent" or "failed" after each attempt and ends
+// when the outbox is empty.
+//     class_writer CONNINFO OUTBOX LEARNER COUNT
+
+#include "results/classdatabase.h"
+#include "results/classsender.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5)
+        return 2;
+    const QString learner = args.at(3);
+    const int count = args.at(4).toInt();
+    ClassDatabase database;
+    ClassSender sender(args.at(1), args.at(2), [&database](QString*) { return &database; });
+    int added = 0;
+    const auto addNext = [&] {
+        HistoryRun run;
+        run.userName = learner;
+        run.exercise = added % 24 + 1;
+        run.when = QDateTime::currentDateTime();
+        run.speed = 100 + added;
+        run.precision = 90;
+        run.grade = QStringLiteral("dobry");
+        run.outcome = MessageMode::ExerciseFinished;
+        QString error;
+        if (!sender.add(classRunOf(run), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            QCoreApplication::exit(1);
+        }
+        ++added;
+    };
+    QObject::connect(&sender, &ClassSender::allSent, [&] {
+        std::puts("sent");
+        std::fflush(stdout);
+        if (added < count)
+            addNext();
+        else
+            QCoreApplication::quit();
+    });
+    QObject::connect(&sender, &ClassSender::attemptFailed, [&](const QString& message) {
+        std::printf("failed %s\n", qPrintable(message));
+        std::fflush(stdout);
+        if (added < count)
+            addNext();
+        else
+            QTimer::singleShot(50, &sender, &ClassSender::sendWaiting);
+    });
+    addNext();
+    return app.exec();
+}
