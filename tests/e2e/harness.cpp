@@ -365,7 +365,7 @@ bool Course::start()
         env = audio_->environment(env);
     else
         env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
-    return program_.start(folder() + QStringLiteral("/orbika"), {}, env);
+    return program_.start(folder() + QStringLiteral("/orbika"), arguments_, env);
 }
 
 void Course::stop()

@@ -113,6 +113,8 @@ public:
     ~Course();
     bool start();
     void stop();
+    // The arguments the next start() gives a course from a program folder.
+    void setArguments(const QStringList& arguments) { arguments_ = arguments; }
     bool running() const { return program_.running(); }
     qint64 pid() const { return program_.pid(); }
     QString folder() const { return sharing_ ? sharing_->folder() : dir_.path(); }
@@ -154,6 +156,7 @@ private:
     QTemporaryDir dir_;
     Child program_;
     QString output_;
+    QStringList arguments_;
 };
 
 // The one shape of `shapes` whose key outline (at its layout 1 place) shows

@@ -43,9 +43,9 @@ public:
     bool psql(const QString& database, const QString& sql, QString* output = nullptr, QString* error = nullptr,
               const QString& conninfo = {}) const;
 
-    // A socket listening on a free port of 127.0.0.1 that never accepts: a
-    // server that takes the connection and then says nothing. Its
-    // descriptor (close it), or -1.
+    // A socket listening on 127.0.0.1 that never accepts: a server that
+    // takes the connection and then says nothing. On `*port`, or on a free
+    // port (0), which is written back. Its descriptor (close it), or -1.
     static int listenOnFreePort(int* port);
 
 private:
