@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -69,6 +70,8 @@ private slots:
     void learnerRoleMayOnlyAdd();
     void runSentTwiceIsStoredOnce();
     void teacherRoleReadsTheRunsAsSent();
+    void exportWritesTheClass();
+    void serverFromConfFileAndCommandLine();
     void conninfoForms_data();
     void conninfoForms();
     void badInput_data();
@@ -238,6 +241,62 @@ void TestClassServer::teacherRoleReadsTheRunsAsSent()
     QString error;
     QVERIFY(!cluster_.psql({}, QStringLiteral("DELETE FROM orbika.runs"), nullptr, &error, teacher()));
     QVERIFY(error.contains(QLatin1String("permission denied")));
+}
+
+void TestClassServer::exportWritesTheClass()
+{
+    ClassRun quoted = makeRun(QStringLiteral("Ada \"Ruda\"; 3b"), 7, 8);
+    QVERIFY(store_.send(learner(), {quoted}).ok);
+    const QString file = QStringLiteral(ORBIKA_TEST_BUILD_DIR "/klasa-export.csv");
+    QFile::remove(file);
+    const Program exported =
+        runProgram({QStringLiteral("--class-server"), teacher(), QStringLiteral("--class-export"), file});
+    QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), QStringLiteral("Uczeń;Komputer;Konto;Ćwiczenie;Data i czas;Prędkość (zn/min);Precyzja (%);"
+                                           "Ocena;Błędy;Czas (s);Zakończenie;Błędy na klawiszach"));
+    QVERIFY2(lines.contains(QStringLiteral("\"Ada \"\"Ruda\"\"; 3b\";sala-07;uczen7;7;%1;123,4;97,5;dobry;3;95;"
+                                           "ćwiczenie zakończone;spacja×1, ś×2")
+                                .arg(isoDateTime(quoted.run.when))),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.size() - 1, sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.runs")).toInt());
+    QVERIFY(!exported.out.contains(kTeacherPassword));
+    QFile::remove(file);
+
+    // No server named: nothing to export from.
+    const Program none = runProgram({QStringLiteral("--class-export"), file});
+    QCOMPARE(none.exitCode, 1);
+    QVERIFY2(none.err.contains(QStringLiteral("nie wskazano serwera klasy")), qPrintable(none.err));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestClassServer::serverFromConfFileAndCommandLine()
+{
+    // orbika.conf names the teacher's server; --class-server, when given, wins.
+    QTemporaryDir config(QStringLiteral(ORBIKA_TEST_BUILD_DIR "/class-conf-XXXXXX"));
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("orbika")));
+    QFile conf(config.filePath(QStringLiteral("orbika/orbika.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("[data]\nfolder = /nie/ma\n[class]\nserver = \"" + teacher().toUtf8() + "\"\n");
+    conf.close();
+    const QString file = config.filePath(QStringLiteral("klasa.csv"));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    process.setProcessEnvironment(env);
+    process.start(TestFolder::builtProgramDir() + QStringLiteral("/orbika"), {QStringLiteral("--class-export"), file});
+    QVERIFY(process.waitForFinished(-1));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QVERIFY(QFile::exists(file));
+    process.start(TestFolder::builtProgramDir() + QStringLiteral("/orbika"),
+                  {QStringLiteral("--class-server"), learner(), QStringLiteral("--class-export"), file});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(QString::fromLocal8Bit(process.readAllStandardError()).contains(QStringLiteral("user=sala”")));
 }
 
 void TestClassServer::conninfoForms_data()
