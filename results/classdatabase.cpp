@@ -416,3 +416,20 @@ ClassStore::Result ClassDatabase::read(const QString& conninfo, QList<ClassRun>*
     result.ok = true;
     return result;
 }
+
+ClassStore::Result ClassDatabase::canRead(const QString& conninfo)
+{
+    Connection connection(conninfo);
+    Result result;
+    if (!connection.open(&result.message) || !schemaFits(connection, &result.message))
+        return result;
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("SELECT has_table_privilege('orbika.runs', 'SELECT')")) || !query.next()) {
+        result.message = connection.fail(reason(query.lastError()));
+        return result;
+    }
+    result.ok = query.value(0).toBool();
+    if (!result.ok)
+        result.message = connection.fail(QStringLiteral("ta rola nie może czytać wyników klasy"));
+    return result;
+}

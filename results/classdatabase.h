@@ -29,4 +29,5 @@ public:
     Result setup(const QString& conninfo) override;
     Result send(const QString& conninfo, const QList<ClassRun>& runs) override;
     Result read(const QString& conninfo, QList<ClassRun>* runs) override;
+    Result canRead(const QString& conninfo) override;
 };

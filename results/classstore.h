@@ -31,6 +31,9 @@ public:
     virtual Result send(const QString& conninfo, const QList<ClassRun>& runs) = 0;
     // Every run of the class, by learner and then oldest first.
     virtual Result read(const QString& conninfo, QList<ClassRun>* runs) = 0;
+    // Whether the role may read the class's runs (a teacher's), without
+    // reading them.
+    virtual Result canRead(const QString& conninfo) = 0;
 };
 
 #define ORBIKA_CLASS_STORE_ENTRY "orbika_class_store"

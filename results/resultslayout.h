@@ -47,6 +47,7 @@ constexpr Place kProgressArrow{"Image18", {513, 454, 15, 23}}; // arrow marking 
 constexpr Place kExportButton{"Image19", {631, 444, 124, 49}}; // "Eksportuj" button picture
 constexpr Place kExport{"Label10", {639, 452, 108, 27}}; // its hot spot
 constexpr Place kExportArrow{"Image20", {640, 454, 15, 23}}; // arrow marking it
+constexpr Place kClassButton{"ClassButton", {512, 499, 235, 26}}; // "Klasa" (with the table; the chart's exercise takes its place)
 constexpr Place kChartExercise{"ComboBox1", {512, 499, 235, 24}}; // the chart's exercise: all or one
 
 constexpr std::array<int, 9> kGrid1ColumnWidths{50, 60, 182, 89, 54, 74, 175, 109, 123};

@@ -65,6 +65,7 @@ void ResultsWindow::createControls()
 
     createTableControls();
     createProgressControls();
+    createClassControls();
 
     QWidget* const menu = titleBar_->backHighlight();
     QWidget* const about = titleBar_->aboutHighlight();
@@ -166,6 +167,7 @@ void ResultsWindow::openForCurrentUser()
         fillGrids(*record);
     else
         emptyGrids();
+    askWhetherClassIsReadable();
 }
 
 void ResultsWindow::fillGrids(const UserRecord& record)

@@ -10,12 +10,14 @@
 
 #include <functional>
 
+class ClassWindow;
 class CuePlayer;
 class HotSpot;
 class HoverTable;
 class Picture;
 class ProgressChart;
 class QComboBox;
+class QPushButton;
 class Shape;
 class StringGrid;
 class TextLabel;
@@ -48,6 +50,12 @@ public:
     using ExportFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
     static void setExportFileChooserForTests(ExportFileChooser chooser);
 
+    // "Klasa": shown once the class server configured has said that its role
+    // may read the class (asked in the background at each opening until it
+    // has); it opens the teacher's view.
+    QPushButton* classButton() const { return classButton_; }
+    ClassWindow* classWindow() const { return classWindow_; }
+
 signals:
     // The About icon was clicked.
     void aboutRequested();
@@ -71,6 +79,12 @@ private:
     void refreshChart();
     void progressToggleClicked(); // switches between the table and the progress chart
     void exportClicked();         // exports the run history as CSV
+
+    // The class view (resultswindow_class.cpp).
+    void createClassControls();
+    void askWhetherClassIsReadable();
+    void showClassButton(); // with the table, once the class is readable
+    void classClicked();
 
     QString tableUser_;
     const Learner* learner_ = nullptr;
@@ -100,4 +114,8 @@ private:
     HotSpot* export_ = nullptr;
     Picture* exportArrow_ = nullptr;
     QComboBox* chartExercise_ = nullptr; // the chart's exercise
+    QPushButton* classButton_ = nullptr;  // "Klasa"
+    ClassWindow* classWindow_ = nullptr;
+    int classQuestion_ = 0;               // the question whose answer is awaited
+    bool classReadable_ = false;          // the server has said so
 };

@@ -120,6 +120,7 @@ void ResultsWindow::showProgress(bool shown)
     setShown(exerciseGrid_, !shown);
     setShown(progressChart_, shown);
     setShown(chartExercise_, shown);
+    showClassButton();
     progressButton_->setDesign(shown ? QStringLiteral("results/table_button.png") : QStringLiteral("results/progress_button.png"));
     progressArrow_->setDesign(shown ? QStringLiteral("results/table_arrow.png") : QStringLiteral("results/progress_arrow.png"));
     if (shown)

@@ -206,6 +206,7 @@ void TestClassServer::learnerRoleMayOnlyAdd()
     }();
     QVERIFY(!read.ok);
     QVERIFY2(read.message.contains(QStringLiteral("ta rola nie może czytać wyników klasy")), qPrintable(read.message));
+    QVERIFY(!store_.canRead(learner()).ok);
     QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.runs WHERE grade = 'celujący'")),
              QStringLiteral("0"));
 }
@@ -231,6 +232,7 @@ void TestClassServer::teacherRoleReadsTheRunsAsSent()
     QList<ClassRun> runs;
     const ClassStore::Result read = store_.read(teacher(), &runs);
     QVERIFY2(read.ok, qPrintable(read.message));
+    QVERIFY(store_.canRead(teacher()).ok);
     const auto found = std::find_if(runs.cbegin(), runs.cend(), [&](const ClassRun& c) { return c.id == sent.id; });
     QVERIFY(found != runs.cend());
     QCOMPARE(found->run.when, sent.run.when);
