@@ -65,6 +65,18 @@ Legend legendOf(const QString& key)
     return {key, {}, {}};
 }
 
+// The top of the row a key belongs to: the backslash outline of every layout
+// lies a few pixels below its row, and its cap is drawn in the row with the
+// keys beside it.
+int rowTopOf(const QRect& outline)
+{
+    int top = G::kDigitTop;
+    for (int rowTop : {G::kUpperTop, G::kHomeTop, G::kLowerTop, G::kSpaceTop})
+        if (outline.top() >= rowTop)
+            top = rowTop;
+    return top;
+}
+
 bool isLShapedEnter(int layout)
 {
     return layout != 4;
@@ -78,6 +90,8 @@ std::vector<Cap> capsOf(int layout)
     std::vector<Cap> caps;
     for (const G::Outline& o : G::kOutlines) {
         Cap cap{G::outlineRect(o.shape, layout), {}, true, legendOf(QString::fromUtf8(o.key))};
+        if (o.shape == G::kBackslash)
+            cap.part.moveTop(rowTopOf(cap.part));
         if (o.shape == G::kEnter && isLShapedEnter(layout)) {
             cap.part = G::kEnterLowerPart;
             cap.upperPart = G::kEnterUpperPart;
@@ -223,7 +237,7 @@ void legendText(QPainter& p, const QString& text, int pixelSize, const QColor& c
     p.setFont(Style::sans(pixelSize, true));
     p.setPen(colour);
     const qreal x = alignRight ? left - p.fontMetrics().horizontalAdvance(text) : left;
-    p.drawText(QPointF(x, baseline), text);
+    Style::text(p, QPointF(x, baseline), text, Style::TextRole::KeyLabel);
 }
 
 void drawLegend(QPainter& p, const Cap& cap, const Shade& shade)
@@ -247,10 +261,14 @@ void drawLegend(QPainter& p, const Cap& cap, const Shade& shade)
         } else if (text == QLatin1String("Enter")) {
             text = QStringLiteral("Enter ↵");
         }
+        // A name too long for its key even at the smallest readable size is
+        // left out: the key's shape says enough.
+        const int smallest = Style::smallestPixelSize(Style::TextRole::KeyLabel, true);
         p.setFont(Style::sans(size, true));
-        while (size > 7 && p.fontMetrics().horizontalAdvance(text) > face.width() - 4)
+        while (size > smallest && p.fontMetrics().horizontalAdvance(text) > face.width() - 4)
             p.setFont(Style::sans(--size, true));
-        legendText(p, text, size, shade.inkSoft, left, face.bottom() - 3);
+        if (p.fontMetrics().horizontalAdvance(text) <= face.width() - 4)
+            legendText(p, text, size, shade.inkSoft, left, face.bottom() - 3);
     }
     if (!legend.polish.isEmpty())
         legendText(p, legend.polish, 11, shade.polish, face.right() - 2, face.bottom() - 2, true);
@@ -373,7 +391,9 @@ QImage keyboardPicture(int layout, const Shade& shade, bool legends, bool hands)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(shade.caseEdge, 1));
     p.setBrush(shade.caseColour);
-    p.drawRoundedRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+    const QRectF caseRect(KeyboardArt::kCaseLeft - kPicture.left(), 0, KeyboardArt::kCaseRight + 1 - KeyboardArt::kCaseLeft,
+                          kPicture.height());
+    p.drawRoundedRect(caseRect.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
 
     std::vector<Cap> caps = capsOf(layout);
     fitCaps(caps);
