@@ -307,14 +307,14 @@ void keyCap(QPainter& p, const QRectF& r, bool marked, qreal scale)
     p.drawRoundedRect(r, 3 * scale + 1, 3 * scale + 1);
 }
 
-// A key's label on the small keyboard: a letter a little larger than the key's
-// half height, a name at the smallest readable size; a name that does not fit
+// A key's label on the small keyboard: a letter as large as a caption (12 px),
+// a name at the smallest readable size; a name that does not fit
 // is left out, the key's shape stays.
 void miniLabel(QPainter& p, const QRectF& key, const QString& label, int letterSize, bool marked)
 {
     const bool name = label.size() > 2;
     const int smallest = Style::smallestPixelSize(Style::TextRole::KeyLabel, marked);
-    const QFont font = Style::sans(name ? smallest : std::max(letterSize, smallest + 2), marked);
+    const QFont font = Style::sans(name ? smallest : std::max(letterSize, smallest + 4), marked);
     if (QFontMetrics(font).horizontalAdvance(label) > key.width() - 2)
         return;
     p.save();

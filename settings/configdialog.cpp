@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -24,10 +23,9 @@ using L::Kind;
 
 namespace {
 
-// The dialog's texts at 12 px (8 px capitals); the five page titles keep
-// 11 px, the largest at which they fit side by side.
-constexpr int kDialogFontPixels = 12;
-constexpr int kPageTitlePixels = 11;
+// The size of a standard dialog font: the five page titles fit side by side
+// and "zapamiętaj ostatniego użytkownika" fits its narrow frame.
+constexpr int kDialogFontPixels = 11;
 constexpr int kUserFontPixels = 16;
 
 QString text(const char* utf8)
@@ -104,7 +102,6 @@ void ConfigDialog::createControls()
     tabs_->setObjectName(text(L::kTabs.name));
     tabs_->setGeometry(L::kTabs.rect);
     tabs_->setUsesScrollButtons(false);
-    tabs_->tabBar()->setFont(arial(kPageTitlePixels));
 
     QHash<QString, QWidget*> parents;
     for (const L::Page& page : L::kPages) {

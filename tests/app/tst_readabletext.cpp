@@ -137,6 +137,9 @@ bool fits(const QWidget* w, const QString& text)
     }
     if (const auto* button = qobject_cast<const QPushButton*>(w))
         return metrics.horizontalAdvance(text) + 8 <= button->width();
+    // A check box or radio button: its mark and its text.
+    if (const auto* option = qobject_cast<const QAbstractButton*>(w))
+        return option->sizeHint().width() <= option->width();
     return true;
 }
 
