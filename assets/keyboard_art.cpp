@@ -65,18 +65,6 @@ Legend legendOf(const QString& key)
     return {key, {}, {}};
 }
 
-// The top of the row a key belongs to: the backslash outline of every layout
-// lies a few pixels below its row, and its cap is drawn in the row with the
-// keys beside it.
-int rowTopOf(const QRect& outline)
-{
-    int top = G::kDigitTop;
-    for (int rowTop : {G::kUpperTop, G::kHomeTop, G::kLowerTop, G::kSpaceTop})
-        if (outline.top() >= rowTop)
-            top = rowTop;
-    return top;
-}
-
 bool isLShapedEnter(int layout)
 {
     return layout != 4;
@@ -90,8 +78,6 @@ std::vector<Cap> capsOf(int layout)
     std::vector<Cap> caps;
     for (const G::Outline& o : G::kOutlines) {
         Cap cap{G::outlineRect(o.shape, layout), {}, true, legendOf(QString::fromUtf8(o.key))};
-        if (o.shape == G::kBackslash)
-            cap.part.moveTop(rowTopOf(cap.part));
         if (o.shape == G::kEnter && isLShapedEnter(layout)) {
             cap.part = G::kEnterLowerPart;
             cap.upperPart = G::kEnterUpperPart;
