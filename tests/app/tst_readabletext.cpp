@@ -53,22 +53,25 @@ QString shotDir()
     return QStringLiteral(ORBIKA_SHOT_DIR);
 }
 
-// A text too small for its role: where it is and how large it came out.
+// A text too small for its role (or cut by its control): where it is and
+// how large it came out.
 struct SmallText {
     QString where;
     QString text;
     int capHeight;
     int needed;
+    bool cut = false;
 };
 
 QString describe(const QList<SmallText>& texts)
 {
     QStringList lines;
     for (const SmallText& t : texts)
-        lines.append(QStringLiteral("%1: \"%2\" cap height %3 px, needs %4, or does not fit")
+        lines.append(QStringLiteral("%1: \"%2\" cap height %3 px, needs %4%5")
                          .arg(t.where, t.text)
                          .arg(t.capHeight)
-                         .arg(t.needed));
+                         .arg(t.needed)
+                         .arg(t.cut ? QStringLiteral("; does not fit its control") : QString()));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -155,10 +158,11 @@ QList<SmallText> smallWidgetTexts(QWidget* window, int& count)
             continue;
         ++count;
         const int cap = QFontMetrics(w->font()).capHeight();
-        if (cap < Style::kReadableCapHeight || !fits(w, text))
+        const bool cut = !fits(w, text);
+        if (cap < Style::kReadableCapHeight || cut)
             small.append({window->objectName() + QLatin1Char('/') + w->objectName() + QLatin1Char(' ') +
                               QString::fromLatin1(w->metaObject()->className()),
-                          text, cap, Style::kReadableCapHeight});
+                          text, cap, Style::kReadableCapHeight, cut});
     }
     return small;
 }
