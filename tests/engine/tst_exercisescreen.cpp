@@ -80,6 +80,7 @@ private slots:
     void runEndsEarly();
     void startAfterAStopOrAResultBeginsAFreshRun();
     void outlinesFollowTheTarget();
+    void keyboardSitsInTheMiddleOfItsPaper();
     void enterOutlineDependsOnTheLayout();
     void keyRepaintsLeaveTheScreenAsAFreshDraw_data();
     void keyRepaintsLeaveTheScreenAsAFreshDraw();
@@ -361,6 +362,39 @@ void ExerciseScreenTest::keyRepaintsLeaveTheScreenAsAFreshDraw()
     const QImage fresh = s.form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), fresh.size());
     QVERIFY(shown == fresh);
+}
+
+// Along the middle of the keyboard: as much paper left of its case as right
+// of it, between the teal border and the dark panel.
+void ExerciseScreenTest::keyboardSitsInTheMiddleOfItsPaper()
+{
+    Screen s(1, {0});
+    QVERIFY(s.exposed());
+    const QImage shot = s.form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    const int y = int(ExerciseLayout::kKeyboard.rect.center().y() * ratio);
+    const QRgb paper = qRgb(251, 248, 241);
+    const auto isPaper = [&](int x) {
+        const QRgb c = shot.pixel(x, y);
+        return std::abs(qRed(c) - qRed(paper)) + std::abs(qGreen(c) - qGreen(paper)) + std::abs(qBlue(c) - qBlue(paper)) < 12;
+    };
+    int paperLeft = 0;
+    while (paperLeft < shot.width() && !isPaper(paperLeft))
+        ++paperLeft;
+    int caseLeft = paperLeft;
+    while (caseLeft < shot.width() && isPaper(caseLeft))
+        ++caseLeft;
+    int paperRight = int(ExerciseLayout::kKeyboard.rect.right() * ratio);
+    QVERIFY(isPaper(paperRight));
+    while (paperRight + 1 < shot.width() && isPaper(paperRight + 1))
+        ++paperRight;
+    int caseRight = paperRight;
+    while (caseRight > caseLeft && isPaper(caseRight))
+        --caseRight;
+    const int left = caseLeft - paperLeft;
+    const int right = paperRight - caseRight;
+    QVERIFY2(left > 0 && std::abs(left - right) <= 1,
+             qPrintable(QStringLiteral("paper left of the keyboard %1 px, right of it %2 px").arg(left).arg(right)));
 }
 
 void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
