@@ -14,7 +14,12 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +76,7 @@ QVariant rawValue(const QString& file, const QString& sql)
 class HistoryTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void runsKeptWithTheirValues();
@@ -90,12 +96,24 @@ private slots:
     void csvUnwritableTarget();
     void runOfTheExerciseScreen_data();
     void runOfTheExerciseScreen();
+    void hostileFile_data();
+    void hostileFile();
+    void slowStatementEnded();
 
 private:
+    QTemporaryDir sqliteTemp_;
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<History> history_;
     QString database_;
 };
+
+void HistoryTest::initTestCase()
+{
+    // SQLite's own temporary files, should any be made, stay in a folder of
+    // the test's (read by SQLite once, before its first use).
+    QVERIFY(sqliteTemp_.isValid());
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(sqliteTemp_.path()));
+}
 
 void HistoryTest::init()
 {
@@ -214,8 +232,8 @@ void HistoryTest::damagedSetAside()
     } else {
         // A real history, then damage under it as a failing disk leaves it.
         QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90)));
-        rawSql(database_, {QStringLiteral("INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade,"
-                                          " errors, seconds, outcome) SELECT user_name, exercise, done_at, speed,"
+        rawSql(database_, {QStringLiteral("INSERT INTO runs (user_id, exercise, done_at, speed, precision, grade,"
+                                          " errors, seconds, outcome) SELECT user_id, exercise, done_at, speed,"
                                           " precision, grade, errors, seconds, outcome FROM runs, (WITH RECURSIVE"
                                           " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
                                           " SELECT i FROM n)"),
@@ -491,6 +509,160 @@ void HistoryTest::runOfTheExerciseScreen()
     // Kept as it is, an ungraded run too.
     QVERIFY(history_->record(run));
     QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
+}
+
+void HistoryTest::hostileFile_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<bool>("setAside"); // true: set aside as damaged; false: refused, left as it is
+    QTest::addColumn<QString>("named");  // the file the message names
+    QTest::addColumn<QString>("says");
+    // Objects the course never creates: set aside like an unreadable file.
+    QTest::newRow("a trigger that never ends") << "trigger" << true << "historia.sqlite" << "damaged-2026-12-14";
+    QTest::newRow("a recursive view in place of the runs") << "view" << true << "historia.sqlite" << "damaged-2026-12-14";
+    QTest::newRow("an unknown table") << "table" << true << "historia.sqlite" << "damaged-2026-12-14";
+    QTest::newRow("an unknown index") << "index" << true << "historia.sqlite" << "damaged-2026-12-14";
+    // Files the course will not open: left as they are, nothing written.
+    QTest::newRow("a schema from a later version") << "future" << false << "historia.sqlite" << "nowszej wersji";
+    QTest::newRow("a link to a database elsewhere") << "link" << false << "historia.sqlite" << "dowiązanie";
+    QTest::newRow("a link to a missing file") << "dangling link" << false << "historia.sqlite" << "dowiązanie";
+    QTest::newRow("a hard link of a database elsewhere") << "hard link" << false << "historia.sqlite" << "twarde";
+    QTest::newRow("a FIFO") << "fifo" << false << "historia.sqlite" << "zwykły plik";
+    QTest::newRow("larger than the limit") << "huge" << false << "historia.sqlite" << "64 MB";
+    QTest::newRow("-wal a link") << "-wal link" << false << "historia.sqlite-wal" << "dowiązanie";
+    QTest::newRow("-shm a link") << "-shm link" << false << "historia.sqlite-shm" << "dowiązanie";
+    QTest::newRow("-journal a link") << "-journal link" << false << "historia.sqlite-journal" << "dowiązanie";
+    QTest::newRow("-journal a FIFO") << "-journal fifo" << false << "historia.sqlite-journal" << "zwykły plik";
+    QTest::newRow("-wal a hard link") << "-wal hard link" << false << "historia.sqlite-wal" << "twarde";
+}
+
+// A classmate sharing the data folder plants a file where the history is
+// kept. The course neither waits nor crashes, writes nothing outside the
+// folder and tells what it found; wyniki.dat is not touched.
+void HistoryTest::hostileFile()
+{
+    QFETCH(QString, plant);
+    QFETCH(bool, setAside);
+    QFETCH(QString, named);
+    QFETCH(QString, says);
+
+    // The learner's own folder: a database of another program and a text.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString privateDb = home.filePath(QStringLiteral("prywatne.sqlite"));
+    rawSql(privateDb, {QStringLiteral("CREATE TABLE notatki (tekst TEXT)"),
+                       QStringLiteral("INSERT INTO notatki VALUES ('tylko moje')")});
+    {
+        QFile secret(home.filePath(QStringLiteral("sekret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("tajemnica\n");
+    }
+    const auto snapshot = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& entry : QDir(home.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile file(entry.filePath());
+            files.insert(entry.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> homeBefore = snapshot();
+    folder_->write(QStringLiteral("wyniki.dat"), QByteArray(4524, 'w'));
+
+    const QByteArray encoded = QFile::encodeName(database_);
+    const HistoryRun earlier = makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90);
+    const auto realHistory = [&] { QVERIFY(history_->record(earlier)); };
+    const QString endless = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)");
+    if (plant == QLatin1String("trigger")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("CREATE TRIGGER spin BEFORE INSERT ON runs BEGIN SELECT count(*) FROM (%1"
+                                          " SELECT i FROM n); END")
+                               .arg(endless)});
+    } else if (plant == QLatin1String("view")) {
+        realHistory();
+        rawSql(database_,
+               {QStringLiteral("DROP TABLE runs"),
+                QStringLiteral("CREATE VIEW runs AS %1 SELECT i AS id, 'Ala' AS user_name, '' AS user_id, 1 AS exercise,"
+                               " '2026-12-14T10:30:00+01:00' AS done_at, 100.0 AS speed, 95.0 AS precision,"
+                               " 'dobry' AS grade, 0 AS errors, 1 AS seconds, 'completed' AS outcome,"
+                               " '{}' AS key_errors FROM n ORDER BY randomblob(64)")
+                    .arg(endless)});
+    } else if (plant == QLatin1String("table")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("CREATE TABLE notes (x)")});
+    } else if (plant == QLatin1String("index")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("CREATE INDEX runs_by_speed ON runs (speed)")});
+    } else if (plant == QLatin1String("future")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("PRAGMA user_version = %1").arg(History::schemaVersion() + 1)});
+    } else if (plant == QLatin1String("link")) {
+        QVERIFY(QFile::link(privateDb, database_));
+    } else if (plant == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(home.filePath(QStringLiteral("brak.sqlite")), database_));
+    } else if (plant == QLatin1String("hard link")) {
+        QCOMPARE(::link(QFile::encodeName(privateDb).constData(), encoded.constData()), 0);
+    } else if (plant == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(encoded.constData(), 0666), 0);
+    } else if (plant == QLatin1String("huge")) {
+        QFile huge(database_);
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(64) * 1024 * 1024 + 1)); // sparse
+    } else {
+        realHistory();
+        const QByteArray side = QFile::encodeName(folder_->file(named));
+        const QByteArray secret = QFile::encodeName(home.filePath(QStringLiteral("sekret.txt")));
+        if (plant.endsWith(QLatin1String(" hard link")))
+            QCOMPARE(::link(secret.constData(), side.constData()), 0);
+        else if (plant.endsWith(QLatin1String(" link")))
+            QCOMPARE(::symlink(secret.constData(), side.constData()), 0);
+        else
+            QCOMPARE(::mkfifo(side.constData(), 0666), 0);
+    }
+    history_->resetForTests(); // a later run of the program finds it
+    const QString plantedPath = folder_->file(named);
+    const QFileInfo plantedBefore(plantedPath);
+    const QString linkBefore = plantedBefore.symLinkTarget();
+    const QByteArray bytesBefore =
+        plantedBefore.isSymLink() || !plantedBefore.isFile() ? QByteArray() : folder_->read(named);
+
+    const HistoryRun run = makeRun(QStringLiteral("Ala"), 3, MessageMode::ExerciseFinished, 150, 96);
+    QElapsedTimer took;
+    took.start();
+    const bool recorded = history_->record(run);
+    const QList<HistoryRun> read = history_->runs(QStringLiteral("Ala"));
+    QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+    const QString message = history_->takeMessage();
+    QVERIFY2(message.contains(folder_->file(named)) && message.contains(says), qPrintable(message));
+
+    QCOMPARE(recorded, setAside);
+    if (setAside) {
+        QCOMPARE(read, QList<HistoryRun>{run});
+        QVERIFY(folder_->exists(QStringLiteral("historia.sqlite.damaged-2026-12-14")));
+    } else {
+        QCOMPARE(read, QList<HistoryRun>{});
+        // Left exactly as it was found, and nothing set aside.
+        const QFileInfo plantedAfter(plantedPath);
+        QCOMPARE(plantedAfter.isSymLink(), plantedBefore.isSymLink());
+        QCOMPARE(plantedAfter.symLinkTarget(), linkBefore);
+        if (!bytesBefore.isEmpty())
+            QCOMPARE(folder_->read(named), bytesBefore);
+        QVERIFY(QDir(folder_->path()).entryList({QStringLiteral("*damaged*")}).isEmpty());
+    }
+    QCOMPARE(snapshot(), homeBefore);
+    QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), QByteArray(4524, 'w'));
+}
+
+// A statement that runs longer than the history allows is ended, whatever
+// keeps it running, and the failure is told once.
+void HistoryTest::slowStatementEnded()
+{
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1 + i % 24, MessageMode::ExerciseFinished, 100, 95, i)));
+    history_->setStatementLimitMs(0);
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{});
+    const QString message = history_->takeMessage();
+    QVERIFY2(message.contains(database_) && message.contains(QStringLiteral("przerwano")), qPrintable(message));
+    history_->setStatementLimitMs(2000);
+    QCOMPARE(history_->runs(QStringLiteral("Ala")).size(), 50);
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)
