@@ -528,7 +528,10 @@ History::Attempt History::runOnce(const QString& file, const Work& work)
                  exec(query, QStringLiteral("PRAGMA journal_mode = %1").arg(journalModeFor(file)), attempt);
             if (ok && check) {
                 ok = exec(query, QStringLiteral("PRAGMA quick_check"), attempt);
-                if (ok && (!query.next() || query.value(0).toString() != QLatin1String("ok"))) {
+                const bool answered = ok && query.next();
+                if (ok && !answered && query.lastError().isValid()) {
+                    ok = fail(query, attempt); // ended before it could tell (over the time limit)
+                } else if (ok && (!answered || query.value(0).toString() != QLatin1String("ok"))) {
                     attempt = {Result::Damaged, QStringLiteral("integrity check failed"), false, {}};
                     ok = false;
                 }
