@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build ccache
-  qt6-base-dev qt6-multimedia-dev libx11-dev libpulse-dev libqt6sql6-sqlite
+  qt6-base-dev qt6-multimedia-dev libx11-dev libpulse-dev libqt6sql6-sqlite libsqlite3-dev
   # the desktop's default sound, played in place of a missing message sound
   sound-theme-freedesktop
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
