@@ -150,9 +150,9 @@ DataFileLock::DataFileLock(const QString& dataFile)
             // writes meanwhile: writers rename a new file over the old one.
             // Without a data file there is nothing to read.
             folder_.refuseChanges(
-                QStringLiteral("Folder danych nie przyjmuje nowych plików (%1): dane można tylko odczytać, "
+                QStringLiteral("Folder danych %1 nie przyjmuje nowych plików (%2): dane można tylko odczytać, "
                                "żadna zmiana nie zostanie zapisana.")
-                    .arg(systemError(refusedBy)));
+                    .arg(folder_.path(), systemError(refusedBy)));
             fd_ = folder_.open(name_, OpenFolder::Access::Read, OpenFolder::kAnySize);
             if (!fd_)
                 break;

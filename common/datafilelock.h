@@ -15,8 +15,8 @@
 //
 // Only where the folder takes no new files from this account (a read-only
 // folder, a full disk) is the data file itself locked, and then this copy
-// changes nothing at all: every change through folder() is an IoError naming
-// the folder. Its reads stay whole, as every writer replaces the data file
+// changes nothing at all: every change through folder() is an IoError whose
+// text names the folder. Its reads stay whole, as every writer replaces the data file
 // by renaming a new one over it.
 //
 // Because every writer holds the lock while it writes, whatever a writer

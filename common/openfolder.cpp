@@ -107,10 +107,10 @@ void OpenFolder::failOn(const QString& name, const QString& what, int error) con
     failOn(name, QStringLiteral("%1 (%2).").arg(what, systemError(error)));
 }
 
-void OpenFolder::checkChangesAllowed() const
+void OpenFolder::checkChangesAllowed(const QString& name) const
 {
     if (!refusal_.isEmpty())
-        throw IoError(path_, refusal_);
+        failOn(name, refusal_);
 }
 
 bool OpenFolder::contains(const QString& name) const
@@ -204,7 +204,7 @@ void OpenFolder::shareWithGroup(int fd, unsigned mode) const
 
 FileHandle OpenFolder::create(const QString& name, int* errorOut) const
 {
-    checkChangesAllowed();
+    checkChangesAllowed(name);
     FileHandle handle(
         ::openat(fd(), encoded(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!handle) {
@@ -239,7 +239,7 @@ QString OpenFolder::temporaryPrefix(const QString& name)
 
 void OpenFolder::replace(const QString& name, const QByteArray& content, qint64 maxSize) const
 {
-    checkChangesAllowed();
+    checkChangesAllowed(name);
     // The replaced file must be one this folder may hold; its permissions
     // carry over to the new file.
     std::optional<mode_t> keptMode;
@@ -283,7 +283,7 @@ void OpenFolder::replace(const QString& name, const QByteArray& content, qint64 
 
 void OpenFolder::rename(const QString& from, const QString& to) const
 {
-    checkChangesAllowed();
+    checkChangesAllowed(to);
     if (::renameat(fd(), encoded(from).constData(), fd(), encoded(to).constData()) != 0)
         failOn(to, QStringLiteral("Nie można zastąpić pliku"), errno);
     sync();
@@ -291,7 +291,7 @@ void OpenFolder::rename(const QString& from, const QString& to) const
 
 bool OpenFolder::remove(const QString& name) const
 {
-    checkChangesAllowed();
+    checkChangesAllowed(name);
     return ::unlinkat(fd(), encoded(name).constData(), 0) == 0;
 }
 

@@ -14,8 +14,8 @@
 //   (".NAME.orbika-XXXXXX"), syncing it, renaming it over the file in this
 //   folder and syncing the folder, so a crash leaves the old or the new file.
 //
-// Errors name a file as the error box shows it (DataFolder::shownName) and
-// the folder by its whole path.
+// Errors name a file as the error box shows it (DataFolder::shownName), and
+// the folder by its whole path when the folder itself fails.
 
 #include <QByteArray>
 #include <QString>
@@ -59,7 +59,8 @@ public:
     bool isGroupFolder() const { return groupFolder_; }
 
     // From now on every change in the folder (creating, replacing, renaming,
-    // removing) is refused with an IoError naming the folder and `reason`.
+    // removing) is refused with an IoError naming the file and giving
+    // `reason`, which names the folder.
     void refuseChanges(const QString& reason) { refusal_ = reason; }
     bool refusesChanges() const { return !refusal_.isEmpty(); }
     const QString& refusal() const { return refusal_; }
@@ -107,7 +108,7 @@ public:
 private:
     [[noreturn]] void failOn(const QString& name, const QString& reason) const;
     [[noreturn]] void failOn(const QString& name, const QString& what, int error) const;
-    void checkChangesAllowed() const;
+    void checkChangesAllowed(const QString& name) const;
     void shareWithGroup(int fd, unsigned mode) const;
     void sync() const;
 

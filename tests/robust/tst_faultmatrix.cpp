@@ -182,8 +182,6 @@ void FaultMatrixTest::failedWriteLosesNothing()
     QFETCH(QString, file);
 
     TestFolder folder;
-    if (fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyInstallation)
-        file = folder.path();
     if (start == Start::Populated)
         populate();
     const Snapshot before = snapshot(folder);
@@ -200,6 +198,8 @@ void FaultMatrixTest::failedWriteLosesNothing()
     }
     lift(fault, folder);
     QVERIFY2(error.contains(file), qPrintable(QStringLiteral("no error naming %1: \"%2\"").arg(file, error)));
+    if (fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyInstallation)
+        QVERIFY2(error.contains(folder.path()), qPrintable(error));
 
     const Snapshot after = snapshot(folder);
     QCOMPARE(after.settings, before.settings);
@@ -232,7 +232,8 @@ void FaultMatrixTest::readsWorkInAReadOnlyFolder()
             SettingsFile::update([](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta")); });
             QFAIL("a login was written in a folder that takes no file");
         } catch (const IoError& e) {
-            QCOMPARE(e.file(), folder.path());
+            QCOMPARE(e.file(), QStringLiteral("konfig.dat"));
+            QVERIFY2(e.message().contains(folder.path()), qPrintable(e.message()));
         }
     }
     QCOMPARE(folder.read("konfig.dat"), settings);
