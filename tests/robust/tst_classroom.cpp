@@ -6,6 +6,7 @@
 // byte as they were, nothing appears outside the folder, no step waits longer
 // than the 5 s a copy waits for a lock, the course does not crash, and every
 // error box names the planted file; the steps that do not need it still work.
+// The teacher's backups beside the data files survive the session.
 // Both run as real accounts (setpriv), so the test needs root.
 
 #include "robust/accounts.h"
@@ -143,6 +144,13 @@ void ClassroomTest::plantedByAClassmate()
     QVERIFY(planted);
     const QByteArray secretBefore = contentOf(secret);
     const QStringList homeBefore = entries(home);
+    // The teacher's backups beside the files.
+    const QStringList backups{QStringLiteral("wyniki.dat.201224"), QStringLiteral("wyniki.dat.backup")};
+    for (const QString& backup : backups) {
+        QFile file(shared + QLatin1Char('/') + backup);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(backup.toUtf8());
+    }
 
     const QByteArray session = runAs(Accounts::kLearner, learner, &finished);
     QVERIFY2(finished, session.constData());
@@ -167,6 +175,8 @@ void ClassroomTest::plantedByAClassmate()
                      !QFileInfo(shared + QLatin1Char('/') + name).isSymLink(),
                  "the left-over was not removed");
 
+    for (const QString& backup : backups)
+        QCOMPARE(contentOf(shared + QLatin1Char('/') + backup), backup.toUtf8());
     QCOMPARE(contentOf(secret), secretBefore);
     QCOMPARE(entries(home), homeBefore);
     QCOMPARE(contentOf(shared + QStringLiteral("/notes")), QByteArray("mine\n"));

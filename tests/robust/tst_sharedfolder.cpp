@@ -386,7 +386,11 @@ void SharedFolderTest::twoAccountsOverAStaleLockLoseNothing()
     const QString shared = place.folder(QStringLiteral("shared"), 0, Accounts::kClassGroup, 02775);
     QVERIFY(!shared.isEmpty());
     ProgramFolder::overrideForTests(shared);
+    // The data files start group-writable, as a teacher would leave them:
+    // what is left to go wrong is the lock, and the files the copies write.
+    const mode_t umask = ::umask(002);
     prepare();
+    ::umask(umask);
     for (const char* lock : {"konfig.dat.lock", "wyniki.dat.lock"}) {
         const QByteArray path = QFile::encodeName(shared + QLatin1Char('/') + QLatin1String(lock));
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
@@ -414,9 +418,10 @@ void SharedFolderTest::twoAccountsOverAStaleLockLoseNothing()
     for (int c = 0; c < kCopies; ++c) {
         states[c].users[ownUser(c)] = UserState();
         replay(states[c], running[c]->log());
-        QCOMPARE(running[c]->log().count("\ndone "), kOperations + 1);
     }
     verify(shared, states);
+    for (auto& copy : running)
+        QCOMPARE(copy->log().count("\ndone "), kOperations + 1);
     // The files the copies left are theirs, of the folder's group, and
     // writable by it.
     for (const char* name : {"konfig.dat", "wyniki.dat"}) {
