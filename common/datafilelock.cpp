@@ -160,10 +160,12 @@ DataFileLock::DataFileLock(const QString& dataFile)
         if (const int error = waitForLock(fd_.fd(), deadline)) {
             fd_ = FileHandle();
             if (error == EWOULDBLOCK)
-                fail(folder_, name_, QStringLiteral("Plik jest używany przez inną kopię programu i nie zwolniła go ona "
-                                           "w ciągu %1 s. Nic nie zmieniono.")
-                                .arg(double(patience().count()) / 1000.0));
-            fail(folder_, name_, QStringLiteral("Nie można zablokować pliku (%1). Nic nie zmieniono.").arg(systemError(error)));
+                fail(folder_, name_,
+                     QStringLiteral("Plik jest używany przez inną kopię programu i nie zwolniła go ona "
+                                    "w ciągu %1 s. Nic nie zmieniono.")
+                         .arg(double(patience().count()) / 1000.0));
+            fail(folder_, name_,
+                 QStringLiteral("Nie można zablokować pliku (%1). Nic nie zmieniono.").arg(systemError(error)));
         }
         // The holder before us may have removed the lock file on release: a
         // lock on a removed file excludes nobody, so take the new one.
@@ -193,7 +195,8 @@ FileHandle DataFileLock::openLockFile(int& refusedBy)
         if (error == EEXIST) // another copy made it in between
             continue;
         if (!folderRefuses(error))
-            fail(folder_, name_, QStringLiteral("Nie można utworzyć pliku blokady %1 (%2).").arg(lockName_, systemError(error)));
+            fail(folder_, name_,
+                 QStringLiteral("Nie można utworzyć pliku blokady %1 (%2).").arg(lockName_, systemError(error)));
         refusedBy = error;
         return {};
     }

@@ -178,7 +178,8 @@ std::optional<QByteArray> OpenFolder::read(const QString& name, qint64 maxSize) 
     QByteArray content;
     char buffer[16384];
     while (content.size() < limit) {
-        const ssize_t got = ::read(handle.fd(), buffer, size_t(std::min<qint64>(sizeof buffer, limit - content.size())));
+        const qint64 wanted = std::min<qint64>(sizeof buffer, limit - content.size());
+        const ssize_t got = ::read(handle.fd(), buffer, size_t(wanted));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

@@ -68,9 +68,10 @@ public:
     // Whether the folder holds anything under `name` (a link or a FIFO too).
     bool contains(const QString& name) const;
 
+    // Files are only ever read, or locked: every write goes to a new file.
     // ForLock: read-write, or read-only where read-write is not allowed (a
     // lock file another account created): flock(2) needs no write access.
-    enum class Access { Read, ReadWrite, ForLock };
+    enum class Access { Read, ForLock };
     // Opens the existing file `name`; an empty handle when there is none.
     // Anything but a plain file of one link and at most `maxSize` bytes, and
     // any access refused, is an IoError naming it.

@@ -429,7 +429,8 @@ void SharedFolderTest::twoAccountsOverAStaleLockLoseNothing()
         QCOMPARE(::stat(QFile::encodeName(shared + QLatin1Char('/') + QLatin1String(name)).constData(), &info), 0);
         QVERIFY2(info.st_uid == Accounts::kLearner.uid || info.st_uid == Accounts::kClassmate.uid, name);
         QCOMPARE(info.st_gid, Accounts::kClassGroup);
-        QVERIFY2(info.st_mode & S_IWGRP, qPrintable(QStringLiteral("%1 is %2").arg(name).arg(info.st_mode & 0777, 0, 8)));
+        QVERIFY2(info.st_mode & S_IWGRP,
+                 qPrintable(QStringLiteral("%1 is %2").arg(name).arg(info.st_mode & 0777, 0, 8)));
     }
     ProgramFolder::overrideForTests(QString());
 }
