@@ -2,8 +2,11 @@
 
 #include "common/controls.h"
 
+#include <QGuiApplication>
 #include <QPalette>
+#include <QRegion>
 #include <QWidget>
+#include <QWindow>
 
 void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits)
 {
@@ -21,9 +24,46 @@ void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits)
 
 void setUpFramedWindow(QWidget& window, QSize size)
 {
-    window.setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The system menu hint too: some window managers draw the close box only with it.
+    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window.setFixedSize(size);
+}
+
+void keepOver(QWidget& window, QWidget* below)
+{
+    // The native windows are made here if they were not yet: the link is theirs.
+    window.winId();
+    QWindow* parent = nullptr;
+    if (below) {
+        below->winId();
+        parent = below->windowHandle();
+    }
+    QWindow* handle = window.windowHandle();
+    if (!handle || handle->transientParent() == parent)
+        return;
+    // A window on show is told its new parent only when it is shown again.
+    if (window.isVisible())
+        window.hide();
+    handle->setTransientParent(parent);
+}
+
+void takeClicks(QWidget& window, bool takes)
+{
+    // On the native window only: the widget's own flags would have it made
+    // anew, and hidden.
+    window.winId();
+    QWindow* handle = window.windowHandle();
+    if (!handle)
+        return;
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // Qt's Wayland windows ignore the flag here; their mask is only the
+        // part that takes input, and one wholly outside the window takes none.
+        handle->setMask(takes ? QRegion() : QRegion(-1, -1, 1, 1));
+        return;
+    }
+    if (handle->flags().testFlag(Qt::WindowTransparentForInput) == takes)
+        handle->setFlag(Qt::WindowTransparentForInput, !takes);
 }
 
 void setPaper(QWidget& window, const QColor& colour)

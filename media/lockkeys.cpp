@@ -69,6 +69,20 @@ std::optional<bool> LockKeys::isOn(Key key)
     return std::nullopt;
 }
 
+std::optional<bool> LockKeys::capsLockIn(quint32 nativeModifiers)
+{
+    if (!qGuiApp)
+        return std::nullopt;
+    const QString platform = QGuiApplication::platformName();
+    // Both carry the keyboard's modifier state with every key, in the same
+    // bit order: Shift, Lock, Control, ...
+    if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland"))
+        return (nativeModifiers & LockMask) != 0;
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    return std::nullopt;
+}
+
 void LockKeys::setOn(Key key, bool on)
 {
     Display* display = xDisplay();
