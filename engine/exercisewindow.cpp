@@ -123,7 +123,13 @@ void ExerciseWindow::createControls()
     capsLockNotice_->setAlignment(Qt::AlignCenter);
     capsLockNotice_->setTextFormat(Qt::PlainText);
     capsLockNotice_->setText(capsLockNotice());
-    capsLockNotice_->setStyleSheet(QStringLiteral("color: white; background: #b23a16; border-radius: 4px;"));
+    // Unlike the other labels, on a ground of its own.
+    capsLockNotice_->setAttribute(Qt::WA_TranslucentBackground, false);
+    capsLockNotice_->setAttribute(Qt::WA_NoSystemBackground, false);
+    setPaper(*capsLockNotice_, QColor(0xb2, 0x3a, 0x16));
+    QPalette noticeColours = capsLockNotice_->palette();
+    noticeColours.setColor(QPalette::WindowText, Qt::white);
+    capsLockNotice_->setPalette(noticeColours);
     capsLockNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
     capsLockNotice_->hide();
     missMarks_ = new KeyMissMarks(this, QStringLiteral("MissMarks"), L::kKeyboard.rect, L::kMissLegend);

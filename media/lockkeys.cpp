@@ -73,13 +73,13 @@ std::optional<bool> LockKeys::capsLockIn(quint32 nativeModifiers)
 {
     if (!qGuiApp)
         return std::nullopt;
+    // X and Wayland carry the keyboard's modifier state with every key, in
+    // the same bit order (Shift, Lock, Control, ...); the offscreen platform
+    // carries what the program put in its key presses.
     const QString platform = QGuiApplication::platformName();
-    // Both carry the keyboard's modifier state with every key, in the same
-    // bit order: Shift, Lock, Control, ...
-    if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland"))
+    if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland") ||
+        platform == QLatin1String("offscreen"))
         return (nativeModifiers & LockMask) != 0;
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return false;
     return std::nullopt;
 }
 

@@ -16,8 +16,8 @@ std::optional<bool> isOn(Key key);
 
 // Caps Lock as a key press carries it in its native modifiers: the X state's
 // lock bit on an X display (XWayland too), the compositor's locked Lock
-// modifier on Wayland. Off for the offscreen platform, whose key presses come
-// from the program itself; nothing where the platform does not say.
+// modifier on Wayland, what the program put there on the offscreen platform;
+// nothing where the platform does not say.
 std::optional<bool> capsLockIn(quint32 nativeModifiers);
 
 // Brings the lock into the wanted state. Reports nothing: when the platform
