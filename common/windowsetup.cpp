@@ -10,7 +10,9 @@
 
 void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits)
 {
-    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A dialog, frameless: on X only a dialog carries the transient parent
+    // that keeps it over the backdrop (keepOver).
+    window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     window.setFixedSize(size);
     if (traits.centred)
         centreOnScreen(&window);

@@ -44,8 +44,6 @@ private:
 class XServer {
 public:
     bool start();
-    // A display someone else runs (XWayland): used, not started or ended.
-    void attach(const QString& display) { display_ = display; }
     const QString& display() const { return display_; }
     // Runs an X client (xdotool, setxkbmap, import) on this display.
     QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr) const;

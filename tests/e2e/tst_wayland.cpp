@@ -1,8 +1,8 @@
 // The course in a Wayland session: Weston (its X11 back end inside Xvfb,
 // drawn by pixman) with and without XWayland. Input goes in as real key and
 // pointer events through Xvfb; Weston's own screenshots show what is on top.
-// Natively the course cannot learn where the compositor put its windows, so
-// each is found on the screenshots as the pixels that changed when it came.
+// Natively the course cannot learn where the compositor put its windows:
+// Weston's scene graph (its debug protocol) says where each one is.
 
 #include "harness.h"
 
@@ -29,50 +29,20 @@ constexpr QRect kLessonItem[3] = {{28, 225, 197, 25}, {24, 266, 195, 27}, {21, 3
 constexpr int kSubmenuTops[8] = {144, 164, 184, 204, 222, 240, 258, 276};
 constexpr QRect submenuLine(int k) { return {448, kSubmenuTops[k - 1], 209, 17}; }
 constexpr QRect kOk{182, 145, 154, 29};
-const QColor kBackdrop(128, 128, 128);
 
-// Where a window of `size` came between two screenshots: the place of that
-// size where (nearly) every pixel changed. Other changes (a screen below
-// resetting its board) are sparse beside a whole new window.
-QRect newWindow(const QImage& before, const QImage& after, QSize size)
-{
-    const int w = after.width(), h = after.height();
-    if (before.size() != after.size() || w < size.width() || h < size.height())
-        return {};
-    // Sums of changed pixels over every rectangle from the top left corner.
-    std::vector<int> sums(std::size_t((w + 1) * (h + 1)), 0);
-    auto at = [&](int x, int y) -> int& { return sums[std::size_t(y * (w + 1) + x)]; };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (before.pixel(x, y) != after.pixel(x, y));
-    QRect best;
-    int bestCount = 0;
-    for (int y = 0; y + size.height() <= h; ++y)
-        for (int x = 0; x + size.width() <= w; ++x) {
-            const int count = at(x + size.width(), y + size.height()) - at(x, y + size.height()) -
-                              at(x + size.width(), y) + at(x, y);
-            if (count > bestCount) {
-                bestCount = count;
-                best = QRect(QPoint(x, y), size);
-            }
-        }
-    return bestCount * 10 >= size.width() * size.height() * 9 ? best : QRect();
-}
-
-// The bounding box of what is not the grey backdrop in `region`.
-QRect notBackdrop(const QImage& shot, const QRect& region)
-{
-    QRect box;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            if (shot.pixelColor(x, y) != kBackdrop)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
+// Whether a region shows the same picture in two screenshots. Weston shades
+// an X window by a level or two when the keyboard moves away from it; a
+// window covered by another differs almost everywhere.
 bool samePixels(const QImage& a, const QImage& b, const QRect& region)
 {
-    return a.copy(region) == b.copy(region);
+    int differing = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            differing += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                         std::abs(qBlue(p) - qBlue(q)) > 8;
+        }
+    return differing * 100 < region.width() * region.height();
 }
 
 } // namespace
@@ -126,6 +96,39 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_->path());
         env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         return env;
+    }
+
+    // The places of the windows of `size` Weston shows, topmost first (its
+    // scene graph, as the debug protocol gives it).
+    QList<QRect> windows(QSize size) const
+    {
+        QProcess debug;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_->path());
+        debug.setProcessEnvironment(env);
+        debug.start(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+        debug.waitForFinished(20000);
+        const QString graph = QString::fromLocal8Bit(debug.readAllStandardOutput());
+        // A view's place; an X window's view has Weston's frame around it,
+        // a margin with a one-pixel border inside its opaque part.
+        static const QRegularExpression place(QStringLiteral(
+            "position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)\\s*(?:\\[opaque: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)\\])?"));
+        QList<QRect> found;
+        for (auto it = place.globalMatch(graph); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            auto rect = [&](int first) {
+                return QRect(QPoint(m.captured(first).toInt(), m.captured(first + 1).toInt()),
+                             QPoint(m.captured(first + 2).toInt() - 1, m.captured(first + 3).toInt() - 1));
+            };
+            const QRect view = rect(1);
+            const QRect framed = m.captured(5).isEmpty() ? QRect() : rect(5).adjusted(1, 1, -1, -1);
+            if (view.size() == size)
+                found << view;
+            else if (framed.size() == size)
+                found << framed;
+        }
+        return found;
     }
 
     // Weston's picture of its output, kept as a test artefact.
@@ -183,13 +186,15 @@ private:
     void click(QPoint at) const;
     void key(const QString& keysym) const;
     void type(const QString& text) const;
+    // Clicks a menu item until the menu shows its answer: the first click on
+    // a window that has just come may only give it the keyboard.
+    QImage clickMenu(const Weston& weston, const QRect& menu, QPoint at, const QString& step);
     // The pointer out of the pictures, over Weston's panel.
     void pointerAway() const;
     // A point of the backdrop outside all of `windows`.
     QPoint backdropPoint(const QList<QRect>& windows, bool xwayland) const;
 
     XServer x_;
-    XServer xwaylandDisplay_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Course> course_;
     bool xwayland_ = false;
@@ -224,9 +229,7 @@ bool WaylandSession::startCourse(Weston& weston, bool native)
     // No XWayland: no DISPLAY at all (an empty value removes it).
     launch.environment.insert(QStringLiteral("DISPLAY"), xDisplay.isEmpty() ? QStringLiteral("") : xDisplay);
     xwayland_ = !native && !xDisplay.isEmpty();
-    if (!xDisplay.isEmpty())
-        xwaylandDisplay_.attach(xDisplay);
-    course_ = std::make_unique<Course>(xwayland_ ? xwaylandDisplay_ : x_, launch);
+    course_ = std::make_unique<Course>(x_, launch);
     return course_->start();
 }
 
@@ -266,6 +269,20 @@ void WaylandSession::type(const QString& text) const
     x_.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"), text});
 }
 
+QImage WaylandSession::clickMenu(const Weston& weston, const QRect& menu, QPoint at, const QString& step)
+{
+    pointerAway();
+    const QImage before = weston.screenshot(step);
+    QImage after;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        click(menu.topLeft() + at);
+        pointerAway();
+        if (waitFor([&] { return !samePixels(before, after = weston.screenshot(step), menu); }, 5000))
+            break;
+    }
+    return after;
+}
+
 void WaylandSession::pointerAway() const
 {
     x_.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("1")});
@@ -288,22 +305,8 @@ QRect WaylandSession::toMenu(const Weston& weston, const QString& step)
     if (!waitFor([&] { return weston.screenshot(step + QStringLiteral("-intro")).pixelColor(640, 400) == Qt::black; }))
         return {};
     click({640, 400});
-    QImage shot;
-    QRect menu;
-    const QRect below(0, kPanelHeight, kScreen.width(), kScreen.height() - kPanelHeight);
-    waitFor([&] {
-        pointerAway();
-        if (xwayland_) {
-            const std::optional<Window> w = course_->window(kMenu.width(), kMenu.height());
-            menu = w ? w->geometry : QRect();
-            shot = weston.screenshot(step + QStringLiteral("-menu"));
-            return menu.isValid() && shot.pixelColor(menu.center()) != kBackdrop;
-        }
-        shot = weston.screenshot(step + QStringLiteral("-menu"));
-        menu = notBackdrop(shot, below);
-        return menu.size() == kMenu;
-    });
-    return menu.size() == kMenu ? menu : QRect();
+    const QRect menu = waitForWindow(weston, kMenu, QImage(), step + QStringLiteral("-menu"));
+    return menu;
 }
 
 QRect WaylandSession::waitForWindow(const Weston& weston, QSize size, const QImage& before, const QString& step)
@@ -311,16 +314,14 @@ QRect WaylandSession::waitForWindow(const Weston& weston, QSize size, const QIma
     QRect found;
     waitFor([&] {
         pointerAway();
-        const QImage shot = weston.screenshot(step);
-        if (xwayland_) {
-            const std::optional<Window> w = course_->window(size.width(), size.height());
-            found = w ? w->geometry : QRect();
-            return found.isValid() && !samePixels(before, shot, found);
-        }
-        found = newWindow(before, shot, size);
-        return found.isValid();
+        const QList<QRect> places = weston.windows(size);
+        found = places.isEmpty() ? QRect() : places.constFirst();
+        // Shown, and drawn: its picture differs from what was there before.
+        return found.isValid() &&
+               (before.isNull() || !samePixels(before, weston.screenshot(step), found));
     });
-    return found.size() == size ? found : QRect();
+    weston.screenshot(step);
+    return found;
 }
 
 void WaylandSession::courseRunsOnXWaylandUnlessAskedOtherwise()
@@ -363,17 +364,17 @@ void WaylandSession::screensStayOnTop()
     QVERIFY2(samePixels(atMenu, weston.screenshot(step + QStringLiteral("-menu-backdrop-click")), menu),
              "a click on the backdrop changed the menu");
 
-    click(menu.topLeft() + kLessonItem[0].center());
-    pointerAway();
-    const QImage submenu = weston.screenshot(step + QStringLiteral("-submenu"));
+    const QImage submenu = clickMenu(weston, menu, kLessonItem[0].center(), step + QStringLiteral("-submenu"));
     click(menu.topLeft() + submenuLine(1).center());
     const QRect exercise = waitForWindow(weston, kExercise, submenu, step + QStringLiteral("-exercise"));
     QVERIFY2(exercise.isValid(), "the exercise screen was not found on the screen");
     const QImage atExercise = weston.screenshot(step + QStringLiteral("-exercise"));
     click(backdropPoint({menu, exercise}, xwayland));
     // The menu, where the compositor left some of it beside the screen.
+    // Natively only: Weston's X window manager hands X windows every click,
+    // whatever their input shape, and brings the one clicked forward.
     const QRegion menuBeside = QRegion(menu) - QRegion(exercise.adjusted(-30, -30, 30, 30));
-    if (!menuBeside.isEmpty())
+    if (!xwayland && !menuBeside.isEmpty())
         click(menuBeside.boundingRect().center());
     pointerAway();
     QVERIFY2(samePixels(atExercise, weston.screenshot(step + QStringLiteral("-exercise-clicks")), exercise),
@@ -425,9 +426,7 @@ void WaylandSession::capsLockOnUnderXWaylandCountsKeysAsMeant()
     key(QStringLiteral("Caps_Lock"));
     QVERIFY2(waitFor(capsOn), "Caps Lock could not be switched on");
 
-    click(menu.topLeft() + kLessonItem[2].center());
-    pointerAway();
-    const QImage submenu = weston.screenshot(step + QStringLiteral("-submenu"));
+    const QImage submenu = clickMenu(weston, menu, kLessonItem[2].center(), step + QStringLiteral("-submenu"));
     click(menu.topLeft() + submenuLine(8).center());
     const QRect exercise = waitForWindow(weston, kExercise, submenu, step + QStringLiteral("-exercise"));
     QVERIFY2(exercise.isValid(), "the exercise screen was not found on the screen");
@@ -446,10 +445,10 @@ void WaylandSession::capsLockOnUnderXWaylandCountsKeysAsMeant()
         key(QStringLiteral("Return"));
     }
     QVERIFY2(capsOn(), "Caps Lock went off during the run");
-    QVERIFY2(course_->waitForWindow(kMessage.width(), kMessage.height()), "no message window at the end");
-    const Window message = *course_->window(kMessage.width(), kMessage.height());
-    click(message.geometry.topLeft() + kOk.center());
-    QVERIFY2(course_->waitForNoWindow(kMessage.width(), kMessage.height()), "OK did not close the message window");
+    const QRect message = waitForWindow(weston, kMessage, QImage(), step + QStringLiteral("-message"));
+    QVERIFY2(message.isValid(), "no message window at the end");
+    click(message.topLeft() + kOk.center());
+    QVERIFY2(waitFor([&] { return weston.windows(kMessage).isEmpty(); }), "OK did not close the message window");
     const QByteArray results = read(QStringLiteral("wyniki.dat"));
     QCOMPARE(Record::readShortString(results, 23 * 180 + 75, 10), QStringLiteral("100.0%"));
 
