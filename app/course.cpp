@@ -179,6 +179,9 @@ void Course::showOver(QWidget* window, QWidget* below)
 {
     keepOver(*window, below);
     window->show();
+    // The dialogs' title bars read their own titles only.
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        showTitleAsIs(*window);
     window->raise();
     window->activateWindow();
 }

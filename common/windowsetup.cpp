@@ -7,6 +7,10 @@
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits)
 {
@@ -30,6 +34,22 @@ void setUpFramedWindow(QWidget& window, QSize size)
     window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window.setFixedSize(size);
+}
+
+void showTitleAsIs(QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return;
+    const QByteArray title = window.windowTitle().toUtf8();
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    for (const Atom name : {XInternAtom(display, "_NET_WM_NAME", False), Atom(XA_WM_NAME)})
+        XChangeProperty(display, window.winId(), name, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.constData()), int(title.size()));
+    XFlush(display);
 }
 
 void keepOver(QWidget& window, QWidget* below)

@@ -24,6 +24,10 @@ void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits =
 // no minimise or maximise (the About window, the configuration dialog).
 void setUpFramedWindow(QWidget& window, QSize size);
 
+// On an X display the title bar shows the window's title as it is: Qt would
+// add the program's name after it. For a window on show.
+void showTitleAsIs(QWidget& window);
+
 // Keeps `window` over `below` wherever windows are stacked by someone else (a
 // window manager, a Wayland compositor): `window` becomes a transient window
 // of `below` (none: of nothing). Applies from the window's next showing: a
