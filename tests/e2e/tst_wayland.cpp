@@ -59,10 +59,19 @@ public:
         QProcessEnvironment env = x.environment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_->path());
         log_ = runtime_->path() + QStringLiteral("/weston.log");
+        // No fading or zooming: a picture taken is the picture that stays.
+        const QString config = runtime_->path() + QStringLiteral("/weston.ini");
+        QFile ini(config);
+        if (!ini.open(QIODevice::WriteOnly) ||
+            ini.write("[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+                      "focus-animation=none\n") < 0)
+            return false;
+        ini.close();
         QStringList arguments{QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
                               QStringLiteral("--width=%1").arg(kScreen.width()),
                               QStringLiteral("--height=%1").arg(kScreen.height()), QStringLiteral("--socket=") + kSocket,
-                              QStringLiteral("--debug"), QStringLiteral("--idle-time=0"), QStringLiteral("--log=") + log_};
+                              QStringLiteral("--debug"), QStringLiteral("--idle-time=0"), QStringLiteral("--log=") + log_,
+                              QStringLiteral("--config=") + config};
         if (xwayland)
             arguments << QStringLiteral("--xwayland");
         if (!weston_.start(QStringLiteral("weston"), arguments, env))
