@@ -28,6 +28,7 @@ constexpr Place kBoardShadowRight{"Image14", {561, 267, 6, 128}};
 constexpr Place kTarget{"Label17", {156, 286, 369, 81}}; // the big target character
 constexpr Place kLayoutNotice{"LayoutNotice", {122, 272, 429, 111}}; // on the board: the layout lacks letters
 constexpr QRect kMissLegend{413, 49, 182, 19}; // above the keyboard: the tints of missed keys
+constexpr Place kCapsLockNotice{"CapsLockNotice", {58, 46, 340, 22}}; // above the keyboard, left of the legend
 constexpr int kTextLineLeft = 124;
 constexpr int kTextLineWidth = 425;
 constexpr int kTextLineHeight = 20;

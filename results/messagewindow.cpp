@@ -66,6 +66,8 @@ MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent), playSound_(Play
 {
     setObjectName(QStringLiteral("Form8"));
     setUpCourseWindow(*this, {L::kWidth, L::kHeight}, {.tracksPointer = true});
+    // Modal to the window it is about (its transient parent, set by the course).
+    setWindowModality(Qt::WindowModal);
     createControls();
 }
 

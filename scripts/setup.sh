@@ -13,6 +13,8 @@ packages=(
   fonts-liberation2 ffmpeg
   # tests: a real X server, input, a null audio sink, screenshots, fuzzing, a slowed rename (strace)
   strace xvfb xauth xdotool x11-xserver-utils x11-xkb-utils x11-utils pulseaudio pulseaudio-utils sox imagemagick python3
+  # a Wayland session for the tests (Weston inside Xvfb, with XWayland) and Qt's Wayland platform
+  weston xwayland qt6-wayland
   clang libclang-rt-14-dev
   # the Debian package and its checks, other accounts for the installed copy
   dpkg-dev lintian desktop-file-utils appstream util-linux
