@@ -5,6 +5,8 @@
 #include "common/place.h"
 #include "common/windowsetup.h"
 
+#include <QKeyEvent>
+
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form5"));
@@ -13,4 +15,13 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent)
     picture_ = placeControl<Picture>(this, AboutLayout::kPicture);
     picture_->setDesign(QStringLiteral("about/about.png"));
     centreOnScreen(this);
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

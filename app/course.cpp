@@ -5,6 +5,7 @@
 #include "common/application.h"
 #include "common/ioerror.h"
 #include "common/pointer.h"
+#include "common/windowsetup.h"
 #include "engine/exercisewindow.h"
 #include "game/gamewindow.h"
 #include "media/keyboardlayout.h"
@@ -58,7 +59,7 @@ void Course::wire()
     connect(mainMenu_, &MainMenuWindow::exerciseRequested, this, guarded(this, &Course::openExercise));
     connect(mainMenu_, &MainMenuWindow::loginRequested, this, guarded([this] {
         message()->setMessage({MessageCaller::MainMenu, MessageMode::Login}, mainMenu_);
-        showOver(message_);
+        showOver(message_, mainMenu_);
     }));
     // Leaving the course: the intro's backdrop comes back to normal size first.
     connect(mainMenu_, &MainMenuWindow::ending, intro_, &QWidget::showNormal);
@@ -70,16 +71,36 @@ void Course::wire()
         mainMenu_->showLayoutUnchecked(KeyboardLayoutCheck::unreadableNotice());
 }
 
-void Course::showAbout()
+void Course::watchScreen(QWidget* screen)
 {
-    showOver(about());
+    screen->installEventFilter(this);
+}
+
+bool Course::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        // Where the windows are placed by someone else (a Wayland compositor)
+        // the menu may show beside the screen; a click there would bring it
+        // over the screen, or open another from under it.
+        bool covered = false;
+        for (const QWidget* screen : std::initializer_list<const QWidget*>{presentation_, results_, exercise_, game_})
+            covered = covered || (screen && screen->isVisible());
+        takeClicks(*mainMenu_, !covered);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Course::showAbout(QWidget* from)
+{
+    showOver(about(), from);
 }
 
 PresentationWindow* Course::presentation()
 {
     if (!presentation_) {
         presentation_ = new PresentationWindow;
-        connect(presentation_, &PresentationWindow::aboutRequested, this, guarded(this, &Course::showAbout));
+        watchScreen(presentation_);
+        connect(presentation_, &PresentationWindow::aboutRequested, this, guarded([this] { showAbout(presentation_); }));
     }
     return presentation_;
 }
@@ -89,7 +110,8 @@ ResultsWindow* Course::results()
     if (!results_) {
         results_ = new ResultsWindow;
         results_->setLearner(learner_);
-        connect(results_, &ResultsWindow::aboutRequested, this, guarded(this, &Course::showAbout));
+        watchScreen(results_);
+        connect(results_, &ResultsWindow::aboutRequested, this, guarded([this] { showAbout(results_); }));
     }
     return results_;
 }
@@ -99,7 +121,8 @@ ExerciseWindow* Course::exercise()
     if (!exercise_) {
         exercise_ = new ExerciseWindow;
         exercise_->setLearner(learner_);
-        connect(exercise_, &ExerciseWindow::aboutRequested, this, guarded(this, &Course::showAbout));
+        watchScreen(exercise_);
+        connect(exercise_, &ExerciseWindow::aboutRequested, this, guarded([this] { showAbout(exercise_); }));
         connect(exercise_, &ExerciseWindow::runEnded, this, guarded(this, &Course::runEnded));
         connect(layoutCheck_, &KeyboardLayoutCheck::missingLettersChanged, exercise_,
                 &ExerciseWindow::setMissingLetters);
@@ -165,7 +188,8 @@ GameWindow* Course::game()
 {
     if (!game_) {
         game_ = new GameWindow;
-        connect(game_, &GameWindow::aboutRequested, this, guarded(this, &Course::showAbout));
+        watchScreen(game_);
+        connect(game_, &GameWindow::aboutRequested, this, guarded([this] { showAbout(game_); }));
         // A game is not a run: nothing is recorded.
         connect(game_, &GameWindow::gameEnded, this, guarded([this](const Message& message) {
             tellEnd(message, game_);
@@ -198,19 +222,29 @@ void Course::tellEnd(const Message& message, QWidget* endedWindow)
 {
     MessageWindow* window = this->message();
     window->setMessage(message, endedWindow);
+    // Window-modal over the screen it ends: a click on that screen, disabled
+    // until OK, brings the message up with it.
+    keepOver(*window, endedWindow);
     window->show();
 }
 
-void Course::showOver(QWidget* window)
+void Course::showOver(QWidget* window, QWidget* below)
 {
+    keepOver(*window, below);
     window->show();
+    // The dialogs' title bars read their own titles only.
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        showTitleAsIs(*window);
     window->raise();
     window->activateWindow();
 }
 
 void Course::startMainMenu()
 {
-    showOver(mainMenu_);
+    // The intro has become the backdrop: every screen is kept over it, and
+    // a click on it goes to the desktop beneath.
+    takeClicks(*intro_, false);
+    showOver(mainMenu_, intro_);
     Pointer::show();
     // A settings error is shown in its box and ends start() there; the intro
     // still becomes the grey backdrop.
@@ -248,26 +282,26 @@ void Course::openScreen(MainMenuWindow::Screen screen)
     switch (screen) {
     case Screen::KeyboardPresentation:
         presentation()->open(Presentations::kKeyboard);
-        showOver(presentation());
+        showOver(presentation(), intro_);
         break;
     case Screen::WorkstationPresentation:
         presentation()->open(Presentations::kWorkstation);
-        showOver(presentation());
+        showOver(presentation(), intro_);
         break;
     case Screen::Results:
         results()->openForCurrentUser();
-        showOver(results());
+        showOver(results(), intro_);
         break;
     case Screen::Game:
         game()->newGame();
-        showOver(game());
+        showOver(game(), intro_);
         break;
     case Screen::Config:
         config()->open();
-        showOver(config());
+        showOver(config(), mainMenu_);
         break;
     case Screen::About:
-        showOver(about());
+        showAbout(mainMenu_);
         break;
     }
 }
@@ -275,5 +309,5 @@ void Course::openScreen(MainMenuWindow::Screen screen)
 void Course::openExercise(int exerciseNumber)
 {
     exercise()->open(exerciseNumber);
-    showOver(exercise());
+    showOver(exercise(), intro_);
 }

@@ -55,12 +55,22 @@ public:
     // without a server configured.
     ClassSender* classSender();
 
-    // Another screen of the course, shown over the others without being modal.
-    static void showOver(QWidget* window);
+    // Another window of the course, shown over the others without being
+    // modal and kept over `below` (its transient window): a click elsewhere,
+    // on the backdrop or on a screen under it, never hides it.
+    static void showOver(QWidget* window, QWidget* below);
+
+protected:
+    // The full screens shown and hidden: the menu beneath takes no clicks
+    // while one is on show.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A full screen, watched for showing and hiding.
+    void watchScreen(QWidget* screen);
     void wire();
-    void showAbout();
+    // The About window over the screen it was asked from.
+    void showAbout(QWidget* from);
     // A run's end: recorded first (wyniki.dat, then the history), then told.
     void runEnded(const Message& message);
     // The message window tells how a run or a game ended and gives control

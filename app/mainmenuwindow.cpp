@@ -74,7 +74,7 @@ void MainMenuWindow::createControls()
     }
 
     // On a paper panel of its own: it lies over the background's own hint line.
-    layoutNotice_ = placeControl<TextLabel>(this, L::kLayoutNotice, 11);
+    layoutNotice_ = placeControl<TextLabel>(this, L::kLayoutNotice, L::kLayoutNoticePixels);
     layoutNotice_->setWordWrap(true);
     layoutNotice_->setAlignment(Qt::AlignCenter);
     layoutNotice_->setStyleSheet(QStringLiteral("color: rgb(160, 52, 18); background: rgb(251, 248, 241);"

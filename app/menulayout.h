@@ -79,7 +79,10 @@ inline QRect captionRect(const MenuItem& item) { return item.spot.rect & item.hi
 // Lesson submenu.
 constexpr Place kSubmenuHeader{"Image16", {412, 112, 148, 31}}; // "ćwiczenia"
 constexpr Place kLessonPanel{"Image20", {445, 144, 234, 149}};  // the lesson's picture slides into it
-constexpr Place kLayoutNotice{"LayoutNotice", {290, 482, 470, 26}}; // the keyboard layout lacks Polish letters
+// The keyboard layout lacks Polish letters: two lines of 13 px between the
+// keyboard drawing and the foot of the menu, over the background's hint line.
+constexpr Place kLayoutNotice{"LayoutNotice", {290, 470, 470, 50}};
+constexpr int kLayoutNoticePixels = 13;
 constexpr int kLineCount = 8;
 constexpr int kLineLeft = 448;
 constexpr int kLineHeight = 17;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 QFont Style::sans(int pixelSize, bool bold)
 {
@@ -22,6 +23,86 @@ QFont Style::mono(int pixelSize, bool bold)
 
 namespace {
 int renderScale = 1;
+bool recording = false;
+
+std::vector<Style::DrawnText>& texts()
+{
+    static std::vector<Style::DrawnText> list;
+    return list;
+}
+
+void record(const QPainter& p, const QRectF& rect, const QString& text, Style::TextRole role)
+{
+    if (!recording || text.trimmed().isEmpty())
+        return;
+    const QTransform& t = p.worldTransform();
+    const qreal factor = std::sqrt(std::abs(t.determinant()));
+    QFont font = p.font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * factor + 0.01))));
+    texts().push_back({text, font, t.mapRect(rect), role, {}});
+}
+} // namespace
+
+int Style::minimumCapHeight(TextRole role)
+{
+    switch (role) {
+    case TextRole::Reading:
+        return kReadableCapHeight;
+    case TextRole::KeyLabel:
+        return kKeyLabelCapHeight;
+    case TextRole::Shape:
+        break;
+    }
+    return 0;
+}
+
+bool Style::largeEnough(const QFont& font, TextRole role)
+{
+    return QFontMetrics(font).capHeight() >= minimumCapHeight(role);
+}
+
+int Style::smallestPixelSize(TextRole role, bool bold)
+{
+    int size = 4;
+    while (!largeEnough(sans(size, bold), role))
+        ++size;
+    return size;
+}
+
+void Style::text(QPainter& p, const QRectF& rect, int flags, const QString& text, TextRole role)
+{
+    record(p, rect, text, role);
+    p.drawText(rect, flags, text);
+}
+
+void Style::text(QPainter& p, const QPointF& origin, const QString& text, TextRole role)
+{
+    const QFontMetricsF metrics(p.font());
+    record(p, QRectF(origin.x(), origin.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()), text,
+           role);
+    p.drawText(origin, text);
+}
+
+void Style::startRecordingTexts()
+{
+    recording = true;
+}
+
+void Style::stopRecordingTexts()
+{
+    recording = false;
+}
+
+std::vector<Style::DrawnText>& Style::recordedTexts()
+{
+    return texts();
+}
+
+void Style::nameRecordedTexts(const QString& picture)
+{
+    for (auto it = texts().rbegin(); it != texts().rend() && it->picture.isEmpty(); ++it)
+        it->picture = picture;
 }
 
 void Style::setScale(int scale)
@@ -103,7 +184,7 @@ void Style::icon(QPainter& p, const QRect& rect, Icon kind, bool highlighted)
     case Icon::Help:
     case Icon::About: {
         p.setFont(sans(static_cast<int>(d * 0.68), true));
-        p.drawText(round, Qt::AlignCenter, kind == Icon::Help ? QStringLiteral("?") : QStringLiteral("i"));
+        text(p, round, Qt::AlignCenter, kind == Icon::Help ? QStringLiteral("?") : QStringLiteral("i"));
         break;
     }
     case Icon::Close:
@@ -132,7 +213,7 @@ void Style::caption(QPainter& p, const QRect& rect, const QString& text, const Q
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(rect, static_cast<int>(align), text);
+    Style::text(p, rect, static_cast<int>(align), text);
     p.restore();
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 class QPainter;
 
@@ -66,6 +67,46 @@ enum class Icon { Help, About, Close, Back };
 // The round icons at the top right of every full-screen window; the
 // highlighted copy is the same icon in yellow, in exactly the same place.
 void icon(QPainter& p, const QRect& rect, Icon kind, bool highlighted);
+
+// What a text in a picture is for, and so how small it may be drawn.
+enum class TextRole {
+    Reading,  // captions, notices, numbers: kReadableCapHeight at the least
+    KeyLabel, // a letter or name on a key of a small keyboard drawing: kKeyLabelCapHeight
+              // at the least, else the key stays without it
+    Shape,    // a glyph drawn as a shape (a digit rolling past, a symbol): not measured
+};
+// Cap heights in logical pixels (QFontMetrics at scale 1): 8 px is an 11 px
+// Liberation Sans, 6 px an 8 px one.
+constexpr int kReadableCapHeight = 8;
+constexpr int kKeyLabelCapHeight = 6;
+int minimumCapHeight(TextRole role);
+// Whether `font`, as the painter would draw it at scale 1, is large enough.
+bool largeEnough(const QFont& font, TextRole role);
+// The smallest pixel size of Liberation Sans that is large enough for `role`.
+int smallestPixelSize(TextRole role, bool bold = false);
+
+// Every text of a picture is drawn through here, in the painter's font and
+// pen: `flags` as for QPainter::drawText.
+void text(QPainter& p, const QRectF& rect, int flags, const QString& text, TextRole role = TextRole::Reading);
+// A text with its baseline starting at `origin`.
+void text(QPainter& p, const QPointF& origin, const QString& text, TextRole role = TextRole::Reading);
+
+// A text as it was drawn: the font at the size it came out (the painter's
+// scaling included) and its rectangle in the picture's logical pixels.
+struct DrawnText {
+    QString text;
+    QFont font;
+    QRectF rect;
+    TextRole role;
+    QString picture; // the file the picture was written to, once known
+};
+// While recording, every text drawn through text() and the helpers below is
+// kept; the generator writes the list for the tests that measure it.
+void startRecordingTexts();
+void stopRecordingTexts();
+std::vector<DrawnText>& recordedTexts();
+// Names the texts recorded since the last picture was written.
+void nameRecordedTexts(const QString& picture);
 
 // Text fitted into a rectangle, vertically centred.
 void caption(QPainter& p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour,

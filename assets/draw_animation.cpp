@@ -28,9 +28,9 @@ void wheel(QPainter& p, const QRectF& window, int firstDigit, qreal offset)
         QColor trail = Style::kInk;
         trail.setAlpha(50);
         p.setPen(trail);
-        p.drawText(cell.translated(0, -6), Qt::AlignCenter, QString::number(digit));
+        Style::text(p, cell.translated(0, -6), Qt::AlignCenter, QString::number(digit), Style::TextRole::Shape);
         p.setPen(Style::kInk);
-        p.drawText(cell, Qt::AlignCenter, QString::number(digit));
+        Style::text(p, cell, Qt::AlignCenter, QString::number(digit));
     }
     p.restore();
 }

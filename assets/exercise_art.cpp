@@ -5,6 +5,7 @@
 
 #include "art/style.h"
 #include "assets/generator.h"
+#include "assets/keyboard_art.h"
 #include "engine/catalogue.h"
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
@@ -20,9 +21,10 @@ namespace L = ExerciseLayout;
 
 namespace {
 
-// The dark right-hand panel starts just right of the keyboard picture.
+// The dark right-hand panel starts just right of the keyboard picture; the
+// teal border on the left is as far from the keyboard's case as the panel.
 constexpr int kPanelLeft = 606;
-constexpr int kLeftBorder = 8;
+constexpr int kLeftBorder = KeyboardArt::kCaseLeft - (kPanelLeft - 1 - KeyboardArt::kCaseRight);
 const QColor kCaptionGrey{190, 201, 216};
 const QColor kWell{28, 35, 46};
 const QColor kEnterRed{255, 0, 0};
@@ -305,6 +307,23 @@ void keyCap(QPainter& p, const QRectF& r, bool marked, qreal scale)
     p.drawRoundedRect(r, 3 * scale + 1, 3 * scale + 1);
 }
 
+// A key's label on the small keyboard: a letter as large as a caption (12 px),
+// a name at the smallest readable size; a name that does not fit
+// is left out, the key's shape stays.
+void miniLabel(QPainter& p, const QRectF& key, const QString& label, int letterSize, bool marked)
+{
+    const bool name = label.size() > 2;
+    const int smallest = Style::smallestPixelSize(Style::TextRole::KeyLabel, marked);
+    const QFont font = Style::sans(name ? smallest : std::max(letterSize, smallest + 4), marked);
+    if (QFontMetrics(font).horizontalAdvance(label) > key.width() - 2)
+        return;
+    p.save();
+    p.setFont(font);
+    p.setPen(marked ? Style::kInk : Style::kInkSoft);
+    Style::text(p, key, Qt::AlignCenter, label, Style::TextRole::KeyLabel);
+    p.restore();
+}
+
 void miniKeyboard(QPainter& p, const QRectF& area, const BoardMarks& marks)
 {
     // Layout-1 keyboard bounds in form coordinates.
@@ -329,9 +348,7 @@ void miniKeyboard(QPainter& p, const QRectF& area, const BoardMarks& marks)
         // A key drilled for another character (ą on A, ! on 1) shows that character.
         if (auto it = marks.extra.find(k.shape); it != marks.extra.end())
             label = it->second;
-        const int size = label.size() > 2 ? labelSize * 3 / 4 : labelSize;
-        Style::caption(p, r.toRect(), label, Style::sans(size, marked), marked ? Style::kInk : Style::kInkSoft,
-                       Qt::AlignCenter);
+        miniLabel(p, r, label, labelSize, marked);
     }
     // The two-row Enter key.
     const bool enterMarked = marks.keys.count(KeyboardGeometry::kEnter);
@@ -348,8 +365,7 @@ void miniKeyboard(QPainter& p, const QRectF& area, const BoardMarks& marks)
     p.setPen(QPen(enterMarked ? Style::kOrangeDark : QColor(196, 188, 172), 1));
     p.setBrush(enterMarked ? Style::kOrange : Style::kPaperShade);
     p.drawPath(enter);
-    Style::caption(p, lower.toRect(), QStringLiteral("Enter"), Style::sans(labelSize * 3 / 4, enterMarked),
-                   enterMarked ? Style::kInk : Style::kInkSoft, Qt::AlignCenter);
+    miniLabel(p, lower, QStringLiteral("Enter"), labelSize, enterMarked);
     p.restore();
 }
 
@@ -375,7 +391,7 @@ QImage lessonBoard(int n)
     const QRect describe(left, 60, width, marks.characters.isEmpty() ? 62 : 36);
     p.setFont(Style::sans(13));
     p.setPen(Style::kInk);
-    p.drawText(describe, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Catalogue::material(n));
+    Style::text(p, describe, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Catalogue::material(n));
     if (!marks.characters.isEmpty())
         Style::caption(p, QRect(left, 96, width, 24), marks.characters, Style::sans(17, true), Style::kOrangeDark);
 

@@ -1,5 +1,6 @@
 #include "assets/generator.h"
 
+#include "art/style.h"
 #include "common/hidpi.h"
 
 #include <QBuffer>
@@ -61,6 +62,7 @@ bool AssetContext::resetWrotePicture()
 void AssetContext::checkSize(const QString& name, const QImage& image)
 {
     if (!sharpPass_) {
+        Style::nameRecordedTexts(name);
         ordinarySizes_.insert(name, image.size());
         return;
     }
@@ -165,6 +167,7 @@ void AssetContext::writeFilm(const QString& relative, int frameCount, int frames
     QTemporaryDir temp;
     QString dir = temp.path();
     const QString pattern = encodeFrames(frameCount, frame, dir);
+    Style::nameRecordedTexts(relative);
     const QString out = dir + QStringLiteral("/film.avi");
     runFfmpeg({QStringLiteral("-framerate"), QString::number(framesPerSecond), QStringLiteral("-i"), pattern,
                QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-q:v"), QStringLiteral("3"),
@@ -183,6 +186,7 @@ void AssetContext::writeGif(const QString& target, bool design, int frameCount, 
     QTemporaryDir temp;
     QString dir = temp.path();
     const QString pattern = encodeFrames(frameCount, frame, dir);
+    Style::nameRecordedTexts(target);
     const QString out = dir + QStringLiteral("/anim.gif");
     // GIF delays are in hundredths of a second.
     const QString rate = QStringLiteral("100/%1").arg(std::max(1, delayMs / 10));

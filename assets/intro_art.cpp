@@ -113,13 +113,13 @@ QImage about()
                    Style::kOrangeDark);
     p.setFont(Style::sans(15));
     p.setPen(Style::kInk);
-    p.drawText(QRect(28, band + 50, 444, 80), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+    Style::text(p, QRect(28, band + 50, 444, 80), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("Nauka pisania dziesięcioma palcami: trzy lekcje po osiem ćwiczeń, prezentacje "
                               "klawiatury i stanowiska pracy, gra „Wyłącz palnik” i zestawienie wyników."));
     p.fillRect(QRect(28, band + 140, 444, 1), Style::kPaperShade);
     p.setPen(Style::kInkSoft);
     p.setFont(Style::sans(14));
-    p.drawText(QRect(28, band + 152, 444, 70), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+    Style::text(p, QRect(28, band + 152, 444, 70), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("Program, rysunki, dźwięki i filmy: zespół kursu Orbika.\n"
                               "Wszystkie obrazy, dźwięki i filmy powstają podczas budowania programu."));
     // A hairline frame keeps the picture apart from the menu behind it.

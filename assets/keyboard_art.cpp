@@ -223,7 +223,7 @@ void legendText(QPainter& p, const QString& text, int pixelSize, const QColor& c
     p.setFont(Style::sans(pixelSize, true));
     p.setPen(colour);
     const qreal x = alignRight ? left - p.fontMetrics().horizontalAdvance(text) : left;
-    p.drawText(QPointF(x, baseline), text);
+    Style::text(p, QPointF(x, baseline), text, Style::TextRole::KeyLabel);
 }
 
 void drawLegend(QPainter& p, const Cap& cap, const Shade& shade)
@@ -247,10 +247,14 @@ void drawLegend(QPainter& p, const Cap& cap, const Shade& shade)
         } else if (text == QLatin1String("Enter")) {
             text = QStringLiteral("Enter ↵");
         }
+        // A name too long for its key even at the smallest readable size is
+        // left out: the key's shape says enough.
+        const int smallest = Style::smallestPixelSize(Style::TextRole::KeyLabel, true);
         p.setFont(Style::sans(size, true));
-        while (size > 7 && p.fontMetrics().horizontalAdvance(text) > face.width() - 4)
+        while (size > smallest && p.fontMetrics().horizontalAdvance(text) > face.width() - 4)
             p.setFont(Style::sans(--size, true));
-        legendText(p, text, size, shade.inkSoft, left, face.bottom() - 3);
+        if (p.fontMetrics().horizontalAdvance(text) <= face.width() - 4)
+            legendText(p, text, size, shade.inkSoft, left, face.bottom() - 3);
     }
     if (!legend.polish.isEmpty())
         legendText(p, legend.polish, 11, shade.polish, face.right() - 2, face.bottom() - 2, true);
@@ -373,7 +377,9 @@ QImage keyboardPicture(int layout, const Shade& shade, bool legends, bool hands)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(shade.caseEdge, 1));
     p.setBrush(shade.caseColour);
-    p.drawRoundedRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+    const QRectF caseRect(KeyboardArt::kCaseLeft - kPicture.left(), 0, KeyboardArt::kCaseRight + 1 - KeyboardArt::kCaseLeft,
+                          kPicture.height());
+    p.drawRoundedRect(caseRect.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
 
     std::vector<Cap> caps = capsOf(layout);
     fitCaps(caps);

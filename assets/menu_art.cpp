@@ -115,7 +115,7 @@ QImage bareBackground()
     Style::panel(p, kSubmenuBox, Style::kSlate);
     p.setFont(Style::sans(15));
     p.setPen(Style::kPaperShade);
-    p.drawText(L::kLessonPanel.rect.adjusted(16, 10, -16, -10), Qt::AlignCenter | Qt::TextWordWrap,
+    Style::text(p, L::kLessonPanel.rect.adjusted(16, 10, -16, -10), Qt::AlignCenter | Qt::TextWordWrap,
                QStringLiteral("Wybierz lekcję z menu po lewej: tu pojawią się jej ćwiczenia."));
 
     keyboard(p, QRect(300, 336, 440, 120));

@@ -160,7 +160,7 @@ void callout(QPainter& p, const QRectF& rect, const QString& text, const QColor&
     p.drawRoundedRect(rect, 4, 4);
     p.setPen(Style::kInk);
     p.setFont(Style::sans(pixelSize, bold));
-    p.drawText(rect, Qt::AlignCenter, text);
+    Style::text(p, rect, Qt::AlignCenter, text);
     p.restore();
 }
 
@@ -209,11 +209,29 @@ void angleMark(QPainter& p, const QPointF& vertex, qreal radius, qreal startDeg,
     p.setPen(QPen(colour, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawArc(box, static_cast<int>(startDeg * 16), static_cast<int>(spanDeg * 16));
-    const qreal mid = (startDeg + spanDeg / 2) * M_PI / 180.0;
-    const QPointF at = vertex + QPointF(std::cos(mid), -std::sin(mid)) * (radius + 12);
-    p.setFont(Style::sans(11, true));
+    p.setFont(Style::sans(12, true));
+    const QSizeF size(QFontMetricsF(p.font()).horizontalAdvance(text) + 6, 16);
+    QPointF at;
+    if (std::abs(spanDeg) >= 45) {
+        // A wide angle holds its label between its arms.
+        const qreal mid = (startDeg + spanDeg / 2) * M_PI / 180.0;
+        at = vertex + QPointF(std::cos(mid), -std::sin(mid)) * (radius + 12);
+    } else {
+        // A narrow one would have both arms cross it: the label goes outside,
+        // beside the first arm, far enough that the arm clears its corners.
+        const qreal start = startDeg * M_PI / 180.0;
+        const QPointF along(std::cos(start), -std::sin(start));
+        const QPointF away = spanDeg > 0 ? QPointF(std::sin(start), std::cos(start))
+                                         : QPointF(-std::sin(start), -std::cos(start));
+        const qreal clearance = size.height() / 2 + size.width() / 2 * std::abs(std::tan(start)) + 4;
+        at = vertex + along * (radius + 4) + away * clearance;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 220));
+        p.drawRoundedRect(QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height()), 3, 3);
+    }
     p.setPen(colour.darker(120));
-    p.drawText(QRectF(at.x() - 20, at.y() - 8, 40, 16), Qt::AlignCenter, text);
+    Style::text(p, QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height()),
+                Qt::AlignCenter, text);
     p.restore();
 }
 
@@ -430,17 +448,30 @@ QPainterPath keyShape(const KeyboardView& view, const Key& k)
     return path;
 }
 
-void fitText(QPainter& p, const QRectF& rect, const QString& text, qreal pixelSize, bool bold, const QColor& colour,
+// The smallest legend a keyboard drawing shows.
+int smallestLegend(bool bold)
+{
+    return Style::smallestPixelSize(Style::TextRole::KeyLabel, bold);
+}
+
+// A legend fitted into `rect`, shrunk down to the smallest readable size at
+// most; one that does not fit even then is left out (false).
+bool fitText(QPainter& p, const QRectF& rect, const QString& text, qreal pixelSize, bool bold, const QColor& colour,
              Qt::Alignment align)
 {
     if (text.isEmpty())
-        return;
-    QFont font = Style::sans(std::max(6, static_cast<int>(std::lround(pixelSize))), bold);
-    while (QFontMetricsF(font).horizontalAdvance(text) > rect.width() && font.pixelSize() > 6)
+        return false;
+    const int smallest = smallestLegend(bold);
+    QFont font = Style::sans(std::max(smallest, static_cast<int>(std::lround(pixelSize))), bold);
+    while (QFontMetricsF(font).horizontalAdvance(text) > rect.width() && font.pixelSize() > smallest)
         font.setPixelSize(font.pixelSize() - 1);
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) > rect.width() + 1 || metrics.capHeight() > rect.height())
+        return false;
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(rect, static_cast<int>(align), text);
+    Style::text(p, rect, static_cast<int>(align), text, Style::TextRole::KeyLabel);
+    return true;
 }
 
 } // namespace
@@ -597,7 +628,12 @@ void drawKeyboard(QPainter& p, const KeyboardView& view, const KeyStyler& style,
         QRectF legend = isBigEnter(k) ? view.map(QRectF(13.5, 2.5, 1.5, 1)) : view.map(k.units);
         legend.adjust(0.12 * s, 0.08 * s, -0.12 * s, -0.14 * s);
         const bool single = label.size() == 1;
-        if (k.zone == Zone::Numeric && !upper.isEmpty()) {
+        // Where the key is too small for two legends of a readable size, it
+        // shows its main legend alone, larger.
+        const bool roomForTwo = 0.3 * s >= smallestLegend(false) && legend.height() >= 2.2 * smallestLegend(true);
+        if (!upper.isEmpty() && !roomForTwo) {
+            fitText(p, legend, label, 0.42 * s, true, look.ink, Qt::AlignCenter);
+        } else if (k.zone == Zone::Numeric && !upper.isEmpty()) {
             fitText(p, legend, label, 0.42 * s, true, look.ink, Qt::AlignHCenter | Qt::AlignTop);
             fitText(p, legend, upper, 0.24 * s, false, look.ink, Qt::AlignHCenter | Qt::AlignBottom);
         } else if (!upper.isEmpty()) {

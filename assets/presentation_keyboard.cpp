@@ -280,7 +280,7 @@ QImage typingFilmFrame(int f)
     p.setPen(QColor(128, 0, 0));
     const QString text = kTypedText.left(typed);
     const QRectF textRect = line.adjusted(12, 0, -12, 0);
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+    Style::text(p, textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     if ((f / 5) % 2 == 0) {
         const qreal x = textRect.left() + QFontMetricsF(font).horizontalAdvance(text) + 1;
         p.fillRect(QRectF(x, line.top() + 8, 2, line.height() - 16), QColor(128, 0, 0));

@@ -39,7 +39,10 @@ QImage titleBar(State help, State about, State back)
     return image;
 }
 
-QImage leftStrip()
+// The strip left of the pages. The results window shows it `underTables`:
+// without the green edge line and the home-row dots, which its table and the
+// navy backdrop of its last-exercise box would cut into pieces.
+QImage leftStrip(bool underTables)
 {
     QImage image = Style::canvas(L::kLeftStrip.rect.width(), L::kLeftStrip.rect.height(), Style::kWhite);
     QPainter p(&image);
@@ -47,7 +50,8 @@ QImage leftStrip()
     const int width = L::kLeftStrip.rect.width();
     const int height = L::kLeftStrip.rect.height();
     p.fillRect(QRect(0, 0, width - 6, height), kStripTint);
-    p.fillRect(QRect(width - 6, 0, 3, height), Style::kTitleGreen);
+    if (!underTables)
+        p.fillRect(QRect(width - 6, 0, 3, height), Style::kTitleGreen);
     // A column of key caps spelling the course's name, at the left edge so
     // that the results table, which covers the rest of the strip, leaves
     // them whole; beside them faint rows of key marks.
@@ -67,7 +71,7 @@ QImage leftStrip()
             p.drawRoundedRect(QRectF(56 + j * 17, key.top() + 11, 13, 13), 3, 3);
     }
     // Home-row dots near the foot of the strip.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < (underTables ? 0 : 4); ++i) {
         p.setPen(Qt::NoPen);
         p.setBrush(i == 3 ? Style::kOrange : QColor(46, 125, 79, 90));
         p.drawEllipse(QPointF(26 + i * 20, height - 40), 5, 5);
@@ -160,7 +164,8 @@ ORBIKA_ASSETS(presentationWindow)
                     cut(titleBar(State::Normal, State::Highlighted, State::Normal), L::kTitleBar.rect, L::kAboutHighlight.rect));
     ctx.writeDesign(QStringLiteral("presentation/menu_hi.png"),
                     cut(titleBar(State::Normal, State::Normal, State::Highlighted), L::kTitleBar.rect, L::kBackToMenuHighlight.rect));
-    ctx.writeDesign(QStringLiteral("presentation/left_strip.png"), leftStrip());
+    ctx.writeDesign(QStringLiteral("presentation/left_strip.png"), leftStrip(false));
+    ctx.writeDesign(QStringLiteral("presentation/left_strip_tables.png"), leftStrip(true));
 
     ctx.writeDesign(QStringLiteral("presentation/nav_panel.png"), navigationPanel({}));
     ctx.writeDesign(QStringLiteral("presentation/film_hi.png"),

@@ -41,14 +41,47 @@ constexpr ResultsButton kClearButton{L::kClearButton.rect, L::kClear.rect, L::kC
 constexpr ResultsButton kProgressButton{L::kProgressButton.rect, L::kProgressToggle.rect, L::kProgressArrow.rect};
 constexpr ResultsButton kExportButton{L::kExportButton.rect, L::kExport.rect, L::kExportArrow.rect};
 
+QRect faceOf(const ResultsButton& b)
+{
+    return b.picture.adjusted(2, 2, -4, -4);
+}
+
+// The caption's room: the button's face less the arrow's place, and as much
+// again on the right, so the caption sits in the middle of the face.
+QRect captionRoom(const ResultsButton& b)
+{
+    const QRect face = faceOf(b);
+    const int side = b.arrow.right() + 1 - face.left() + 4;
+    return QRect(face.left() + side, face.top(), face.width() - 2 * side, face.height());
+}
+
+constexpr int kLargestCaption = 15;
+
+// One size for the captions of all the buttons: the largest at which each
+// fits its room.
+int captionPixels()
+{
+    const std::pair<const ResultsButton*, QString> captions[] = {
+        {&kClearButton, QStringLiteral("Wyczyść zestawienie wyników")},
+        {&kProgressButton, QStringLiteral("Postępy")},
+        {&kProgressButton, QStringLiteral("Tabela")},
+        {&kExportButton, QStringLiteral("Eksportuj")},
+    };
+    int size = kLargestCaption;
+    for (const auto& [button, text] : captions)
+        while (size > Style::smallestPixelSize(Style::TextRole::Reading, true)
+               && QFontMetrics(Style::sans(size, true)).horizontalAdvance(text) > captionRoom(*button).width())
+            --size;
+    return size;
+}
+
 QImage resultsButton(const ResultsButton& b, const QString& text, bool marked)
 {
     QImage image = Style::canvas(b.picture.width(), b.picture.height(), Style::kWhite);
     QPainter p(&image);
     p.translate(-b.picture.topLeft());
-    Style::panel(p, QRectF(b.picture).adjusted(2, 2, -4, -4), Style::kButtonBlue, Style::kButtonBlueDark);
-    const QRect caption = b.hotSpot.adjusted(b.arrow.width() + 4, 0, 0, 0);
-    Style::caption(p, caption, text, Style::sans(15, true), Style::kWhite, Qt::AlignCenter);
+    Style::panel(p, QRectF(faceOf(b)), Style::kButtonBlue, Style::kButtonBlueDark);
+    Style::caption(p, captionRoom(b), text, Style::sans(captionPixels(), true), Style::kWhite, Qt::AlignCenter);
     if (marked)
         Style::arrow(p, b.arrow);
     return image;

@@ -1,11 +1,11 @@
 #include "common/datafilelock.h"
 
+#include "common/datafolder.h"
 #include "common/ioerror.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <cerrno>
 #include <csignal>
@@ -27,11 +27,12 @@ milliseconds& currentPatience()
     return patience;
 }
 
-// Lock files this process holds; an access nested in another of the same
-// file (one user-interface thread) shares the outer lock.
-QSet<QString>& heldLocks()
+// Lock files this process holds, each with the reason its folder refuses
+// changes (empty when it takes them); an access nested in another of the
+// same file (one user-interface thread) shares the outer lock.
+QHash<QString, QString>& heldLocks()
 {
-    static QSet<QString> held;
+    static QHash<QString, QString> held;
     return held;
 }
 
@@ -40,9 +41,20 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-[[noreturn]] void fail(const QString& dataFile, const QString& reason)
+[[noreturn]] void fail(const OpenFolder& folder, const QString& name, const QString& reason)
 {
-    throw IoError(QFileInfo(dataFile).fileName(), reason);
+    throw IoError(DataFolder::shownName(folder.filePath(name)), reason);
+}
+
+// Whether the open lock file `fd` is still the one named `name` in the folder.
+bool isStillNamed(int fd, int folder, const QString& name)
+{
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 ||
+        ::fstatat(folder, QFile::encodeName(name).constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 void interrupted(int) {}
@@ -109,87 +121,97 @@ int waitForLock(int fd, steady_clock::time_point deadline)
     return error;
 }
 
-bool sameFile(int fd, const QString& path)
-{
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
-        return false;
-    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 // Errors that say this copy may not create files in the folder.
 bool folderRefuses(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
 }
 
-// A replacing write (RecordFile::replace) links its copy as "NAME.XXXXXX"
-// and renames it over NAME; one found here was left by a writer that died
-// between the two.
-void removeLeftoverCopies(const QString& dataFile)
-{
-    const QFileInfo data(dataFile);
-    const QDir folder = data.absoluteDir();
-    for (const QString& copy :
-         folder.entryList({data.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(folder.filePath(copy));
-}
-
 } // namespace
 
-DataFileLock::DataFileLock(const QString& dataFile) : dataFile_(dataFile), lockPath_(lockPath(dataFile))
+DataFileLock::DataFileLock(const QString& dataFile)
+    : lockPath_(lockPath(dataFile)), name_(QFileInfo(dataFile).fileName()), lockName_(QFileInfo(lockPath_).fileName()),
+      folder_(QFileInfo(dataFile).absolutePath())
 {
-    if (heldLocks().contains(lockPath_)) {
+    if (const auto outer = heldLocks().constFind(lockPath_); outer != heldLocks().cend()) {
         nested_ = true;
+        if (!outer->isEmpty())
+            folder_.refuseChanges(*outer);
         return;
     }
     const auto deadline = steady_clock::now() + patience();
-    const QByteArray lockName = QFile::encodeName(lockPath_);
     for (;;) {
-        fd_ = ::open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        removeOnRelease_ = fd_ >= 0;
-        if (fd_ < 0 && folderRefuses(errno)) {
-            // A folder this copy may not add files to: nobody can replace the
-            // data file by renaming here, so the file itself is a stable
-            // thing to lock. Without it, there is nothing to protect.
-            fd_ = ::open(QFile::encodeName(dataFile_).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd_ < 0 && errno == ENOENT)
-                return;
+        int refusedBy = 0;
+        fd_ = openLockFile(refusedBy);
+        if (!fd_) {
+            // A folder this copy may not add files to: it cannot replace the
+            // data file either, so it only reads, under a lock on the data
+            // file itself. What it reads is whole even if another account
+            // writes meanwhile: writers rename a new file over the old one.
+            // Without a data file there is nothing to read.
+            folder_.refuseChanges(
+                QStringLiteral("Folder danych %1 nie przyjmuje nowych plików (%2): dane można tylko odczytać, "
+                               "żadna zmiana nie zostanie zapisana.")
+                    .arg(folder_.path(), systemError(refusedBy)));
+            fd_ = folder_.open(name_, OpenFolder::Access::Read, OpenFolder::kAnySize);
+            if (!fd_)
+                break;
         }
-        if (fd_ < 0)
-            fail(dataFile_, QStringLiteral("Nie można utworzyć pliku blokady %1 (%2).")
-                                .arg(QFileInfo(lockPath_).fileName(), systemError(errno)));
-        if (const int error = waitForLock(fd_, deadline)) {
-            ::close(fd_);
-            fd_ = -1;
+        if (const int error = waitForLock(fd_.fd(), deadline)) {
+            fd_ = FileHandle();
             if (error == EWOULDBLOCK)
-                fail(dataFile_, QStringLiteral("Plik jest używany przez inną kopię programu i nie zwolniła go ona "
-                                               "w ciągu %1 s. Nic nie zmieniono.")
-                                    .arg(double(patience().count()) / 1000.0));
-            fail(dataFile_, QStringLiteral("Nie można zablokować pliku (%1). Nic nie zmieniono.").arg(systemError(error)));
+                fail(folder_, name_,
+                     QStringLiteral("Plik jest używany przez inną kopię programu i nie zwolniła go ona "
+                                    "w ciągu %1 s. Nic nie zmieniono.")
+                         .arg(double(patience().count()) / 1000.0));
+            fail(folder_, name_,
+                 QStringLiteral("Nie można zablokować pliku (%1). Nic nie zmieniono.").arg(systemError(error)));
         }
         // The holder before us may have removed the lock file on release: a
         // lock on a removed file excludes nobody, so take the new one.
-        if (!removeOnRelease_ || sameFile(fd_, lockPath_))
+        if (!removeOnRelease_ || isStillNamed(fd_.fd(), folder_.fd(), lockName_))
             break;
-        ::close(fd_);
-        fd_ = -1;
+        fd_ = FileHandle();
     }
-    heldLocks().insert(lockPath_);
-    removeLeftoverCopies(dataFile_);
+    heldLocks().insert(lockPath_, folder_.refusal());
+    if (folder_.refusesChanges())
+        return;
+    for (const QString& temporary : folder_.temporariesOf(name_))
+        folder_.remove(temporary);
+}
+
+// The lock file, opened or created; an empty handle with `refusedBy` set when
+// the folder takes no new file from this account.
+FileHandle DataFileLock::openLockFile(int& refusedBy)
+{
+    for (;;) {
+        removeOnRelease_ = true;
+        if (FileHandle opened = folder_.open(lockName_, OpenFolder::Access::ForLock, OpenFolder::kAnySize))
+            return opened;
+        int error = 0;
+        if (FileHandle created = folder_.create(lockName_, &error))
+            return created;
+        removeOnRelease_ = false;
+        if (error == EEXIST) // another copy made it in between
+            continue;
+        if (!folderRefuses(error))
+            fail(folder_, name_,
+                 QStringLiteral("Nie można utworzyć pliku blokady %1 (%2).").arg(lockName_, systemError(error)));
+        refusedBy = error;
+        return {};
+    }
 }
 
 DataFileLock::~DataFileLock()
 {
-    if (nested_ || fd_ < 0)
+    if (nested_)
         return;
     heldLocks().remove(lockPath_);
     // Removed while still held, so that no one locks it afterwards believing
     // it current; a waiter already inside flock() sees it gone and retries.
-    if (removeOnRelease_)
-        ::unlink(QFile::encodeName(lockPath_).constData());
-    ::close(fd_);
+    // (A folder with the sticky bit may keep another account's lock file.)
+    if (fd_ && removeOnRelease_)
+        ::unlinkat(folder_.fd(), QFile::encodeName(lockName_).constData(), 0);
 }
 
 QString DataFileLock::lockPath(const QString& dataFile)

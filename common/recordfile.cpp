@@ -5,11 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -61,56 +56,4 @@ QByteArray RecordFile::readRecord(const QString& path, int recordSize, qint64 in
     if (record.size() != recordSize)
         throw IoError(fileName(path), QStringLiteral("Plik jest za krótki: rekord %1 jest niepełny.").arg(index));
     return record;
-}
-
-QByteArray RecordFile::readAll(const QString& path)
-{
-    QFile file(path);
-    openOrFail(file, path, QIODevice::ReadOnly);
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(path, QStringLiteral("Nie można odczytać pliku."), file);
-    return content;
-}
-
-void RecordFile::writeRecord(const QString& path, int recordSize, qint64 index, const QByteArray& record)
-{
-    QFile file(path);
-    if (!QFileInfo::exists(path))
-        throw IoError(fileName(path), QStringLiteral("Plik nie istnieje."));
-    openOrFail(file, path, QIODevice::ReadWrite);
-    if (!file.seek(index * recordSize))
-        fail(path, QStringLiteral("Nie można ustawić pozycji w pliku."), file);
-    if (file.write(record) != record.size() || !file.flush())
-        fail(path, QStringLiteral("Nie można zapisać pliku."), file);
-}
-
-void RecordFile::create(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    openOrFail(file, path, QIODevice::WriteOnly | QIODevice::Truncate);
-    if (file.write(content) != content.size() || !file.flush())
-        fail(path, QStringLiteral("Nie można zapisać pliku."), file);
-}
-
-void RecordFile::replace(const QString& path, const QByteArray& content, bool directInReadOnlyFolder)
-{
-    if (QFileInfo(path).isDir())
-        throw IoError(fileName(path), QStringLiteral("W miejscu pliku jest folder."));
-    QSaveFile file(path);
-    file.setDirectWriteFallback(directInReadOnlyFolder);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, QStringLiteral("Nie można utworzyć pliku."), file);
-    // commit() renames the copy over the file even when the last buffered
-    // bytes could not be written (a full disk): flush and sync first, and
-    // give up on the copy when either fails.
-    if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                 : QString::fromLocal8Bit(std::strerror(errno));
-        const QString reason = QStringLiteral("Nie można zapisać pliku (%1). Plik pozostawiono bez zmian.").arg(why);
-        file.cancelWriting();
-        throw IoError(fileName(path), reason);
-    }
-    if (!file.commit())
-        fail(path, QStringLiteral("Nie można zapisać pliku."), file);
 }

@@ -20,9 +20,24 @@ struct WindowTraits {
 // A course screen: a frameless window of fixed size with the given traits.
 void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits = {});
 
-// A small framed window of fixed size with a title and only a close button
-// (the About window, the configuration dialog).
+// A small framed dialog of fixed size with a title and only a close button,
+// no minimise or maximise (the About window, the configuration dialog).
 void setUpFramedWindow(QWidget& window, QSize size);
+
+// On an X display the title bar shows the window's title as it is: Qt would
+// add the program's name after it. For a window on show.
+void showTitleAsIs(QWidget& window);
+
+// Keeps `window` over `below` wherever windows are stacked by someone else (a
+// window manager, a Wayland compositor): `window` becomes a transient window
+// of `below` (none: of nothing). Applies from the window's next showing: a
+// window on show is hidden when its parent changes, for the caller to show.
+void keepOver(QWidget& window, QWidget* below);
+
+// Whether a window takes clicks. One that takes none lets them through to
+// what lies beneath (at last the desktop), and a click there never brings it
+// forward: the backdrop always, the main menu while a screen is over it.
+void takeClicks(QWidget& window, bool takes);
 
 // Fills the window's background with `colour` from now on.
 void setPaper(QWidget& window, const QColor& colour);

@@ -28,7 +28,8 @@ constexpr Place kBoardShadowRight{"Image14", {561, 267, 6, 128}};
 constexpr Place kTarget{"Label17", {156, 286, 369, 81}}; // the big target character
 constexpr Place kLayoutNotice{"LayoutNotice", {122, 272, 429, 111}}; // on the board: the layout lacks letters
 constexpr QRect kMissLegend{413, 49, 182, 19}; // above the keyboard: the tints of missed keys
-constexpr Place kClassNotice{"ClassNotice", {55, 49, 350, 19}}; // above the keyboard: runs wait for the class server
+constexpr Place kCapsLockNotice{"CapsLockNotice", {58, 46, 340, 22}}; // above the keyboard, left of the legend
+constexpr Place kClassNotice{"ClassNotice", {58, 48, 340, 19}}; // the same place: runs wait for the class server
 constexpr int kTextLineLeft = 124;
 constexpr int kTextLineWidth = 425;
 constexpr int kTextLineHeight = 20;

@@ -18,6 +18,7 @@
 #include "engine/typedkey.h"
 #include "media/cueplayer.h"
 #include "media/cues.h"
+#include "media/lockkeys.h"
 #include "media/mediaplayer.h"
 
 #include <QGuiApplication>
@@ -118,6 +119,19 @@ void ExerciseWindow::createControls()
     // The pointer passes through to the background, which ends the hover highlights.
     layoutNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layoutNotice_->hide();
+    capsLockNotice_ = placeControl<TextLabel>(this, L::kCapsLockNotice, 14, true);
+    capsLockNotice_->setAlignment(Qt::AlignCenter);
+    capsLockNotice_->setTextFormat(Qt::PlainText);
+    capsLockNotice_->setText(capsLockNotice());
+    // Unlike the other labels, on a ground of its own.
+    capsLockNotice_->setAttribute(Qt::WA_TranslucentBackground, false);
+    capsLockNotice_->setAttribute(Qt::WA_NoSystemBackground, false);
+    setPaper(*capsLockNotice_, QColor(0xb2, 0x3a, 0x16));
+    QPalette noticeColours = capsLockNotice_->palette();
+    noticeColours.setColor(QPalette::WindowText, Qt::white);
+    capsLockNotice_->setPalette(noticeColours);
+    capsLockNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    capsLockNotice_->hide();
     classNotice_ = placeControl<TextLabel>(this, L::kClassNotice, 12, true);
     classNotice_->setTextFormat(Qt::PlainText);
     classNotice_->setStyleSheet(QStringLiteral("color: #b23a16;"));
@@ -180,6 +194,7 @@ void ExerciseWindow::createControls()
     for (TextLabel* line : textLines_)
         line->raise();
     layoutNotice_->raise();
+    capsLockNotice_->raise();
     drawPanel_->raise();
     drawAnimation_->raise();
     textSetNumber_->raise();
@@ -483,15 +498,45 @@ void ExerciseWindow::leave()
     target_->hide();
 }
 
+bool ExerciseWindow::event(QEvent* event)
+{
+    // The keyboard comes back (opened, or after the message window): Caps
+    // Lock as it is now.
+    if (event->type() == QEvent::WindowActivate) {
+        switchCapsLockOff();
+        readCapsLock();
+    }
+    return QWidget::event(event);
+}
+
 void ExerciseWindow::keyPressEvent(QKeyEvent* event)
 {
-    const QByteArray typed = TypedKey::bytes(event->key(), event->modifiers(), event->text());
+    const TypedKey::CapsLock capsLock = capsLockOf(*event);
+    if (event->key() == Qt::Key_CapsLock) {
+        // The display has switched the lock by now where it can say so;
+        // elsewhere the key switches over the state it was pressed in.
+        if (LockKeys::isOn(LockKeys::Key::CapsLock))
+            readCapsLock();
+        else if (capsLock != TypedKey::CapsLock::Unknown)
+            setCapsLockOn(capsLock == TypedKey::CapsLock::Off);
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QByteArray typed = TypedKey::bytes(event->key(), event->modifiers(), event->text(), capsLock);
     if (typed.isEmpty()) {
         QWidget::keyPressEvent(event);
         return;
     }
     for (char c : typed)
         keyTyped(static_cast<unsigned char>(c));
+}
+
+void ExerciseWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    // Caps Lock goes off when its key is let go.
+    if (event->key() == Qt::Key_CapsLock)
+        readCapsLock();
+    QWidget::keyReleaseEvent(event);
 }
 
 void ExerciseWindow::closeEvent(QCloseEvent* event)
@@ -510,7 +555,7 @@ void ExerciseWindow::hideEvent(QHideEvent* event)
 
 void ExerciseWindow::setClassNotice(bool shown)
 {
+    // The Caps Lock notice, when it is on show, covers it.
     classNotice_->setVisible(shown);
-    if (shown)
-        classNotice_->raise();
+    classNotice_->stackUnder(capsLockNotice_);
 }

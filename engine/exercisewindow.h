@@ -2,6 +2,7 @@
 // The exercise screen: all 24 exercises run here, one at a time.
 
 #include "engine/exerciserun.h"
+#include "engine/typedkey.h"
 #include "results/message.h"
 #include "settings/learner.h"
 #include "settings/settingsrecord.h"
@@ -74,6 +75,12 @@ public:
     void setClassNotice(bool shown);
     const QString& missingLetters() const { return missingLetters_; }
 
+    // Caps Lock as the screen last saw it (switching it off, a key press,
+    // the Caps Lock key): while it is on, keys count as if it were off and
+    // a notice asks the learner to switch it off.
+    bool capsLockOn() const { return capsLockOn_; }
+    static QString capsLockNotice();
+
 signals:
     // The About icon was clicked.
     void aboutRequested();
@@ -82,7 +89,9 @@ signals:
     void runEnded(const Message& message);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     // The screen has no controls to move between: Tab is a typed key like any other.
     bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +127,15 @@ private:
     // The layout notice: shown while the screen is idle and the exercise
     // needs a letter the layout lacks.
     void updateLayoutNotice();
+    // Caps Lock as a key press carries it, noted for the notice.
+    TypedKey::CapsLock capsLockOf(const QKeyEvent& event);
+    // Caps Lock as the display says now, where it can say.
+    void readCapsLock();
+    void setCapsLockOn(bool on);
+    // konfig.dat asks for Caps Lock off: tried once the screen has the
+    // keyboard (a compositor sets its own lock state on a window that takes
+    // focus), then read back.
+    void switchCapsLockOff();
     // After a finished run: the keys it missed, marked on the keyboard.
     void markMissedKeys();
     // The outline of one key as the marks draw it, in window coordinates.
@@ -145,6 +163,8 @@ private:
     QString missingLetters_;
     const Learner* learner_ = nullptr;
     Learner ownLearner_;
+    bool capsLockOn_ = false;
+    bool capsLockOffPending_ = false; // opened with CapsLockOff, the keyboard not had yet
 
     Picture* background_ = nullptr;
     TextLabel* title_ = nullptr;
@@ -181,6 +201,7 @@ private:
     HoverTable* hover_ = nullptr;
     TextLabel* layoutNotice_ = nullptr;
     TextLabel* classNotice_ = nullptr;
+    TextLabel* capsLockNotice_ = nullptr;
     KeyMissMarks* missMarks_ = nullptr;
     std::array<Shape*, 67> outlines_{}; // indexed by shape number
 };

@@ -8,6 +8,8 @@
 #include "media/lockkeys.h"
 #include "settings/exerciseappearance.h"
 
+#include <QKeyEvent>
+
 namespace {
 QColor toColor(const ExerciseAppearance::Rgb& rgb)
 {
@@ -23,13 +25,16 @@ void ExerciseWindow::applySettings()
     else if (settings_ == SettingsRecord())
         settings_ = SettingsRecord::defaults(); // nothing was ever read: the course's defaults
 
-    // Lock keys are only ever switched off here, in this order.
-    if (settings_.capsLockOff() == 1)
+    // Lock keys are only ever switched off here, in this order. Caps Lock
+    // again once the screen has the keyboard.
+    capsLockOffPending_ = settings_.capsLockOff() == 1;
+    if (capsLockOffPending_)
         LockKeys::setOn(LockKeys::Key::CapsLock, false);
     if (settings_.numLockOff() == 1)
         LockKeys::setOn(LockKeys::Key::NumLock, false);
     if (settings_.scrollLockOff() == 1)
         LockKeys::setOn(LockKeys::Key::ScrollLock, false);
+    readCapsLock();
 
     // The layout's picture is loaded even when the preview is off: a missing
     // picture stops the opening with the error box before anything else changes.
@@ -57,4 +62,41 @@ void ExerciseWindow::applySettings()
     }
     if (const auto fill = ExerciseAppearance::boardFill(settings_.boardColour()))
         board_->setBrush(toColor(fill->colour), fill->crossHatch ? Qt::CrossPattern : Qt::SolidPattern);
+}
+
+void ExerciseWindow::switchCapsLockOff()
+{
+    if (!capsLockOffPending_)
+        return;
+    capsLockOffPending_ = false;
+    LockKeys::setOn(LockKeys::Key::CapsLock, false);
+}
+
+void ExerciseWindow::readCapsLock()
+{
+    if (const std::optional<bool> on = LockKeys::isOn(LockKeys::Key::CapsLock))
+        setCapsLockOn(*on);
+}
+
+TypedKey::CapsLock ExerciseWindow::capsLockOf(const QKeyEvent& event)
+{
+    if (const std::optional<bool> on = LockKeys::capsLockIn(event.nativeModifiers())) {
+        setCapsLockOn(*on);
+        return *on ? TypedKey::CapsLock::On : TypedKey::CapsLock::Off;
+    }
+    // A display that does not say: a letter's case against Shift tells.
+    if (const std::optional<bool> on = TypedKey::capsLockFromText(event.text(), event.modifiers()))
+        setCapsLockOn(*on);
+    return TypedKey::CapsLock::Unknown;
+}
+
+void ExerciseWindow::setCapsLockOn(bool on)
+{
+    capsLockOn_ = on;
+    setShown(capsLockNotice_, on);
+}
+
+QString ExerciseWindow::capsLockNotice()
+{
+    return QStringLiteral("Caps Lock jest włączony — wyłącz go");
 }

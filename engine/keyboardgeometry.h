@@ -83,7 +83,7 @@ constexpr std::array<Outline, 53> kOutlines{{
     {56, ",", key(390, kLowerTop)},
     {57, ".", key(425, kLowerTop)},
     {58, "/", key(460, kLowerTop)},
-    {60, "\\", key(496, kLowerTop)}, // placed by the layout (top 181 in layout 1)
+    {60, "\\", key(496, kLowerTop)}, // placed by the layout
     {59, "Shift", key(533, kLowerTop, 59)},
     {61, "Space", key(198, kSpaceTop, 218)},
     {66, "Alt", key(415, kSpaceTop, 45)},
@@ -97,6 +97,7 @@ constexpr QRect kEnterUpperPart{541, 108, 52, kOutlineHeight};
 constexpr QRect kEnterLowerPart{515, 142, 78, kOutlineHeight};
 
 // Where the layout moves the backslash, right Shift and Backspace outlines.
+// The backslash key sits in its row, level with the keys beside it.
 struct LayoutPlacement {
     QRect backslash;  // Shape60
     QRect rightShift; // Shape59
@@ -104,10 +105,10 @@ struct LayoutPlacement {
 };
 
 constexpr std::array<LayoutPlacement, 4> kPlacements{{
-    {key(496, 181), key(533, kLowerTop, 59), key(525, kDigitTop, 68)},
-    {key(557, 181), key(496, kLowerTop, 60), key(525, kDigitTop, 68)},
-    {key(525, 78), key(495, kLowerTop, 98), key(558, kDigitTop, 35)},
-    {key(542, 113, 50), key(495, kLowerTop, 98), key(525, kDigitTop, 68)},
+    {key(496, kLowerTop), key(533, kLowerTop, 59), key(525, kDigitTop, 68)},
+    {key(557, kLowerTop), key(496, kLowerTop, 60), key(525, kDigitTop, 68)},
+    {key(525, kDigitTop), key(495, kLowerTop, 98), key(558, kDigitTop, 35)},
+    {key(542, kUpperTop, 50), key(495, kLowerTop, 98), key(525, kDigitTop, 68)},
 }};
 
 // In keyboard layout 4 the backslash key sits above a one-row Enter key: its

@@ -14,9 +14,33 @@ bool isTyped(QChar ch)
     return ch == QLatin1Char('\t') || ch.category() != QChar::Other_Control;
 }
 
+bool hasTwoCases(QChar ch)
+{
+    return ch.isLetter() && ch.toUpper() != ch.toLower();
+}
+
 } // namespace
 
-QByteArray TypedKey::bytes(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+QString TypedKey::withoutCapsLock(const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    QString meant = text;
+    for (QChar& ch : meant)
+        if (hasTwoCases(ch))
+            ch = shift ? ch.toUpper() : ch.toLower();
+    return meant;
+}
+
+std::optional<bool> TypedKey::capsLockFromText(const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    for (QChar ch : text)
+        if (hasTwoCases(ch))
+            return ch.isUpper() != shift;
+    return std::nullopt;
+}
+
+QByteArray TypedKey::bytes(int key, Qt::KeyboardModifiers modifiers, const QString& text, CapsLock capsLock)
 {
     switch (key) {
     case Qt::Key_Return:
@@ -37,5 +61,5 @@ QByteArray TypedKey::bytes(int key, Qt::KeyboardModifiers modifiers, const QStri
     // Delete carries the text 0x7F; other keys without a character, none.
     if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), isTyped))
         return {};
-    return Cp1250::encode(text);
+    return Cp1250::encode(capsLock == CapsLock::Off ? text : withoutCapsLock(text, modifiers));
 }

@@ -55,9 +55,10 @@ void clearFolder()
         QFile::remove(folder() + QLatin1Char('/') + QLatin1String(name));
 }
 
+// At most 12 whole records: anything larger is refused unread.
 bool isWhole(const QByteArray& content)
 {
-    return !content.isEmpty() && content.size() % kRecordSize == 0;
+    return !content.isEmpty() && content.size() % kRecordSize == 0 && content.size() <= kMaxFileSize;
 }
 
 QByteArray recordAt(const QByteArray& content, int index)
@@ -219,8 +220,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     clearFolder();
     put(QStringLiteral("wyniki.tmp"), content);
-    check(ResultsFile::exists());
-    check(contentOf(QStringLiteral("wyniki.dat")) == content);
-    check(!QFileInfo::exists(ResultsFile::temporaryPath()));
+    if (content.size() <= kMaxFileSize) {
+        check(ResultsFile::exists());
+        check(contentOf(QStringLiteral("wyniki.dat")) == content);
+        check(!QFileInfo::exists(ResultsFile::temporaryPath()));
+    } else {
+        // Larger than any results file: not taken for one, and left alone.
+        try {
+            ResultsFile::exists();
+            check(false);
+        } catch (const IoError& error) {
+            check(error.file() == QLatin1String("wyniki.tmp"));
+        }
+        check(contentOf(QStringLiteral("wyniki.tmp")) == content);
+        check(!QFileInfo::exists(ResultsFile::path()));
+    }
     return 0;
 }

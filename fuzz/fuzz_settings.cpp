@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (SettingsFile::read().bytes() != record.bytes())
             __builtin_trap();
     } catch (const IoError& error) {
-        if (size >= static_cast<std::size_t>(SettingsLayout::kRecordSize) || error.message().isEmpty())
-            __builtin_trap(); // a whole record must be readable
+        if (size == static_cast<std::size_t>(SettingsLayout::kRecordSize) || error.message().isEmpty())
+            __builtin_trap(); // exactly one record must be readable
     }
     return 0;
 }

@@ -69,6 +69,20 @@ std::optional<bool> LockKeys::isOn(Key key)
     return std::nullopt;
 }
 
+std::optional<bool> LockKeys::capsLockIn(quint32 nativeModifiers)
+{
+    if (!qGuiApp)
+        return std::nullopt;
+    // X and Wayland carry the keyboard's modifier state with every key, in
+    // the same bit order (Shift, Lock, Control, ...); the offscreen platform
+    // carries what the program put in its key presses.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland") ||
+        platform == QLatin1String("offscreen"))
+        return (nativeModifiers & LockMask) != 0;
+    return std::nullopt;
+}
+
 void LockKeys::setOn(Key key, bool on)
 {
     Display* display = xDisplay();

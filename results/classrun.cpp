@@ -1,7 +1,5 @@
 #include "results/classrun.h"
 
-#include "engine/scoring.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSysInfo>
@@ -91,55 +89,28 @@ bool decodeClassRun(const QByteArray& line, ClassRun* c)
 
 namespace ClassCsv {
 
-namespace {
-
-const QLatin1Char kSeparator(';');
-const QLatin1String kLineEnd("\r\n");
-
-QString decimal(double value)
-{
-    return Scoring::oneDecimal(value).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString keyErrorsCell(const KeyErrors& errors)
-{
-    QStringList parts;
-    for (auto it = errors.counts().cbegin(); it != errors.counts().cend(); ++it)
-        parts << it.key() + QChar(0x00D7) + QString::number(it.value());
-    return parts.join(QLatin1String(", "));
-}
-
-} // namespace
-
 QByteArray write(const QList<ClassRun>& runs)
 {
-    using HistoryCsv::field;
-    const QStringList header = {
-        QStringLiteral("Uczeń"), QStringLiteral("Komputer"), QStringLiteral("Konto"),
-        QStringLiteral("Ćwiczenie"), QStringLiteral("Data i czas"), QStringLiteral("Prędkość (zn/min)"),
-        QStringLiteral("Precyzja (%)"), QStringLiteral("Ocena"), QStringLiteral("Błędy"),
-        QStringLiteral("Czas (s)"), QStringLiteral("Zakończenie"), QStringLiteral("Błędy na klawiszach"),
-    };
-    QString text = header.join(kSeparator) + kLineEnd;
-    for (const ClassRun& c : runs) {
-        const HistoryRun& run = c.run;
-        const QStringList row = {
-            field(run.userName),
-            field(c.computer),
-            field(c.account),
-            QString::number(run.exercise),
-            isoDateTime(run.when),
-            decimal(run.speed),
-            decimal(run.precision),
-            field(run.grade),
-            QString::number(run.errors),
-            QString::number(run.seconds),
-            field(outcomeText(run.outcome)),
-            field(keyErrorsCell(run.keyErrors)),
-        };
-        text += row.join(kSeparator) + kLineEnd;
+    // The local export's rows, each one line (its fields hold no line
+    // break), with the computer and the account after the learner.
+    QList<HistoryRun> plain;
+    plain.reserve(runs.size());
+    for (const ClassRun& c : runs)
+        plain << c.run;
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString local = QString::fromUtf8(HistoryCsv::write(plain).mid(bom.size()));
+    const QLatin1String lineEnd("\r\n");
+    QStringList lines = local.split(lineEnd);
+    const QLatin1Char separator(';');
+    for (qsizetype i = 0; i < lines.size() && i <= runs.size(); ++i) {
+        QString& line = lines[i];
+        const QString first = i == 0 ? line.section(separator, 0, 0) : HistoryCsv::field(runs.at(i - 1).run.userName);
+        const QString added = i == 0 ? QStringLiteral("Komputer;Konto")
+                                     : HistoryCsv::field(runs.at(i - 1).computer) + separator +
+                                           HistoryCsv::field(runs.at(i - 1).account);
+        line = first + separator + added + line.mid(first.size());
     }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return bom + lines.join(lineEnd).toUtf8();
 }
 
 } // namespace ClassCsv

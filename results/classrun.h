@@ -38,8 +38,8 @@ bool decodeClassRun(const QByteArray& line, ClassRun* run);
 
 namespace ClassCsv {
 
-// The class's runs in the local export's dialect (HistoryCsv): the learner,
-// the computer and the account first, then the columns of a run.
+// The class's runs as the local export writes them (HistoryCsv), with two
+// columns after the learner ("Użytkownik"): "Komputer" and "Konto".
 QByteArray write(const QList<ClassRun>& runs);
 
 } // namespace ClassCsv

@@ -13,13 +13,20 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
+#include <QRegularExpression>
+#include <QUrl>
+
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -27,7 +34,7 @@ namespace {
 
 // One step brings a database from version (index) to (index + 1). Steps are
 // never changed once released; a later column is a new step at the end.
-const char* const kSteps[][2] = {
+const std::vector<std::vector<const char*>> kSteps = {
     // 0 -> 1: the runs.
     {"CREATE TABLE IF NOT EXISTS runs ("
      " id INTEGER PRIMARY KEY,"
@@ -42,15 +49,40 @@ const char* const kSteps[][2] = {
      " outcome TEXT NOT NULL)",
      "CREATE INDEX IF NOT EXISTS runs_by_user ON runs (user_name, exercise)"},
     // 1 -> 2: the per-key error counts of each run.
-    {"ALTER TABLE runs ADD COLUMN key_errors TEXT NOT NULL DEFAULT '{}'", nullptr},
+    {"ALTER TABLE runs ADD COLUMN key_errors TEXT NOT NULL DEFAULT '{}'"},
+    // 2 -> 3: runs belong to a user id, not to a name. A user gets a random id
+    // with their first run; deleting the user drops it, so a later user of the
+    // same name starts with a new one and never sees the earlier one's runs.
+    {"CREATE TABLE users (id TEXT PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
+     "INSERT INTO users (id, name) SELECT lower(hex(randomblob(16))), user_name FROM runs GROUP BY user_name",
+     "DROP INDEX runs_by_user",
+     "ALTER TABLE runs RENAME TO runs_by_name",
+     "CREATE TABLE runs ("
+     " id INTEGER PRIMARY KEY,"
+     " user_id TEXT NOT NULL,"
+     " exercise INTEGER NOT NULL,"
+     " done_at TEXT NOT NULL,"
+     " speed REAL NOT NULL,"
+     " precision REAL NOT NULL,"
+     " grade TEXT NOT NULL,"
+     " errors INTEGER NOT NULL,"
+     " seconds INTEGER NOT NULL,"
+     " outcome TEXT NOT NULL,"
+     " key_errors TEXT NOT NULL DEFAULT '{}')",
+     "INSERT INTO runs (id, user_id, exercise, done_at, speed, precision, grade, errors, seconds, outcome, key_errors)"
+     " SELECT r.id, u.id, r.exercise, r.done_at, r.speed, r.precision, r.grade, r.errors, r.seconds, r.outcome,"
+     " r.key_errors FROM runs_by_name r JOIN users u ON u.name = r.user_name",
+     "DROP TABLE runs_by_name",
+     "CREATE INDEX runs_by_user ON runs (user_id, exercise)"},
 };
-constexpr int kVersion = static_cast<int>(std::size(kSteps));
+const int kVersion = static_cast<int>(kSteps.size());
 
 // SQLite's primary result codes that mean the file is not a sound database.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+constexpr int kSqliteInterrupt = 9;
 // Between two tries of an attempt that met another copy's lock.
 constexpr int kRetryMs = 20;
 
@@ -103,6 +135,7 @@ struct History::Attempt {
     Result result = Result::Ok;
     QString error;
     bool busy = false; // failed on another copy's lock
+    QString file;      // the side file refused, when it was not the database
 };
 
 namespace {
@@ -131,7 +164,9 @@ bool isBusy(const QSqlError& error)
 bool fail(QSqlQuery& query, Attempt& attempt)
 {
     attempt.result = isDamage(query.lastError()) ? Result::Damaged : Result::Failed;
-    attempt.error = query.lastError().text();
+    attempt.error = primaryCode(query.lastError()) == kSqliteInterrupt
+                        ? QStringLiteral("przerwano polecenie, które trwało zbyt długo")
+                        : query.lastError().text();
     attempt.busy = isBusy(query.lastError());
     return false;
 }
@@ -144,21 +179,32 @@ bool exec(QSqlQuery& query, const QString& sql, Attempt& attempt)
     return fail(query, attempt);
 }
 
-bool migrate(QSqlDatabase& db, Attempt& attempt)
+// The version the database says it has (PRAGMA user_version).
+std::optional<int> versionOf(QSqlDatabase& db, Attempt& attempt)
 {
     QSqlQuery query(db);
-    if (!exec(query, QStringLiteral("PRAGMA user_version"), attempt) || !query.next())
-        return attempt.result == Result::Ok ? fail(query, attempt) : false;
-    if (query.value(0).toInt() >= kVersion)
+    if (!exec(query, QStringLiteral("PRAGMA user_version"), attempt))
+        return std::nullopt;
+    if (!query.next()) {
+        fail(query, attempt);
+        return std::nullopt;
+    }
+    return query.value(0).toInt();
+}
+
+bool migrate(QSqlDatabase& db, int version, Attempt& attempt)
+{
+    if (version >= kVersion)
         return true;
     // Another copy may be migrating the same file: decide under the write lock.
+    QSqlQuery query(db);
     if (!exec(query, QStringLiteral("BEGIN IMMEDIATE"), attempt))
         return false;
     bool ok = exec(query, QStringLiteral("PRAGMA user_version"), attempt) && query.next();
-    int version = ok ? query.value(0).toInt() : 0;
+    version = ok ? query.value(0).toInt() : 0;
     for (; ok && version < kVersion; ++version)
-        for (const char* statement : kSteps[version])
-            if (statement && !exec(query, QString::fromLatin1(statement), attempt)) {
+        for (const char* statement : kSteps[static_cast<std::size_t>(version)])
+            if (!exec(query, QString::fromLatin1(statement), attempt)) {
                 ok = false;
                 break;
             }
@@ -170,18 +216,266 @@ bool migrate(QSqlDatabase& db, Attempt& attempt)
     return ok;
 }
 
-// SQLite creates a database as 0644 whatever the umask, and its log files
-// take the database's permissions: in a classroom's folder (umask 002) the
-// other accounts could not write the history. Created here first (an empty
-// file is an empty database), it gets the permissions the umask gives, as
-// the .dat files do.
-void createWithUmask(const QString& file)
+// Removes the users `names` and their runs.
+bool dropUsers(QSqlDatabase& db, const QStringList& names, Attempt& attempt)
 {
-    if (QFileInfo::exists(file))
-        return;
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    QSqlQuery query(db);
+    if (!exec(query, QStringLiteral("BEGIN IMMEDIATE"), attempt))
+        return false;
+    bool ok = true;
+    for (const QString& name : names) {
+        for (const QString& sql : {QStringLiteral("DELETE FROM runs WHERE user_id IN (SELECT id FROM users WHERE name = ?)"),
+                                   QStringLiteral("DELETE FROM users WHERE name = ?")}) {
+            query.prepare(sql);
+            query.addBindValue(name);
+            ok = ok && (query.exec() || fail(query, attempt));
+        }
+    }
+    ok = ok && exec(query, QStringLiteral("COMMIT"), attempt);
+    if (!ok)
+        db.rollback();
+    return ok;
+}
+
+// --- What the history trusts -------------------------------------------------
+//
+// The data folder may be shared with classmates who can put anything in it.
+// The history opens only regular files with one name and a bounded size, and
+// only databases holding exactly what this course's steps create.
+
+// "type name table sql" of every object in a schema, in a fixed order.
+const char kSchemaQuery[] =
+    "SELECT type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, '') FROM sqlite_schema ORDER BY type, name";
+
+// One row of kSchemaQuery as written by anyone: SQLite keeps the text of a
+// CREATE statement as it was typed, so layout and letter case are set aside.
+QString normalisedSchemaRow(const QString& row)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression aroundPunctuation(QStringLiteral(" ?([(),]) ?"));
+    return row.toUpper().replace(space, QStringLiteral(" ")).replace(aroundPunctuation, QStringLiteral("\\1")).trimmed();
+}
+
+// The schema each version of the history has, as this SQLite writes it: the
+// steps replayed in a database in memory. Index: the version.
+const std::vector<QStringList>& knownSchemas()
+{
+    static const std::vector<QStringList> schemas = [] {
+        std::vector<QStringList> found;
+        sqlite3* memory = nullptr;
+        if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+            sqlite3_close(memory);
+            return found;
+        }
+        const auto read = [memory] {
+            QStringList rows;
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(memory, kSchemaQuery, -1, &statement, nullptr) == SQLITE_OK)
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    rows << normalisedSchemaRow(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+            sqlite3_finalize(statement);
+            return rows;
+        };
+        found.push_back(read());
+        for (const auto& step : kSteps) {
+            for (const char* sql : step)
+                sqlite3_exec(memory, sql, nullptr, nullptr, nullptr);
+            found.push_back(read());
+        }
+        sqlite3_close(memory);
+        return found;
+    }();
+    return schemas;
+}
+
+// Whether the database holds exactly the objects of `version`: no trigger, no
+// view, no table or index the course did not make, none made differently.
+bool schemaIsKnown(QSqlDatabase& db, int version, Attempt& attempt)
+{
+    QSqlQuery query(db);
+    if (!exec(query, QString::fromLatin1(kSchemaQuery), attempt))
+        return false;
+    QStringList rows;
+    while (query.next())
+        rows << normalisedSchemaRow(query.value(0).toString());
+    if (query.lastError().isValid()) // ended before the last row
+        return fail(query, attempt);
+    const std::vector<QStringList>& known = knownSchemas();
+    if (version >= 0 && static_cast<std::size_t>(version) < known.size() && rows == known[static_cast<std::size_t>(version)])
+        return true;
+    attempt = {Result::Damaged, QStringLiteral("zawiera obiekty, których kurs nie utworzył"), false, {}};
+    return false;
+}
+
+// A file as it was found: the device and inode it is, when it exists.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+QString sideFile(const QString& file, const char* suffix)
+{
+    return file + QLatin1String(suffix);
+}
+
+// Why the status `info` of a history file rules it out, or empty.
+QString refusalOf(const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("to dowiązanie symboliczne, a kurs nie otwiera dowiązań");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("to nie jest zwykły plik");
+    if (info.st_nlink != 1)
+        return QStringLiteral("plik ma więcej niż jedną nazwę (dowiązanie twarde)");
+    if (info.st_size > History::kMaxFileBytes)
+        return QStringLiteral("plik jest większy niż %1 MB").arg(History::kMaxFileBytes / (1024 * 1024));
+    return {};
+}
+
+// The database and its side files as the history may open them. The database
+// is made here when missing (an empty file is an empty database), never
+// through a link; `identity` is then what it is. On refusal `attempt` names
+// the file and why; nothing has been written.
+bool admitFiles(const QString& file, FileIdentity& identity, Attempt& attempt)
+{
+    const auto refuse = [&](const QString& which, const QString& reason) {
+        attempt = {Result::Failed, reason, false, which};
+        return false;
+    };
+    const QByteArray path = QFile::encodeName(file);
+    // SQLite creates a database as 0644 whatever the umask, and its log files
+    // take the database's permissions: in a classroom's folder (umask 002) the
+    // other accounts could not write the history. Created here first, it gets
+    // the permissions the umask gives, as the .dat files do.
+    const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (made >= 0)
+        ::close(made);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return refuse(file, QString::fromLocal8Bit(strerror(errno)));
+    if (QString reason = refusalOf(info); !reason.isEmpty())
+        return refuse(file, reason);
+    // Looked at again through a descriptor that cannot follow a link nor
+    // wait on a FIFO: what was checked is what is there.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    const bool same = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino;
     if (fd >= 0)
         ::close(fd);
+    if (!same)
+        return refuse(file, QStringLiteral("plik został w międzyczasie zastąpiony innym"));
+    if (QString reason = refusalOf(opened); !reason.isEmpty())
+        return refuse(file, reason);
+    identity = {opened.st_dev, opened.st_ino};
+    // SQLite itself opens these without following links; a hard link, a FIFO
+    // or an oversized file it would still take.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString side = sideFile(file, suffix);
+        struct stat sideInfo {};
+        if (::lstat(QFile::encodeName(side).constData(), &sideInfo) != 0)
+            continue; // none: SQLite makes it
+        if (QString reason = refusalOf(sideInfo); !reason.isEmpty())
+            return refuse(side, reason);
+    }
+    return true;
+}
+
+// Watches one connection: every statement is ended after the statement limit,
+// time spent waiting for another copy's lock not counted; that wait is itself
+// bounded by the busy timeout.
+class ConnectionGuard {
+public:
+    ConnectionGuard(int busyTimeoutMs, int statementLimitMs)
+        : busyTimeoutMs_(busyTimeoutMs), statementLimitMs_(statementLimitMs)
+    {
+        statement_.start();
+    }
+
+    // Takes charge of the open connection `db`; false when its SQLite handle
+    // cannot be reached.
+    bool attach(QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return false;
+        sqlite_ = *static_cast<sqlite3* const*>(handle.constData());
+        if (!sqlite_)
+            return false;
+        sqlite3_busy_handler(sqlite_, &ConnectionGuard::onBusy, this);
+        sqlite3_progress_handler(sqlite_, kProgressSteps, &ConnectionGuard::onProgress, this);
+        sqlite3_trace_v2(sqlite_, SQLITE_TRACE_STMT, &ConnectionGuard::onStatement, this);
+        // Nothing in the file may change how the connection works.
+        sqlite3_db_config(sqlite_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(sqlite_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        return true;
+    }
+
+    // Whether SQLite opened the file checked as `identity`: it resolves a
+    // link put in place meanwhile to the file behind it, whose name it keeps.
+    bool openedFile(const FileIdentity& identity) const
+    {
+        const char* name = sqlite3_db_filename(sqlite_, "main");
+        struct stat info {};
+        return name && ::stat(name, &info) == 0 && FileIdentity{info.st_dev, info.st_ino} == identity;
+    }
+
+    ConnectionGuard(const ConnectionGuard&) = delete;
+    ConnectionGuard& operator=(const ConnectionGuard&) = delete;
+
+private:
+    static constexpr int kProgressSteps = 100; // virtual machine steps between looks at the clock
+    static constexpr int kBusyStepMs = 10;
+
+    static int onStatement(unsigned, void* context, void*, void* sql)
+    {
+        // A trigger's program reports itself too ("-- TRIGGER name"): it
+        // belongs to the statement that fired it.
+        const char* text = static_cast<const char*>(sql);
+        if (text && qstrncmp(text, "--", 2) == 0)
+            return 0;
+        auto* guard = static_cast<ConnectionGuard*>(context);
+        guard->statement_.restart();
+        guard->waitedMs_ = 0;
+        return 0;
+    }
+
+    static int onProgress(void* context)
+    {
+        auto* guard = static_cast<ConnectionGuard*>(context);
+        return guard->statement_.elapsed() - guard->waitedMs_ >= guard->statementLimitMs_ ? 1 : 0;
+    }
+
+    static int onBusy(void* context, int tries)
+    {
+        auto* guard = static_cast<ConnectionGuard*>(context);
+        if (tries == 0)
+            guard->lockWaitMs_ = 0;
+        if (guard->lockWaitMs_ >= guard->busyTimeoutMs_)
+            return 0;
+        QElapsedTimer slept;
+        slept.start();
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kBusyStepMs, guard->busyTimeoutMs_ - guard->lockWaitMs_)));
+        guard->lockWaitMs_ += slept.elapsed();
+        guard->waitedMs_ += slept.elapsed();
+        return 1;
+    }
+
+    sqlite3* sqlite_ = nullptr;
+    const int busyTimeoutMs_;
+    const int statementLimitMs_;
+    QElapsedTimer statement_;
+    qint64 waitedMs_ = 0;   // of the running statement, on locks
+    qint64 lockWaitMs_ = 0; // on the lock being waited for
+};
+
+// How SQLite is given the file: a URI opening it for reading and writing but
+// never creating it (admitFiles made it), so a link put in its place meanwhile
+// cannot make a file elsewhere.
+QString uriOf(const QString& file)
+{
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
 }
 
 } // namespace
@@ -190,35 +484,67 @@ History::Attempt History::runOnce(const QString& file, const Work& work)
 {
     Attempt attempt;
     int timeout;
+    int limit;
     bool check;
+    QStringList pending;
     {
         QMutexLocker lock(&mutex_);
         timeout = busyTimeoutMs_;
+        limit = statementLimitMs_;
         check = !checked_.contains(file);
+        pending = pendingDeletions_;
     }
-    createWithUmask(file);
+    FileIdentity identity;
+    if (!admitFiles(file, identity, attempt))
+        return attempt;
     const QString name = QStringLiteral("orbika-history-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
     {
+        ConnectionGuard guard(timeout, limit);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout));
+        db.setDatabaseName(uriOf(file));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
             attempt = {isDamage(db.lastError()) ? Result::Damaged : Result::Failed, db.lastError().text(),
-                       isBusy(db.lastError())};
+                       isBusy(db.lastError()), {}};
         } else {
+            if (!guard.attach(db))
+                attempt = {Result::Failed, QStringLiteral("sterownik SQLite nie udostępnia połączenia"), false, {}};
+            else if (!guard.openedFile(identity))
+                attempt = {Result::Failed, QStringLiteral("plik został w międzyczasie zastąpiony innym"), false, {}};
             QSqlQuery query(db);
-            bool ok = exec(query, QStringLiteral("PRAGMA journal_mode = %1").arg(journalModeFor(file)), attempt);
+            bool ok = attempt.result == Result::Ok &&
+                      exec(query, QStringLiteral("PRAGMA trusted_schema = OFF"), attempt) &&
+                      exec(query, QStringLiteral("PRAGMA temp_store = MEMORY"), attempt);
+            const std::optional<int> version = ok ? versionOf(db, attempt) : std::nullopt;
+            ok = version.has_value();
+            if (ok && *version > kVersion) {
+                // A later release of the course shares the folder: its history
+                // is left to it, untouched.
+                attempt = {Result::Failed,
+                           QStringLiteral("plik pochodzi z nowszej wersji programu i ta wersja go nie zmienia"), false, {}};
+                ok = false;
+            }
+            ok = ok && schemaIsKnown(db, *version, attempt) &&
+                 exec(query, QStringLiteral("PRAGMA journal_mode = %1").arg(journalModeFor(file)), attempt);
             if (ok && check) {
                 ok = exec(query, QStringLiteral("PRAGMA quick_check"), attempt);
-                if (ok && (!query.next() || query.value(0).toString() != QLatin1String("ok"))) {
-                    attempt = {Result::Damaged, QStringLiteral("integrity check failed")};
+                const bool answered = ok && query.next();
+                if (ok && !answered && query.lastError().isValid()) {
+                    ok = fail(query, attempt); // ended before it could tell (over the time limit)
+                } else if (ok && (!answered || query.value(0).toString() != QLatin1String("ok"))) {
+                    attempt = {Result::Damaged, QStringLiteral("integrity check failed"), false, {}};
                     ok = false;
                 }
             }
             query.finish();
-            if (ok && migrate(db, attempt) && check) {
+            if (ok && migrate(db, *version, attempt) && check) {
                 QMutexLocker lock(&mutex_);
                 checked_.insert(file);
+            }
+            if (attempt.result == Result::Ok && !pending.isEmpty() && dropUsers(db, pending, attempt)) {
+                QMutexLocker lock(&mutex_);
+                for (const QString& dropped : pending)
+                    pendingDeletions_.removeAll(dropped);
             }
             if (attempt.result == Result::Ok)
                 work(db, attempt);
@@ -325,7 +651,7 @@ bool History::withDatabase(const Work& work)
         attempt = runWaiting(file, work);
     }
     if (attempt.result != Result::Ok) {
-        reportFailure(file, attempt.error);
+        reportFailure(attempt.file.isEmpty() ? file : attempt.file, attempt.error);
         return false;
     }
     return true;
@@ -355,13 +681,14 @@ bool History::readRuns(const QString& userName, int exercise, QList<HistoryRun>&
 {
     return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
         QSqlQuery query(db);
-        QString sql = QStringLiteral("SELECT user_name, exercise, done_at, speed, precision, grade, errors, seconds,"
-                                     " outcome, key_errors FROM runs WHERE 1");
+        QString sql = QStringLiteral("SELECT u.name, r.exercise, r.done_at, r.speed, r.precision, r.grade, r.errors,"
+                                     " r.seconds, r.outcome, r.key_errors FROM runs r JOIN users u ON u.id = r.user_id"
+                                     " WHERE 1");
         if (!userName.isEmpty())
-            sql += QStringLiteral(" AND user_name = :user");
+            sql += QStringLiteral(" AND u.name = :user");
         if (exercise != 0)
-            sql += QStringLiteral(" AND exercise = :exercise");
-        sql += QStringLiteral(" ORDER BY id");
+            sql += QStringLiteral(" AND r.exercise = :exercise");
+        sql += QStringLiteral(" ORDER BY r.id");
         query.prepare(sql);
         if (!userName.isEmpty())
             query.bindValue(QStringLiteral(":user"), userName);
@@ -384,6 +711,10 @@ bool History::readRuns(const QString& userName, int exercise, QList<HistoryRun>&
             run.keyErrors = KeyErrors::decode(query.value(9).toString());
             out << run;
         }
+        if (query.lastError().isValid()) { // ended before the last row
+            out.clear();
+            return fail(query, attempt);
+        }
         return true;
     });
 }
@@ -394,7 +725,7 @@ bool History::removeRuns(const QString& userName)
         return inTransaction(db, attempt, [&](QSqlQuery& query) {
             if (userName.isEmpty())
                 return query.exec(QStringLiteral("DELETE FROM runs"));
-            query.prepare(QStringLiteral("DELETE FROM runs WHERE user_name = ?"));
+            query.prepare(QStringLiteral("DELETE FROM runs WHERE user_id IN (SELECT id FROM users WHERE name = ?)"));
             query.addBindValue(userName);
             return query.exec();
         });
@@ -430,6 +761,12 @@ void History::setBusyTimeoutMs(int milliseconds)
     busyTimeoutMs_ = milliseconds;
 }
 
+void History::setStatementLimitMs(int milliseconds)
+{
+    QMutexLocker lock(&mutex_);
+    statementLimitMs_ = milliseconds;
+}
+
 bool History::isSharedFileSystem(long fileSystemType)
 {
     // f_type is a signed word on some ABIs: compare the low 32 bits.
@@ -455,15 +792,20 @@ bool History::record(const HistoryRun& run)
     const QString grade = run.grade.isNull() ? QStringLiteral("") : run.grade;
     return withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
         return inTransaction(db, attempt, [&](QSqlQuery& query) {
+            // The user's first run gives them their id.
+            query.prepare(QStringLiteral("INSERT OR IGNORE INTO users (id, name) VALUES (lower(hex(randomblob(16))), ?)"));
+            query.addBindValue(run.userName);
+            if (!query.exec())
+                return false;
             query.prepare(QStringLiteral(
-                "INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade, errors, seconds, outcome,"
-                " key_errors) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                "INSERT INTO runs (user_id, exercise, done_at, speed, precision, grade, errors, seconds, outcome,"
+                " key_errors) SELECT id, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM users WHERE name = ?"));
             for (const QVariant& value :
-                 {QVariant(run.userName), QVariant(run.exercise), QVariant(isoDateTime(run.when)),
-                  QVariant(run.speed), QVariant(run.precision), QVariant(grade), QVariant(run.errors),
-                  QVariant(run.seconds), QVariant(outcomeText(run.outcome)), QVariant(run.keyErrors.encode())})
+                 {QVariant(run.exercise), QVariant(isoDateTime(run.when)), QVariant(run.speed),
+                  QVariant(run.precision), QVariant(grade), QVariant(run.errors), QVariant(run.seconds),
+                  QVariant(outcomeText(run.outcome)), QVariant(run.keyErrors.encode()), QVariant(run.userName)})
                 query.addBindValue(value);
-            return query.exec();
+            return query.exec() && query.numRowsAffected() == 1;
         });
     });
 }
@@ -480,7 +822,17 @@ bool History::deleteUser(const QString& userName)
 {
     if (userName.isEmpty())
         return true;
-    return removeRuns(userName);
+    const bool dropped = withDatabase([&](QSqlDatabase& db, Attempt& attempt) {
+        return dropUsers(db, {userName}, attempt);
+    });
+    if (!dropped) {
+        // Dropped before anything else the next time the history opens in
+        // this run of the program.
+        QMutexLocker lock(&mutex_);
+        if (!pendingDeletions_.contains(userName))
+            pendingDeletions_ << userName;
+    }
+    return dropped;
 }
 
 bool History::clear(const QString& userName)
@@ -488,8 +840,66 @@ bool History::clear(const QString& userName)
     return removeRuns(userName);
 }
 
+namespace {
+
+// The starts of the names of the course's files in the data folder: the data
+// files, their locks, temporary copies and copies set aside.
+const char* const kCourseFileNames[] = {"konfig.dat", "wyniki.dat", "wyniki.tmp", "historia.sqlite", ".konfig.dat",
+                                        ".wyniki.dat"};
+
+bool isCourseFileName(const QString& name)
+{
+    for (const char* start : kCourseFileNames)
+        if (name.startsWith(QLatin1String(start)))
+            return true;
+    return false;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether writing `target` would replace one of the course's own files: one
+// of their names in the data folder (reached by any path), or the file itself
+// under another name or through a link.
+bool isCourseFile(const QString& target)
+{
+    const QString folder = DataFolder::path();
+    struct stat folderInfo {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &folderInfo) != 0)
+        return false;
+    const QFileInfo info(target);
+    struct stat parent {};
+    if (isCourseFileName(info.fileName()) &&
+        ::stat(QFile::encodeName(info.absolutePath()).constData(), &parent) == 0 && sameFile(parent, folderInfo))
+        return true;
+    struct stat targetInfo {};
+    if (::stat(QFile::encodeName(target).constData(), &targetInfo) != 0)
+        return false;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        struct stat courseInfo {};
+        if (isCourseFileName(name) &&
+            ::stat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &courseInfo) == 0 &&
+            sameFile(courseInfo, targetInfo))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool History::exportCsv(const QString& file, const QString& userName)
 {
+    if (isCourseFile(file)) {
+        QMutexLocker lock(&mutex_);
+        messages_ << QStringLiteral("Historia ćwiczeń nie została zapisana do pliku.\nPlik: %1\n"
+                                    "To jeden z plików danych kursu i nie może zostać zastąpiony. "
+                                    "Wybierz inną nazwę pliku lub inny folder.")
+                         .arg(QDir::toNativeSeparators(file));
+        return false;
+    }
     QList<HistoryRun> found;
     if (!readRuns(userName, 0, found))
         return false;
@@ -519,6 +929,7 @@ void History::resetForTests()
 {
     QMutexLocker lock(&mutex_);
     checked_.clear();
+    pendingDeletions_.clear();
     failureReported_ = false;
     messages_.clear();
 }

@@ -6,10 +6,23 @@
 // - no call throws; a failure returns false or an empty list and leaves a
 //   message for the window, handed out once per run of the program
 //   (takeMessage);
-// - a damaged database (not a database, or failing its check on the first
-//   open of this program run) is renamed aside to
+// - a damaged database (not a database, failing its check on the first open
+//   of this program run, or holding anything the course did not create:
+//   a trigger, a view, a table or index of its own) is renamed aside to
 //   "historia.sqlite.damaged-<yyyy-MM-dd>" and a new one is started; that
-//   too leaves a message.
+//   too leaves a message;
+// - the data folder may be shared with classmates: the database and its
+//   side files (-wal, -shm, -journal) are opened only as regular files with
+//   one name and at most kMaxFileBytes, never through a link; anything else
+//   is refused with a message naming the file, and nothing is written. A
+//   database of a later version of the course is left to it, untouched;
+// - SQLite trusts nothing in the file (trusted_schema off, defensive mode),
+//   keeps its temporary data in memory, and ends any statement that runs
+//   longer than the statement limit.
+//
+// Runs belong to a user id (table users), not to a name: a user gets a
+// random id with the first run, and deleting the user drops it with the runs,
+// so a later user of the same name starts afresh.
 //
 // Each call opens its own connection, works in one transaction and closes
 // it, as the .dat files do: copies of the course sharing a folder never keep
@@ -36,6 +49,8 @@ class History final : public HistoryStore {
 public:
     // The database's name in the data folder.
     static constexpr char kFileName[] = "historia.sqlite";
+    // The largest database or side file the history opens.
+    static constexpr qint64 kMaxFileBytes = qint64(64) * 1024 * 1024;
 
     // The schema this build writes (PRAGMA user_version). An older database is
     // brought forward step by step on its first open, keeping every row.
@@ -59,20 +74,26 @@ public:
     // How long a call waits for another copy's write before it gives up.
     int busyTimeoutMs() const;
     void setBusyTimeoutMs(int milliseconds);
+    // How long one statement may run (waiting for a lock aside) before it is
+    // ended: 2 s.
+    void setStatementLimitMs(int milliseconds);
 
     bool record(const HistoryRun& run) override;
     QList<HistoryRun> runs(const QString& userName, int exercise = 0) override;
+    // Drops the user's id with the runs. When that fails, it is tried again
+    // first thing on the next open in this run of the program.
     bool deleteUser(const QString& userName) override;
     bool clear(const QString& userName) override;
     // Replaces `file` whole; a file that cannot be written leaves a message
-    // naming its whole path.
+    // naming its whole path. The course's own data files (by what they are,
+    // under any name or link) are refused with a message.
     bool exportCsv(const QString& file, const QString& userName) override;
     // A failure to read or write the history is reported once per run of the
     // program (later failures stay quiet); a damaged database set aside is
     // always reported.
     QString takeMessage() override;
     void useFolders(const QString& programFolderOverride, const QString& dataFolder) override;
-    // Also forgets which files have had their check.
+    // Also forgets which files have had their check, and deletions to retry.
     void resetForTests() override;
 
     // One attempt at the database, and how it went (history.cpp).
@@ -94,6 +115,8 @@ private:
     mutable QMutex mutex_;
     Clock clock_;
     int busyTimeoutMs_ = 5000;
+    int statementLimitMs_ = 2000;
+    QStringList pendingDeletions_; // users whose deletion has not reached the database
     QSet<QString> checked_; // files given their integrity check in this run
     bool failureReported_ = false;
     QStringList messages_;

@@ -41,12 +41,18 @@ QString isoDateTime(const QDateTime& when);
 namespace HistoryCsv {
 
 // UTF-8 with a byte order mark, ';' between fields, CRLF line ends, a header
-// row, decimal commas (a Polish spreadsheet reads "97,5" as a number). A field
-// holding ';', '"', a line break or leading/trailing spaces is quoted, inner
-// quotes doubled.
+// row, decimal commas (a Polish spreadsheet reads "97,5" as a number). Each
+// exercise twice: its number, for sorting and formulas, and its name as the
+// windows show it ("Lekcja 3, ćw. 8 – przepisywanie pełnych zdań"). A run
+// that did not come to its end has empty speed and precision cells. Keys
+// without a glyph are named ("Spacja", "Enter", "Backspace", "Tab").
 QByteArray write(const QList<HistoryRun>& runs);
 
-// One field as write() puts it.
+// One text field as write() puts it, safe for a spreadsheet: control
+// characters (and those turning the text's direction) become U+FFFD; a text
+// starting with '=', '+', '-', '@', a tab or a carriage return, which a
+// spreadsheet would take for a formula, gets a leading "'"; a field holding
+// ';', '"' or leading/trailing spaces is quoted, inner quotes doubled.
 QString field(const QString& text);
 
 } // namespace HistoryCsv

@@ -42,9 +42,9 @@ const ModeLook kModes[] = {
      u"Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
      u"Skoncentruj się!!",
      &L::kWarningFigure, "fx_snd/win_err.wav", true},
-    {MessageMode::GameAbandoned, u"Gra - \"Wyłącz palnik\"", u"Gra została przerwana przez użytkownika...", &L::kWarningFigure,
+    {MessageMode::GameAbandoned, u"Gra - „Wyłącz palnik”", u"Gra została przerwana przez użytkownika...", &L::kWarningFigure,
      "fx_snd/win_err.wav", true},
-    {MessageMode::GameWon, u"Gra - \"Wyłącz palnik\"", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &L::kWonFigure,
+    {MessageMode::GameWon, u"Gra - „Wyłącz palnik”", u"BRAWO!!! Udało Ci się wyłączyć palnik na czas!", &L::kWonFigure,
      "fx_snd/key_fan.wav", true},
     {MessageMode::Login, u"Logowanie", u"Wybierz nazwę użytkownika i kliknij na OK.", &L::kLoginFigure, nullptr, false},
 };
@@ -66,6 +66,8 @@ MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent), playSound_(Play
 {
     setObjectName(QStringLiteral("Form8"));
     setUpCourseWindow(*this, {L::kWidth, L::kHeight}, {.tracksPointer = true});
+    // Modal to the window it is about (its transient parent, set by the course).
+    setWindowModality(Qt::WindowModal);
     createControls();
 }
 

@@ -4,20 +4,11 @@
 #include "common/datafilelock.h"
 #include "common/datafolder.h"
 #include "common/ioerror.h"
-#include "common/recordfile.h"
 #include "engine/catalogue.h"
 #include "results/message.h"
 #include "settings/settingsrecord.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace ResultsLayout;
 
@@ -239,31 +230,34 @@ QDateTime now()
     throw IoError(fileLabel(path), reason);
 }
 
+const QString kFileName = QStringLiteral("wyniki.dat");
+const QString kTemporaryName = QStringLiteral("wyniki.tmp");
+
 // A deletion writes the remaining users to wyniki.tmp and renames it over
 // wyniki.dat in one step, so wyniki.dat is whole at every moment:
 // - wyniki.tmp beside wyniki.dat belongs to a deletion that never reached the
 //   rename (it may be half written). wyniki.dat still holds every user and
 //   every result, and may be newer than the copy: the copy is dropped.
 // - wyniki.tmp without wyniki.dat is all that is left of the users: it
-//   becomes wyniki.dat.
+//   becomes wyniki.dat, if it is a plain file a results file could be.
 // Returns true when wyniki.dat was restored from the copy.
 // Called holding the lock (DataFileLock), which has already removed the
-// write-beside copies of replacing writes that died before their rename.
-// Every deletion holds the lock too, so a wyniki.tmp found here is a dead one's.
-bool settleInterruptedDeletion()
+// temporaries of replacing writes that died before their rename. Every
+// deletion holds the lock too, so a wyniki.tmp found here is a dead one's.
+// A copy that may not change the folder leaves it all as it is.
+bool settleInterruptedDeletion(const DataFileLock& lock)
 {
-    const QString temporary = ResultsFile::temporaryPath();
-    if (!QFileInfo(temporary).isFile())
+    const OpenFolder& folder = lock.folder();
+    if (folder.refusesChanges() || !folder.contains(kTemporaryName))
         return false;
-    const QString target = ResultsFile::path();
-    if (QFileInfo::exists(target)) {
+    if (folder.contains(kFileName)) {
         // Failing to remove it is harmless: it is dropped again next time.
-        QFile::remove(temporary);
+        folder.remove(kTemporaryName);
         return false;
     }
-    if (!QFile::rename(temporary, target))
-        failOn(temporary, QStringLiteral("Nie można przywrócić pliku wyników z kopii przerwanego usuwania "
-                                         "użytkownika."));
+    if (!folder.open(kTemporaryName, OpenFolder::Access::Read, kMaxFileSize))
+        return false;
+    folder.rename(kTemporaryName, kFileName);
     return true;
 }
 
@@ -291,20 +285,21 @@ QList<UserRecord> records(const QByteArray& content)
 }
 
 // Whether wyniki.dat exists, once an interrupted deletion is settled. Holding the lock.
-bool present()
+bool present(const DataFileLock& lock)
 {
-    settleInterruptedDeletion();
-    return RecordFile::exists(ResultsFile::path());
+    settleInterruptedDeletion(lock);
+    return lock.folder().contains(kFileName);
 }
 
-// The whole file, checked to be a sequence of whole records.
-QByteArray load()
+// The whole file, checked to be a sequence of whole records, at most 12.
+QByteArray load(const DataFileLock& lock)
 {
-    settleInterruptedDeletion();
+    settleInterruptedDeletion(lock);
     const QString file = ResultsFile::path();
-    if (!RecordFile::exists(file))
+    const std::optional<QByteArray> read = lock.folder().read(kFileName, kMaxFileSize);
+    if (!read)
         failOn(file, QStringLiteral("Plik nie istnieje."));
-    const QByteArray content = RecordFile::readAll(file);
+    const QByteArray& content = *read;
     if (content.isEmpty())
         failOn(file, QStringLiteral("Plik jest pusty: nie zawiera żadnego użytkownika. Plik pozostawiono bez zmian."));
     if (content.size() % kRecordSize != 0)
@@ -315,44 +310,25 @@ QByteArray load()
     return content;
 }
 
-void syncFolder(const QString& folder)
+void store(const DataFileLock& lock, const QByteArray& content)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    lock.folder().replace(kFileName, content, kMaxFileSize);
 }
 
-// Writes `content` to wyniki.tmp, flushes it to the disk and renames it over
-// wyniki.dat. Until the rename wyniki.dat is the old, whole file; after it, the
-// new one. A failure before the rename removes the copy and changes nothing.
-void replaceThroughTemporary(const QByteArray& content)
+// A deletion writes the remaining users to wyniki.tmp, synced, and renames
+// it over wyniki.dat (syncing the folder). Until the rename wyniki.dat is the
+// old, whole file; after it, the new one. A failure before the rename removes
+// the copy and changes nothing.
+void replaceThroughTemporary(const DataFileLock& lock, const QByteArray& content)
 {
-    const QString temporary = ResultsFile::temporaryPath();
-    const QString target = ResultsFile::path();
-    if (QFileInfo(temporary).isDir())
-        failOn(temporary, QStringLiteral("W miejscu pliku jest folder."));
-    {
-        QFile copy(temporary);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            failOn(temporary, QStringLiteral("Nie można utworzyć pliku (%1).").arg(copy.errorString()));
-        const bool written =
-            copy.write(content) == content.size() && copy.flush() && ::fsync(copy.handle()) == 0;
-        copy.close();
-        if (!written) {
-            QFile::remove(temporary);
-            failOn(temporary, QStringLiteral("Nie można zapisać pliku."));
-        }
+    const OpenFolder& folder = lock.folder();
+    folder.writeNew(kTemporaryName, content);
+    try {
+        folder.rename(kTemporaryName, kFileName);
+    } catch (const IoError&) {
+        folder.remove(kTemporaryName);
+        throw;
     }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(target).toStdString(),
-                            error);
-    if (error) {
-        QFile::remove(temporary);
-        failOn(target, QStringLiteral("Nie można zastąpić pliku (%1).").arg(QString::fromStdString(error.message())));
-    }
-    syncFolder(QFileInfo(target).absolutePath());
 }
 
 bool isNamed(const UserRecord& record, const QString& name)
@@ -390,29 +366,29 @@ void ResultsFile::setClock(Clock clock)
 bool ResultsFile::exists()
 {
     const DataFileLock lock(path());
-    return present();
+    return present(lock);
 }
 
 QList<UserRecord> ResultsFile::readAll()
 {
     const DataFileLock lock(path());
-    return records(load());
+    return records(load(lock));
 }
 
 void ResultsFile::CreateResultsFile()
 {
     const DataFileLock lock(path());
-    if (settleInterruptedDeletion())
+    if (settleInterruptedDeletion(lock))
         return;
-    RecordFile::replace(path(), NewUserRecord(SettingsFile::kAnonymousUser).bytes());
+    store(lock, NewUserRecord(SettingsFile::kAnonymousUser).bytes());
 }
 
 bool ResultsFile::CreateIfMissing()
 {
     const DataFileLock lock(path());
-    if (present())
+    if (present(lock))
         return false;
-    RecordFile::replace(path(), NewUserRecord(SettingsFile::kAnonymousUser).bytes());
+    store(lock, NewUserRecord(SettingsFile::kAnonymousUser).bytes());
     return true;
 }
 
@@ -435,7 +411,7 @@ QStringList ResultsFile::ListUsers()
 UserRecord ResultsFile::ReadUserRecord(int index)
 {
     const DataFileLock lock(path());
-    const QByteArray content = load();
+    const QByteArray content = load(lock);
     if (index < 0 || index >= recordCount(content))
         failOn(path(), QStringLiteral("Nie można odczytać rekordu nr %1 w całości: liczba rekordów w pliku: %2.")
                            .arg(index)
@@ -452,7 +428,7 @@ bool ResultsFile::FindUser(const QString& name)
 ResultsFile::Added ResultsFile::AddUser(const QString& name)
 {
     const DataFileLock lock(path());
-    const QByteArray content = load();
+    const QByteArray content = load(lock);
     // The caller checked both before asking; another copy may have added
     // since, and the file must not end with two records of one name or more
     // than 12.
@@ -462,14 +438,14 @@ ResultsFile::Added ResultsFile::AddUser(const QString& name)
         return Added::NameTaken;
     if (all.size() >= kMaxUsers)
         return Added::Full;
-    RecordFile::replace(path(), content + added.bytes());
+    store(lock, content + added.bytes());
     return Added::Yes;
 }
 
 QString ResultsFile::DeleteUser(int index, const QString& shownName)
 {
     const DataFileLock lock(path());
-    const QByteArray content = load();
+    const QByteArray content = load(lock);
     // The list the caller showed may be out of date: another copy may have
     // added or deleted users since. The user it showed is the one to go.
     if (!shownName.isNull() && (index < 0 || index >= recordCount(content) || !isNamed(recordAt(content, index), shownName))) {
@@ -484,7 +460,7 @@ QString ResultsFile::DeleteUser(int index, const QString& shownName)
     const QString deleted = recordAt(content, index).userName();
     QByteArray kept = content;
     kept.remove(qsizetype(index) * kRecordSize, kRecordSize);
-    replaceThroughTemporary(kept);
+    replaceThroughTemporary(lock, kept);
     return deleted;
 }
 
@@ -495,13 +471,13 @@ void ResultsFile::RecordResult(const QString& name, int exerciseNumber, int endK
         return;
     const QDateTime when = now();
     const DataFileLock lock(path());
-    if (!present()) {
+    if (!present(lock)) {
         UserRecord record = NewUserRecord(SettingsFile::kAnonymousUser);
         record.recordAttempt(exerciseNumber, endKind, gradeText, precisionText, speedText, when);
-        RecordFile::replace(path(), record.bytes());
+        store(lock, record.bytes());
         return;
     }
-    QByteArray content = load();
+    QByteArray content = load(lock);
     bool changed = false;
     for (int i = 0; i < recordCount(content); ++i) {
         UserRecord record = recordAt(content, i);
@@ -512,13 +488,13 @@ void ResultsFile::RecordResult(const QString& name, int exerciseNumber, int endK
         changed = true;
     }
     if (changed)
-        RecordFile::replace(path(), content);
+        store(lock, content);
 }
 
 std::optional<UserRecord> ResultsFile::ClearResults(const QString& name)
 {
     const DataFileLock lock(path());
-    QByteArray content = load();
+    QByteArray content = load(lock);
     std::optional<UserRecord> cleared;
     for (int i = 0; i < recordCount(content); ++i) {
         UserRecord record = recordAt(content, i);
@@ -529,6 +505,6 @@ std::optional<UserRecord> ResultsFile::ClearResults(const QString& name)
         cleared = record;
     }
     if (cleared)
-        RecordFile::replace(path(), content);
+        store(lock, content);
     return cleared;
 }

@@ -19,6 +19,8 @@ constexpr int kRecordSize = 4524;
 constexpr int kMaxUsers = 12;
 constexpr int kEntryCount = 24;
 constexpr int kEntrySize = 180;
+// The largest file the course writes, and the largest it reads.
+constexpr qint64 kMaxFileSize = qint64(kMaxUsers) * kRecordSize;
 
 // UserRecord: entry n (1..24) starts at (n - 1) * 180, then the summary.
 constexpr int kLastLesson = 4320;
@@ -132,9 +134,11 @@ private:
     QByteArray bytes_;
 };
 
-// The file in the program folder. wyniki.tmp exists only while a user is being
+// The file in the data folder. wyniki.tmp exists only while a user is being
 // deleted; one left by an interrupted deletion is settled at the next access
-// (see resultsfile.cpp), so callers always see a whole file. Every operation
+// (see resultsfile.cpp), so callers always see a whole file. Every other write
+// replaces the file through a synced temporary renamed over it; a file of
+// more than 12 records, or anything but a plain file, is refused unread. Every operation
 // holds the file's lock (DataFileLock) from its first read to its last write,
 // so copies of the program sharing the folder never lose each other's changes;
 // one that cannot get the lock within a few seconds is an IoError and changes

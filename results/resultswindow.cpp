@@ -54,7 +54,7 @@ void ResultsWindow::createControls()
     title_ = placeControl<TextLabel>(this, L::kTitle, 21, true);
     title_->setStyleSheet(QStringLiteral("color: white;"));
     leftStrip_ = placeControl<Picture>(this, L::kLeftStrip);
-    leftStrip_->setDesign(QStringLiteral("presentation/left_strip.png"));
+    leftStrip_->setDesign(QStringLiteral("presentation/left_strip_tables.png"));
     navigationPanel_ = placeControl<Picture>(this, L::kNavigationPanel);
     navigationPanel_->setDesign(QStringLiteral("presentation/nav_panel.png"));
 
@@ -78,9 +78,10 @@ void ResultsWindow::createControls()
         {titleBar_->back(), {menu}, {about, help}},
         {titleBar_->about(), {about}, {menu, help}},
         {titleBar_->help(), {help}, {menu, about}},
-        {clear_, {clear}, {}},
-        {progressToggle_, {progress}, {exportArrow}},
-        {export_, {exportArrow}, {progress}},
+        // One button's arrow at a time.
+        {clear_, {clear}, {progress, exportArrow}},
+        {progressToggle_, {progress}, {clear, exportArrow}},
+        {export_, {exportArrow}, {clear, progress}},
         {this, {}, all},
         {titleBarPicture_, {}, all},
         {title_, {}, all},

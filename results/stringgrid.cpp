@@ -28,6 +28,9 @@ StringGrid::StringGrid(QWidget* parent, const QString& name, const QRect& geomet
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Scrolled to its right end, the last column ends at the grid's edge
+    // rather than a sliver of another column showing at the left.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(kFontPixels);
     setFont(font);
@@ -84,7 +87,8 @@ void StringGrid::applyStyle()
                                  " border: 1px solid %2; }"
                                  "QTableWidget::item { padding-left: %4px; }"
                                  "QHeaderView::section { background-color: %3; color: black; border: none;"
-                                 " border-right: 1px solid %2; border-bottom: 1px solid %2; padding-left: %4px; }")
+                                 " border-right: 1px solid %2; border-bottom: 1px solid %2; padding-left: %4px;"
+                                 " padding-right: 0px; margin: 0px; }")
                       .arg(rgb(cellColour_), rgb(kGridLine), rgb(kFixedSilver))
                       .arg(kTextIndent));
 }

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build ccache
-  qt6-base-dev qt6-multimedia-dev libx11-dev libpulse-dev libqt6sql6-sqlite
+  qt6-base-dev qt6-multimedia-dev libx11-dev libpulse-dev libqt6sql6-sqlite libsqlite3-dev
   # the class server: its module (libpq) and Qt's PostgreSQL driver; the tests' own server
   libpq-dev libqt6sql6-psql postgresql
   # the desktop's default sound, played in place of a missing message sound
@@ -15,6 +15,8 @@ packages=(
   fonts-liberation2 ffmpeg
   # tests: a real X server, input, a null audio sink, screenshots, fuzzing, a slowed rename (strace)
   strace xvfb xauth xdotool x11-xserver-utils x11-xkb-utils x11-utils pulseaudio pulseaudio-utils sox imagemagick python3
+  # a Wayland session for the tests (Weston inside Xvfb, with XWayland) and Qt's Wayland platform
+  weston xwayland qt6-wayland
   clang libclang-rt-14-dev
   # the Debian package and its checks, other accounts for the installed copy
   dpkg-dev lintian desktop-file-utils appstream util-linux

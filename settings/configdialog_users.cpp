@@ -124,6 +124,10 @@ void ConfigDialog::addUserClicked()
         refreshUserList();
         return;
     }
+    // A new user has no runs: whatever the history still keeps under this
+    // name belongs to an earlier user whose deletion never reached it.
+    HistoryAccess::store().deleteUser(name);
+    showHistoryProblem();
     userName_->clear();
     refreshUserList();
 }

@@ -76,7 +76,7 @@ inline constexpr Control kControls[] = {
     {Kind::Frame, "GroupBox2", "TabSheet1", {8, 8, 529, 170}, " Menu główne "},
     {Kind::Picture, "Image5", "GroupBox2", {16, 40, 120, 96}, "config/menu_sound.png"},
     {Kind::Text, "Label1", "GroupBox2", {152, 36, 361, 48},
-     " Włączenie lub wyłądzenie dźwięku, odtwarzanego w trakcie przesuwania kursora myszki nad przyciskami menu głównego."},
+     " Włączenie lub wyłączenie dźwięku, odtwarzanego w trakcie przesuwania kursora myszki nad przyciskami menu głównego."},
     {Kind::CheckBox, "CheckBox1", "GroupBox2", {152, 100, 361, 22}, "odtwarzanie dźwięku przy wskazywaniu opcji menu głównego"},
     {Kind::Frame, "GroupBox3", "TabSheet1", {8, 188, 529, 170}, " Ćwiczenia maszynopisania "},
     {Kind::Picture, "Image6", "GroupBox3", {16, 40, 120, 96}, "config/exercise_sound.png"},

@@ -4,7 +4,7 @@
 #include "common/cp1250.h"
 #include "common/datafilelock.h"
 #include "common/datafolder.h"
-#include "common/recordfile.h"
+#include "common/ioerror.h"
 
 using namespace SettingsLayout;
 
@@ -97,23 +97,41 @@ QString SettingsFile::path()
 
 namespace {
 
-// The pieces below run holding the file's lock.
-SettingsRecord readRecord()
+// The pieces below run holding the file's lock, and reach the file only
+// through the lock's folder. The file holds one record and nothing more: a
+// longer one is refused unread, as is anything but a plain file.
+
+std::optional<SettingsRecord> readIfThere(const DataFileLock& lock)
 {
-    return SettingsRecord::fromBytes(RecordFile::readRecord(SettingsFile::path(), kRecordSize, 0));
+    const std::optional<QByteArray> content = lock.folder().read(lock.fileName(), kRecordSize);
+    if (!content)
+        return std::nullopt;
+    if (content->size() < kRecordSize)
+        throw IoError(DataFolder::shownName(SettingsFile::path()),
+                      QStringLiteral("Plik jest za krótki: rekord 0 jest niepełny."));
+    return SettingsRecord::fromBytes(*content);
 }
 
-void writeRecord(const SettingsRecord& record)
+SettingsRecord readRecord(const DataFileLock& lock)
 {
-    RecordFile::writeRecord(SettingsFile::path(), kRecordSize, 0, record.bytes());
+    if (std::optional<SettingsRecord> record = readIfThere(lock))
+        return *record;
+    throw IoError(DataFolder::shownName(SettingsFile::path()), QStringLiteral("Plik nie istnieje."));
 }
 
-void createFile(const SettingsRecord& record)
+// Written beside and renamed over, synced, so a crash or a full disk never
+// leaves half a record, which every later start would refuse.
+void writeRecord(const DataFileLock& lock, const SettingsRecord& record)
 {
-    // Written beside and renamed over, so a crash or a full disk never leaves
-    // half a record, which every later start would refuse. Where the folder
-    // takes no copy, the file itself is written.
-    RecordFile::replace(SettingsFile::path(), record.bytes(), true);
+    lock.folder().replace(lock.fileName(), record.bytes(), kRecordSize);
+}
+
+// A write over the existing file: a file removed meanwhile is not recreated.
+void rewriteRecord(const DataFileLock& lock, const SettingsRecord& record)
+{
+    if (!lock.folder().contains(lock.fileName()))
+        throw IoError(DataFolder::shownName(SettingsFile::path()), QStringLiteral("Plik nie istnieje."));
+    writeRecord(lock, record);
 }
 
 } // namespace
@@ -121,61 +139,56 @@ void createFile(const SettingsRecord& record)
 SettingsRecord SettingsFile::read()
 {
     const DataFileLock lock(path());
-    return readRecord();
+    return readRecord(lock);
 }
 
 void SettingsFile::write(const SettingsRecord& record)
 {
     const DataFileLock lock(path());
-    writeRecord(record);
+    rewriteRecord(lock, record);
 }
 
 std::optional<SettingsRecord> SettingsFile::readIfExists()
 {
     const DataFileLock lock(path());
-    if (!RecordFile::exists(path()))
-        return std::nullopt;
-    return readRecord();
+    return readIfThere(lock);
 }
 
 void SettingsFile::create(const SettingsRecord& record)
 {
     const DataFileLock lock(path());
-    createFile(record);
+    writeRecord(lock, record);
 }
 
 SettingsRecord SettingsFile::update(const std::function<void(SettingsRecord&)>& change)
 {
     const DataFileLock lock(path());
-    SettingsRecord record = readRecord();
+    SettingsRecord record = readRecord(lock);
     change(record);
-    writeRecord(record);
+    writeRecord(lock, record);
     return record;
 }
 
 SettingsRecord SettingsFile::loadOrCreate(const SettingsRecord& copy)
 {
     const DataFileLock lock(path());
-    if (RecordFile::exists(path()))
-        return readRecord();
+    if (std::optional<SettingsRecord> record = readIfThere(lock))
+        return *record;
     SettingsRecord record = copy;
     record.applyDefaults();
-    createFile(record);
+    writeRecord(lock, record);
     return record;
 }
 
 void SettingsFile::resetUserAtStart()
 {
     const DataFileLock lock(path());
-    if (!RecordFile::exists(path()))
-        return;
-    SettingsRecord record = readRecord();
-    if (record.rememberLastUser() == 0) {
-        record.setCurrentUser(kAnonymousUser);
-        writeRecord(record);
+    std::optional<SettingsRecord> record = readIfThere(lock);
+    if (record && record->rememberLastUser() == 0) {
+        record->setCurrentUser(kAnonymousUser);
+        writeRecord(lock, *record);
     }
 }
-
 SettingsRecord SettingsFile::storeCurrentUser(const QString& name)
 {
     return update([&name](SettingsRecord& record) { record.setCurrentUser(name); });

@@ -95,24 +95,26 @@ private:
     QByteArray bytes_;
 };
 
-// The file in the program folder. Each call opens, works and closes it, holding
+// The file in the data folder. Each call opens, works and closes it, holding
 // the file's lock (DataFileLock) throughout, so copies of the program sharing
-// the folder never interleave their reads and writes; every failure (locked
-// by another copy for more than a few seconds, read-only, shorter than one
-// record, disk full) is an IoError and leaves the file as it was.
+// the folder never interleave their reads and writes. Every write replaces
+// the file through a synced temporary renamed over it. Every failure (locked
+// by another copy for more than a few seconds, a folder that takes no new
+// file, shorter or longer than one record, not a plain file, disk full) is an
+// IoError and leaves the file as it was.
 namespace SettingsFile {
 
 inline const QString kAnonymousUser = QStringLiteral("Anonim");
 
 QString path();
 
-// Record 0. A file shorter than 104 bytes is an IoError; a longer one is accepted.
+// Record 0. A file shorter or longer than 104 bytes is an IoError.
 SettingsRecord read();
 // Record 0 when the file exists; nothing when it is missing (the exercise
 // screen then keeps its previous copy).
 std::optional<SettingsRecord> readIfExists();
-// Writes record 0 of an existing file in place, keeping any bytes after it; a
-// missing file is an IoError and is not created.
+// Writes record 0 of an existing file; a missing file is an IoError and is
+// not created.
 void write(const SettingsRecord& record);
 // Creates the file (or replaces it) holding exactly this record.
 void create(const SettingsRecord& record);

@@ -279,7 +279,6 @@ void IntroTest::loginSettingsAtStart()
     stored.setCurrentUser(QStringLiteral("Kasia"));
     QByteArray bytes = stored.bytes();
     bytes[50] = 'x'; // spare bytes survive the reset
-    bytes += "tail"; // and so does anything after the record
 
     IntroFixture f([&](TestFolder& folder) { folder.write(QStringLiteral("konfig.dat"), bytes); });
     UserAtShow login(f.windows->course().message());
@@ -287,7 +286,7 @@ void IntroTest::loginSettingsAtStart()
 
     SettingsRecord expected = SettingsRecord::fromBytes(bytes);
     expected.setCurrentUser(userAfterStart);
-    QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), expected.bytes() + "tail");
+    QCOMPARE(f.folder.read(QStringLiteral("konfig.dat")), expected.bytes());
     QCOMPARE(login.shown, showLogin == 1);
     QCOMPARE(f.windows->course().message()->isVisible(), showLogin == 1);
     // The login window holds the menu until a user is chosen.

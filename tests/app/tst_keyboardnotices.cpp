@@ -98,7 +98,7 @@ void KeyboardNoticesTest::noticesFollowTheLayout()
     const auto* menuNotice = controlOf<TextLabel>(*menu(), MenuLayout::kLayoutNotice);
     QVERIFY(menuNotice->isVisible());
     QCOMPARE(menuNotice->text(), kMenuNotice);
-    QCOMPARE(menuNotice->geometry(), QRect(290, 482, 470, 26));
+    QCOMPARE(menuNotice->geometry(), QRect(290, 470, 470, 50));
     // It lies over the background, which still takes the pointer and ends the highlights.
     QCOMPARE(menu()->childAt(menuNotice->geometry().center()), controlOf<Picture>(*menu(), MenuLayout::kBackground));
     saveGrab(menu(), QStringLiteral("menu-notice"));

@@ -8,6 +8,7 @@
 #include "support/testfolder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -190,14 +191,26 @@ void DataFileLockTest::killedHolderLeavesTheFileFree()
     QVERIFY(entries(folder).isEmpty());
 }
 
+// Only the course's own temporaries of the locked file go: a teacher's
+// backups and other programs' files that merely look alike stay.
 void DataFileLockTest::leftoverCopiesOfTheFileAreRemoved()
 {
     TestFolder folder;
-    const QStringList kept{"konfig.dat.Qx81aZ", "wyniki.dat", "wyniki.dat.old", "wyniki.dat.tooLong1", "wyniki.tmp"};
-    for (const QString& name : kept + QStringList{"wyniki.dat.Qx81aZ", "wyniki.dat.000000"})
+    QStringList kept{".konfig.dat.orbika-Qx81aZ", ".wyniki.dat.orbika-12345", ".wyniki.dat.orbika-Qx81aZ7",
+                     "konfig.dat.Qx81aZ", "wyniki.dat", "wyniki.dat.000000", "wyniki.dat.201224",
+                     "wyniki.dat.Qx81aZ", "wyniki.dat.backup", "wyniki.dat.old", "wyniki.tmp"};
+    for (const QString& name : kept + QStringList{".wyniki.dat.orbika-Qx81aZ", ".wyniki.dat.orbika-000000"})
         folder.write(name, "x");
+    // A dead writer's temporary that is a link: the link goes, not its target.
+    QTemporaryDir elsewhere;
+    QFile::link(elsewhere.filePath("target"), folder.file(".wyniki.dat.orbika-linked"));
+    QFile(elsewhere.filePath("target")).open(QIODevice::WriteOnly);
     { const DataFileLock lock(folder.file("wyniki.dat")); }
-    QCOMPARE(entries(folder), kept);
+    QStringList left = entries(folder);
+    left.sort();
+    kept.sort();
+    QCOMPARE(left, kept);
+    QVERIFY(QFileInfo::exists(elsewhere.filePath("target")));
 }
 
 void DataFileLockTest::nestedAccessSharesTheOuterLock()

@@ -1,4 +1,4 @@
-// Record access to the data files and its input/output errors.
+// Record reading of the lesson files and its input/output errors.
 
 #include "common/ioerror.h"
 #include "common/recordfile.h"
@@ -7,27 +7,21 @@
 #include <QDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 class RecordFileTest : public QObject {
     Q_OBJECT
 private slots:
-    void readsAndWritesRecordsInPlace();
+    void readsRecords();
     void failures_data();
     void failures();
-    void replaceIsAllOrNothing();
 };
 
-void RecordFileTest::readsAndWritesRecordsInPlace()
+void RecordFileTest::readsRecords()
 {
     TestFolder folder;
     const QString path = folder.file("data.dat");
-    RecordFile::create(path, QByteArray("aaaabbbbcccc"));
+    folder.write("data.dat", "aaaabbbbccccDDDD");
     QCOMPARE(RecordFile::readRecord(path, 4, 1), QByteArray("bbbb"));
-    RecordFile::writeRecord(path, 4, 1, "XXXX");
-    RecordFile::writeRecord(path, 4, 3, "DDDD");
-    QCOMPARE(folder.read("data.dat"), QByteArray("aaaaXXXXccccDDDD"));
+    QCOMPARE(RecordFile::readRecord(path, 4, 3), QByteArray("DDDD"));
     QCOMPARE(RecordFile::size(path), qint64(16));
 }
 
@@ -60,41 +54,6 @@ void RecordFileTest::failures()
     }
     if (setup == "short")
         QCOMPARE(folder.read("data.dat"), QByteArray("aaaabb"));
-}
-
-// The old file is never written: a reader holding it open reads it whole
-// after the replacement, and a write that fails halfway (here: a file size
-// limit below the new content) leaves it as it was, with no copy beside it.
-void RecordFileTest::replaceIsAllOrNothing()
-{
-    TestFolder folder;
-    const QString path = folder.file("data.dat");
-    folder.write("data.dat", "old");
-    QFile reader(path);
-    QVERIFY(reader.open(QIODevice::ReadOnly));
-    RecordFile::replace(path, "new content");
-    QCOMPARE(folder.read("data.dat"), QByteArray("new content"));
-    QCOMPARE(reader.readAll(), QByteArray("old"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"data.dat"});
-
-    // Past the limit a write fails with EFBIG (SIGXFSZ ignored, as it would end the process).
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{5, limit.rlim_max};
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool failed = false;
-    try {
-        RecordFile::replace(path, "much longer content");
-    } catch (const IoError& error) {
-        failed = true;
-        QCOMPARE(error.file(), QStringLiteral("data.dat"));
-    }
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousHandler);
-    QVERIFY(failed);
-    QCOMPARE(folder.read("data.dat"), QByteArray("new content"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"data.dat"});
 }
 
 QTEST_GUILESS_MAIN(RecordFileTest)

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"
 #include "media/soundmix.h"
 
@@ -54,6 +55,19 @@ int waitForOneOutline(const Course& course, const Window& exercise, std::initial
     int shape = 0;
     waitFor([&] { return (shape = outlinedShape(course.screenshot(step), exercise, shapes)) > 0; }, timeoutMs);
     return std::max(shape, 0);
+}
+
+bool capsLockNoticeShown(const QImage& shot, QPoint topLeft)
+{
+    const QRect notice = ExerciseLayout::kCapsLockNotice.rect.translated(topLeft);
+    int red = 0;
+    for (int y = notice.top(); y <= notice.bottom(); ++y)
+        for (int x = notice.left(); x <= notice.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += std::abs(c.red() - 0xb2) < 8 && std::abs(c.green() - 0x3a) < 8 && std::abs(c.blue() - 0x16) < 8;
+        }
+    // Most of the strip is its red ground; the text covers the rest.
+    return red > notice.width() * notice.height() / 2;
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)

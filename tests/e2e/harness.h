@@ -168,6 +168,10 @@ int outlinedShape(const QImage& shot, const Window& exercise, std::initializer_l
 int waitForOneOutline(const Course& course, const Window& exercise, std::initializer_list<int> shapes,
                       const QString& step, int timeoutMs = 30000);
 
+// Whether the exercise screen at `topLeft` in `shot` shows the Caps Lock
+// notice: its red strip above the keyboard.
+bool capsLockNoticeShown(const QImage& shot, QPoint topLeft);
+
 // A short random token for artefact file names within one run.
 
 } // namespace e2e

@@ -360,7 +360,8 @@ void Installed::readOnlyDataFolderGivesTheErrorBoxAndKeepsItsFiles()
     const Window menu = toMenu(course, QStringLiteral("read-only"));
     if (QTest::currentTestFailed())
         return;
-    // The menu opens konfig.dat for reading and writing, as it always did.
+    // The menu's start writes konfig.dat, which a folder that takes no new
+    // file refuses: no copy changes anything there.
     const QString atStart = errorBoxText(course, QStringLiteral("read-only-start"));
     QVERIFY2(atStart.contains(QStringLiteral("Plik: ") + readOnly.path() + QStringLiteral("/konfig.dat")),
              qPrintable(atStart));
@@ -370,7 +371,7 @@ void Installed::readOnlyDataFolderGivesTheErrorBoxAndKeepsItsFiles()
     const QString atRecording = errorBoxText(course, QStringLiteral("read-only-recording"));
     QVERIFY2(atRecording.contains(QStringLiteral("Plik: ") + readOnly.path() + QStringLiteral("/wyniki.dat")),
              qPrintable(atRecording));
-    QVERIFY2(atRecording.contains(QStringLiteral("wyniki.dat Nie można")), qPrintable(atRecording));
+    QVERIFY2(atRecording.contains(QStringLiteral("nie przyjmuje nowych plików")), qPrintable(atRecording));
     QVERIFY(course.running());
     QCOMPARE(readFile(readOnly.path() + QStringLiteral("/konfig.dat")), settings);
     QCOMPARE(readFile(readOnly.path() + QStringLiteral("/wyniki.dat")), results);

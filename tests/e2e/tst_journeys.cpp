@@ -16,6 +16,7 @@
 #include "results/resultslayout.h"
 #include "settings/configlayout.h"
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -82,6 +83,13 @@ QImage paintedShot(const Course& course, const QString& name, const QRect& regio
     return shot;
 }
 
+// Caps Lock as the X server has it.
+bool capsLockOn(const XServer& x)
+{
+    return x.run(QStringLiteral("xset"), {QStringLiteral("q")})
+        .contains(QRegularExpression(QStringLiteral("Caps Lock:\\s+on")));
+}
+
 QString keyOfShape(int shape)
 {
     for (const auto& o : KeyboardGeometry::kOutlines)
@@ -104,6 +112,7 @@ private slots:
     void keySoundsReachTheSinkUntilSwitchedOff();
     void theSoundStreamRestsAtTheMenu();
     void capsLockIsSwitchedOffOnOpening();
+    void capsLockPressedDuringARunIsNoticedAndForgiven();
     void everyWindowOpensFromTheMenu();
     void keysTypingNoCharacterAreNeitherCountedNorSounded();
     void twoCopiesFinishingTogetherKeepBothResults();
@@ -399,13 +408,63 @@ void Journeys::capsLockIsSwitchedOffOnOpening()
     const Window menu = toMenu(course, QStringLiteral("6-caps-lock"));
     if (QTest::currentTestFailed())
         return;
-    auto capsOn = [&] { return x_.run(QStringLiteral("xset"), {QStringLiteral("q")}).contains(QRegularExpression(QStringLiteral("Caps Lock:\\s+on"))); };
+    auto capsOn = [&] { return capsLockOn(x_); };
     course.key(QStringLiteral("Caps_Lock"));
     QVERIFY2(waitFor(capsOn), "Caps Lock could not be switched on");
     openExercise(course, menu, 1, 1, QStringLiteral("6-caps-lock"));
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(waitFor([&] { return !capsOn(); }), "Caps Lock is still on in the exercise");
+}
+
+// Caps Lock switched on after START: every key still counts as the key and
+// Shift pressed, the screen says Caps Lock is on until it is off again.
+void Journeys::capsLockPressedDuringARunIsNoticedAndForgiven()
+{
+    auto capsOn = [&] { return capsLockOn(x_); };
+    Course course(x_);
+    // Caps Lock outlives the course on this server: never left on for the next test.
+    const auto switchOff = qScopeGuard([&] {
+        if (capsOn())
+            course.key(QStringLiteral("Caps_Lock"));
+    });
+    const QString step = QStringLiteral("13-caps-during-run");
+    const Window menu = toMenu(course, step);
+    if (QTest::currentTestFailed())
+        return;
+    const Window exercise = openExercise(course, menu, 3, 8, step);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray lessons = course.read(QStringLiteral("zdania.fas"));
+    QVERIFY(lessons.size() >= 2 * 1266);
+    course.clickCentre(exercise, ExerciseLayout::kStartStop.rect);
+    course.moveTo(exercise, {300, 300});
+    QVERIFY2(!capsLockNoticeShown(course.screenshot(step + QStringLiteral("-started")), exercise.geometry.topLeft()),
+             "the Caps Lock notice shows while Caps Lock is off");
+    course.key(QStringLiteral("Caps_Lock"));
+    QVERIFY2(waitFor(capsOn), "Caps Lock could not be switched on");
+    QVERIFY2(waitFor([&] { return capsLockNoticeShown(course.screenshot(step + QStringLiteral("-caps-on")),
+                                                      exercise.geometry.topLeft()); }),
+             "no Caps Lock notice during the run");
+    // Typed as usual: capitals with Shift (which Caps Lock turns into small
+    // letters), small letters without.
+    for (int i = 0; i < 6; ++i) {
+        const QString line = Record::readShortString(lessons, 1266 + 211 * i, 210);
+        if (!line.isEmpty())
+            course.type(line);
+        course.key(QStringLiteral("Return"));
+    }
+    acknowledge(course, step);
+    const Entry e = entry(course.read(QStringLiteral("wyniki.dat")), 0, 24);
+    QCOMPARE(e.precision, QStringLiteral("100.0%"));
+    QVERIFY2(capsLockNoticeShown(course.screenshot(step + QStringLiteral("-ended")), exercise.geometry.topLeft()),
+             "the notice went while Caps Lock is still on");
+    course.raise(exercise);
+    course.key(QStringLiteral("Caps_Lock"));
+    QVERIFY2(waitFor([&] { return !capsOn(); }), "Caps Lock could not be switched off");
+    QVERIFY2(waitFor([&] { return !capsLockNoticeShown(course.screenshot(step + QStringLiteral("-caps-off")),
+                                                       exercise.geometry.topLeft()); }),
+             "the Caps Lock notice stays after Caps Lock went off");
 }
 
 void Journeys::everyWindowOpensFromTheMenu()

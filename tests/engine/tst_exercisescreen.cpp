@@ -80,11 +80,13 @@ private slots:
     void runEndsEarly();
     void startAfterAStopOrAResultBeginsAFreshRun();
     void outlinesFollowTheTarget();
+    void keyboardSitsInTheMiddleOfItsPaper();
     void enterOutlineDependsOnTheLayout();
     void keyRepaintsLeaveTheScreenAsAFreshDraw_data();
     void keyRepaintsLeaveTheScreenAsAFreshDraw();
     void noOutlinesWithThePreviewOff();
     void polishLettersAsKeyEvents();
+    void capsLockOnCountsKeysAsMeant();
     void ampersandShowsOnceAndMatches();
     void hoverHighlights_data();
     void hoverHighlights();
@@ -363,6 +365,39 @@ void ExerciseScreenTest::keyRepaintsLeaveTheScreenAsAFreshDraw()
     QVERIFY(shown == fresh);
 }
 
+// Along the middle of the keyboard: as much paper left of its case as right
+// of it, between the teal border and the dark panel.
+void ExerciseScreenTest::keyboardSitsInTheMiddleOfItsPaper()
+{
+    Screen s(1, {0});
+    QVERIFY(s.exposed());
+    const QImage shot = s.form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    const int y = int(ExerciseLayout::kKeyboard.rect.center().y() * ratio);
+    const QRgb paper = qRgb(251, 248, 241);
+    const auto isPaper = [&](int x) {
+        const QRgb c = shot.pixel(x, y);
+        return std::abs(qRed(c) - qRed(paper)) + std::abs(qGreen(c) - qGreen(paper)) + std::abs(qBlue(c) - qBlue(paper)) < 12;
+    };
+    int paperLeft = 0;
+    while (paperLeft < shot.width() && !isPaper(paperLeft))
+        ++paperLeft;
+    int caseLeft = paperLeft;
+    while (caseLeft < shot.width() && isPaper(caseLeft))
+        ++caseLeft;
+    int paperRight = int(ExerciseLayout::kKeyboard.rect.right() * ratio);
+    QVERIFY(isPaper(paperRight));
+    while (paperRight + 1 < shot.width() && isPaper(paperRight + 1))
+        ++paperRight;
+    int caseRight = paperRight;
+    while (caseRight > caseLeft && isPaper(caseRight))
+        --caseRight;
+    const int left = caseLeft - paperLeft;
+    const int right = paperRight - caseRight;
+    QVERIFY2(left > 0 && std::abs(left - right) <= 1,
+             qPrintable(QStringLiteral("paper left of the keyboard %1 px, right of it %2 px").arg(left).arg(right)));
+}
+
 void ExerciseScreenTest::enterOutlineDependsOnTheLayout()
 {
     Screen s(8, {0, 4, 4});
@@ -433,6 +468,53 @@ void ExerciseScreenTest::polishLettersAsKeyEvents()
     QCOMPARE(capitals.state().ErrorCount, 0);
     QCOMPARE(capitals.target()->text(), QStringLiteral("Ó"));
     QCOMPARE(capitals.visibleOutlines(), (QStringList{"Shape32", "Shape48", "Shape66"}));
+}
+
+// Caps Lock on, as the display reports it with each key: the key and Shift
+// pressed count, and the screen says Caps Lock is on until a key comes without it.
+void ExerciseScreenTest::capsLockOnCountsKeysAsMeant()
+{
+    constexpr quint32 kLockBit = 0x2;
+    auto send = [](QWidget& form, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text, quint32 native) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, 0, 0, native, text);
+        QCoreApplication::sendEvent(&form, &press);
+    };
+    auto noticeShown = [](const Screen& screen) {
+        const QWidget* notice = screen.form.findChild<QWidget*>(QString::fromLatin1(L::kCapsLockNotice.name));
+        return notice && notice->isVisible();
+    };
+
+    Screen capitals(20, {0, 4});
+    QVERIFY(capitals.exposed());
+    capitals.start();
+    QVERIFY(!noticeShown(capitals));
+    QCOMPARE(capitals.target()->text(), QStringLiteral("Ć"));
+    // Shift+AltGr+c under Caps Lock gives "ć": meant is "Ć".
+    send(capitals.form, Qt::Key_C, Qt::ShiftModifier | Qt::GroupSwitchModifier, QStringLiteral("ć"), kLockBit);
+    QCOMPARE(capitals.state().ErrorCount, 0);
+    QVERIFY(noticeShown(capitals));
+    QCOMPARE(capitals.form.findChild<QLabel*>(QString::fromLatin1(L::kCapsLockNotice.name))->text(),
+             QStringLiteral("Caps Lock jest włączony — wyłącz go"));
+    // The notice stands out on its own red ground.
+    const QImage shot = capitals.form.grab().toImage();
+    QCOMPARE(shot.pixelColor(L::kCapsLockNotice.rect.topLeft() + QPoint(2, 2)), QColor(0xb2, 0x3a, 0x16));
+    // Without Shift the capital is missed, whatever Caps Lock made of it.
+    QCOMPARE(capitals.target()->text(), QStringLiteral("Ó"));
+    send(capitals.form, Qt::Key_O, Qt::GroupSwitchModifier, QStringLiteral("Ó"), kLockBit);
+    QCOMPARE(capitals.state().ErrorCount, 1);
+
+    Screen letters(19, {0, 0, 0, 6});
+    QVERIFY(letters.exposed());
+    letters.start();
+    QCOMPARE(letters.target()->text(), QStringLiteral("ć"));
+    send(letters.form, Qt::Key_C, Qt::GroupSwitchModifier, QStringLiteral("Ć"), kLockBit);
+    QCOMPARE(letters.state().ErrorCount, 0);
+    QVERIFY(noticeShown(letters));
+    // Caps Lock off again: the next key says so, and is taken as it comes.
+    QCOMPARE(letters.target()->text(), QStringLiteral("ą"));
+    send(letters.form, Qt::Key_A, Qt::GroupSwitchModifier, QStringLiteral("ą"), 0);
+    QCOMPARE(letters.state().ErrorCount, 0);
+    QVERIFY(!noticeShown(letters));
 }
 
 void ExerciseScreenTest::ampersandShowsOnceAndMatches()

@@ -1,5 +1,5 @@
 // Which key presses reach a drill, as the exercise screen receives them from
-// the window system: key, modifiers and text.
+// the window system: key, modifiers, text and Caps Lock.
 
 #include "engine/typedkey.h"
 
@@ -10,6 +10,10 @@ class TypedKeyTest : public QObject {
 private slots:
     void keyPress_data();
     void keyPress();
+    void underCapsLock_data();
+    void underCapsLock();
+    void capsLockReadFromText_data();
+    void capsLockReadFromText();
 };
 
 void TypedKeyTest::keyPress_data()
@@ -67,6 +71,80 @@ void TypedKeyTest::keyPress()
     QFETCH(QString, text);
     QFETCH(QByteArray, typed);
     QCOMPARE(TypedKey::bytes(key, modifiers, text).toHex(' '), typed.toHex(' '));
+}
+
+Q_DECLARE_METATYPE(TypedKey::CapsLock)
+
+// A key is judged as the key and Shift pressed, whatever Caps Lock did to its text.
+void TypedKeyTest::underCapsLock_data()
+{
+    using Lock = TypedKey::CapsLock;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TypedKey::CapsLock>("capsLock");
+    QTest::addColumn<QByteArray>("typed");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers altGr = Qt::GroupSwitchModifier;
+    // Caps Lock on, as the window system reports it.
+    QTest::newRow("a under Caps Lock is a") << int(Qt::Key_A) << none << "A" << Lock::On << QByteArray("a");
+    QTest::newRow("Shift+a under Caps Lock is A") << int(Qt::Key_A) << shift << "a" << Lock::On << QByteArray("A");
+    QTest::newRow("AltGr+a under Caps Lock is ą") << int(Qt::Key_A) << altGr << QStringLiteral("Ą") << Lock::On
+                                                << QByteArray("\xB9");
+    QTest::newRow("AltGr+Shift+z under Caps Lock is Ż")
+        << int(Qt::Key_Z) << (altGr | shift) << QStringLiteral("ż") << Lock::On << QByteArray("\xAF");
+    QTest::newRow("a digit is untouched") << int(Qt::Key_1) << none << "1" << Lock::On << QByteArray("1");
+    QTest::newRow("Shift+1 is still !") << int(Qt::Key_Exclam) << shift << "!" << Lock::On << QByteArray("!");
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << " " << Lock::On << QByteArray(" ");
+    QTest::newRow("Enter keeps its code") << int(Qt::Key_Return) << none << "\r" << Lock::On << QByteArray("\x0D");
+    QTest::newRow("left Alt+a still types nothing") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                                    << "A" << Lock::On << QByteArray();
+    // The text is taken as it comes while Caps Lock is off.
+    QTest::newRow("off: the text as typed") << int(Qt::Key_A) << none << "A" << Lock::Off << QByteArray("A");
+    // Unknown (a display that does not say): the case follows Shift.
+    QTest::newRow("unknown, A without Shift") << int(Qt::Key_A) << none << "A" << Lock::Unknown << QByteArray("a");
+    QTest::newRow("unknown, a with Shift") << int(Qt::Key_A) << shift << "a" << Lock::Unknown << QByteArray("A");
+    QTest::newRow("unknown, A with Shift") << int(Qt::Key_A) << shift << "A" << Lock::Unknown << QByteArray("A");
+    QTest::newRow("unknown, ś without Shift") << int(Qt::Key_S) << altGr << QStringLiteral("ś") << Lock::Unknown
+                                              << QByteArray("\x9C");
+}
+
+void TypedKeyTest::underCapsLock()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(TypedKey::CapsLock, capsLock);
+    QFETCH(QByteArray, typed);
+    QCOMPARE(TypedKey::bytes(key, modifiers, text, capsLock).toHex(' '), typed.toHex(' '));
+}
+
+void TypedKeyTest::capsLockReadFromText_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("capsLock"); // 1 on, 0 off, -1 cannot tell
+
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    QTest::newRow("A without Shift") << Qt::KeyboardModifiers() << "A" << 1;
+    QTest::newRow("a with Shift") << shift << "a" << 1;
+    QTest::newRow("Ę without Shift") << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << QStringLiteral("Ę") << 1;
+    QTest::newRow("a without Shift") << Qt::KeyboardModifiers() << "a" << 0;
+    QTest::newRow("A with Shift") << shift << "A" << 0;
+    QTest::newRow("a digit") << Qt::KeyboardModifiers() << "7" << -1;
+    QTest::newRow("a symbol with Shift") << shift << "?" << -1;
+    QTest::newRow("nothing typed") << Qt::KeyboardModifiers() << "" << -1;
+}
+
+void TypedKeyTest::capsLockReadFromText()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, capsLock);
+    const std::optional<bool> seen = TypedKey::capsLockFromText(text, modifiers);
+    QCOMPARE(seen ? int(*seen) : -1, capsLock);
 }
 
 QTEST_GUILESS_MAIN(TypedKeyTest)

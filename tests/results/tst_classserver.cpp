@@ -3,6 +3,7 @@
 // kind of bad input giving one message that names the server without its
 // password.
 
+#include "engine/catalogue.h"
 #include "results/classdatabase.h"
 #include "results/classserver.h"
 #include "support/pgcluster.h"
@@ -259,10 +260,12 @@ void TestClassServer::exportWritesTheClass()
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(lines.first(), QStringLiteral("Uczeń;Komputer;Konto;Ćwiczenie;Data i czas;Prędkość (zn/min);Precyzja (%);"
-                                           "Ocena;Błędy;Czas (s);Zakończenie;Błędy na klawiszach"));
-    QVERIFY2(lines.contains(QStringLiteral("\"Ada \"\"Ruda\"\"; 3b\";sala-07;uczen7;7;%1;123,4;97,5;dobry;3;95;"
-                                           "ćwiczenie zakończone;spacja×1, ś×2")
+    QCOMPARE(lines.first(), QStringLiteral("Użytkownik;Komputer;Konto;Nr ćwiczenia;Ćwiczenie;Data i czas;"
+                                           "Prędkość (zn/min);Precyzja (%);Ocena;Błędy;Czas (s);Zakończenie;"
+                                           "Błędy na klawiszach"));
+    QVERIFY2(lines.contains(QStringLiteral("\"Ada \"\"Ruda\"\"; 3b\";sala-07;uczen7;7;%1;%2;123,4;97,5;dobry;3;95;"
+                                           "ćwiczenie zakończone;Spacja×1, ś×2")
+                                .arg(HistoryCsv::field(Catalogue::readableName(7)))
                                 .arg(isoDateTime(quoted.run.when))),
              qPrintable(lines.join(QLatin1Char('\n'))));
     QCOMPARE(lines.size() - 1, sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.runs")).toInt());

@@ -132,7 +132,7 @@ void TestClassWindow::theClassIsShownAndExported()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     QCOMPARE(bytes.count("\r\n"), 30001);
-    QVERIFY(bytes.contains("\r\nUczeń 01;sala-1;konto1;"));
+    QVERIFY(bytes.contains("\r\nUczeń 01;sala-1;konto1;2;"));
     csv.close();
     QFile::remove(file);
 }

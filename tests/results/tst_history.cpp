@@ -1,6 +1,7 @@
 #include "results/history.h"
 
 #include "common/datafolder.h"
+#include "engine/catalogue.h"
 #include "engine/exercisestate.h"
 #include "support/testfolder.h"
 
@@ -14,7 +15,12 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +77,7 @@ QVariant rawValue(const QString& file, const QString& sql)
 class HistoryTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void runsKeptWithTheirValues();
@@ -84,18 +91,36 @@ private slots:
     void anotherCopyHoldsTheLock();
     void sharedFolderPermissions();
     void versionOneBroughtForward();
+    void versionTwoKeyedByUserId();
+    void laterUserOfTheSameName_data();
+    void laterUserOfTheSameName();
     void journalMode_data();
     void journalMode();
     void csvReadBack();
+    void csvSafeForSpreadsheets();
+    void csvNeverReplacesTheCourseFiles_data();
+    void csvNeverReplacesTheCourseFiles();
     void csvUnwritableTarget();
     void runOfTheExerciseScreen_data();
     void runOfTheExerciseScreen();
+    void hostileFile_data();
+    void hostileFile();
+    void slowStatementEnded();
 
 private:
+    QTemporaryDir sqliteTemp_;
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<History> history_;
     QString database_;
 };
+
+void HistoryTest::initTestCase()
+{
+    // SQLite's own temporary files, should any be made, stay in a folder of
+    // the test's (read by SQLite once, before its first use).
+    QVERIFY(sqliteTemp_.isValid());
+    qputenv("SQLITE_TMPDIR", QFile::encodeName(sqliteTemp_.path()));
+}
 
 void HistoryTest::init()
 {
@@ -214,8 +239,8 @@ void HistoryTest::damagedSetAside()
     } else {
         // A real history, then damage under it as a failing disk leaves it.
         QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90)));
-        rawSql(database_, {QStringLiteral("INSERT INTO runs (user_name, exercise, done_at, speed, precision, grade,"
-                                          " errors, seconds, outcome) SELECT user_name, exercise, done_at, speed,"
+        rawSql(database_, {QStringLiteral("INSERT INTO runs (user_id, exercise, done_at, speed, precision, grade,"
+                                          " errors, seconds, outcome) SELECT user_id, exercise, done_at, speed,"
                                           " precision, grade, errors, seconds, outcome FROM runs, (WITH RECURSIVE"
                                           " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
                                           " SELECT i FROM n)"),
@@ -375,6 +400,94 @@ void HistoryTest::versionOneBroughtForward()
     QCOMPARE(after[2], later);
 }
 
+// A history of the second layout, runs keyed by name, as the test writes it.
+void HistoryTest::versionTwoKeyedByUserId()
+{
+    rawSql(database_,
+           {QStringLiteral("CREATE TABLE runs (id INTEGER PRIMARY KEY, user_name TEXT NOT NULL, exercise INTEGER "
+                           "NOT NULL, done_at TEXT NOT NULL, speed REAL NOT NULL, precision REAL NOT NULL, grade "
+                           "TEXT NOT NULL, errors INTEGER NOT NULL, seconds INTEGER NOT NULL, outcome TEXT NOT NULL,"
+                           " key_errors TEXT NOT NULL DEFAULT '{}')"),
+            QStringLiteral("CREATE INDEX runs_by_user ON runs (user_name, exercise)"),
+            QStringLiteral("INSERT INTO runs VALUES (1, 'Ala', 4, '2026-11-02T08:15:00+01:00', 131, 96.5, 'dobry', 5,"
+                           " 140, 'completed', '{\"ś\":2}')"),
+            QStringLiteral("INSERT INTO runs VALUES (2, 'Ola', 1, '2026-11-02T09:00:00+01:00', 90, 91, 'mierny', 9,"
+                           " 100, 'completed', '{}')"),
+            QStringLiteral("INSERT INTO runs VALUES (3, 'Ala', 5, '2026-11-03T08:15:00+01:00', 20, 50, '', 75, 40,"
+                           " 'interrupted', '{}')"),
+            QStringLiteral("INSERT INTO runs VALUES (4, 'Ala ', 5, '2026-11-03T08:20:00+01:00', 60, 80, '', 1, 5,"
+                           " 'time-limit', '{}')"),
+            QStringLiteral("PRAGMA user_version = 2")});
+
+    const QList<HistoryRun> ala = history_->runs(QStringLiteral("Ala"));
+    QCOMPARE(ala.size(), 2);
+    QCOMPARE(ala[0].exercise, 4);
+    QCOMPARE(ala[0].keyErrors.count(QStringLiteral("ś")), 2);
+    QCOMPARE(ala[1].outcome, MessageMode::ExerciseAbandoned);
+    QCOMPARE(history_->runs(QStringLiteral("Ala ")).size(), 1);
+    QCOMPARE(history_->runs(QString()).size(), 4);
+    QCOMPARE(rawValue(database_, QStringLiteral("PRAGMA user_version")).toInt(), History::schemaVersion());
+    // Each name got an id of its own, and the runs keep no names.
+    QCOMPARE(rawValue(database_, QStringLiteral("SELECT count(DISTINCT id) FROM users WHERE length(id) = 32"
+                                                " AND id NOT GLOB '*[^0-9a-f]*'")).toInt(), 3);
+    QCOMPARE(rawValue(database_, QStringLiteral("SELECT count(*) FROM pragma_table_info('runs')"
+                                                " WHERE name = 'user_name'")).toInt(), 0);
+}
+
+void HistoryTest::laterUserOfTheSameName_data()
+{
+    QTest::addColumn<QString>("deletion");
+    QTest::newRow("deleted") << "deleted";
+    // Another copy held the history past the wait when the user was deleted:
+    // the deletion is made first thing on the next open.
+    QTest::newRow("deletion waited for another copy") << "held";
+}
+
+// A user deleted and a new user of the same name added later: the new one's
+// history starts empty and under a new id.
+void HistoryTest::laterUserOfTheSameName()
+{
+    QFETCH(QString, deletion);
+    QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    QVERIFY(history_->record(makeRun(QStringLiteral("Ola"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    const QString firstId = rawValue(database_, QStringLiteral("SELECT id FROM users WHERE name = 'Ala'")).toString();
+    QCOMPARE(firstId.size(), 32);
+
+    if (deletion == QLatin1String("held")) {
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sqlite3, sys\n"
+                                    "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                    "db.execute('BEGIN EXCLUSIVE')\n"
+                                    "print('locked', flush=True)\n"
+                                    "sys.stdin.readline()\n"
+                                    "db.execute('COMMIT')\n"),
+                     database_});
+        QVERIFY(other.waitForReadyRead(10000));
+        history_->setBusyTimeoutMs(50);
+        QVERIFY(!history_->deleteUser(QStringLiteral("Ala")));
+        QVERIFY(history_->takeMessage().contains(database_));
+        other.write("\n");
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        history_->setBusyTimeoutMs(5000);
+    } else {
+        QVERIFY(history_->deleteUser(QStringLiteral("Ala")));
+    }
+
+    const HistoryRun newcomer = makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 80, 90, 5);
+    QVERIFY(history_->record(newcomer));
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{newcomer});
+    QCOMPARE(history_->runs(QStringLiteral("Ola")).size(), 1);
+    const QString newId = rawValue(database_, QStringLiteral("SELECT id FROM users WHERE name = 'Ala'")).toString();
+    QCOMPARE(newId.size(), 32);
+    QVERIFY(newId != firstId);
+    QCOMPARE(rawValue(database_, QStringLiteral("SELECT count(*) FROM runs WHERE user_id = '%1'").arg(firstId)).toInt(), 0);
+}
+
 void HistoryTest::journalMode_data()
 {
     QTest::addColumn<long>("type");
@@ -425,8 +538,8 @@ void HistoryTest::csvReadBack()
     QCOMPARE(python.exitCode(), 0);
     const QJsonObject files = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 
-    const QStringList header = {"Użytkownik", "Ćwiczenie", "Data i czas", "Prędkość (zn/min)", "Precyzja (%)",
-                                "Ocena", "Błędy", "Czas (s)", "Zakończenie", "Błędy na klawiszach"};
+    const QStringList header = {"Użytkownik", "Nr ćwiczenia", "Ćwiczenie", "Data i czas", "Prędkość (zn/min)",
+                                "Precyzja (%)", "Ocena", "Błędy", "Czas (s)", "Zakończenie", "Błędy na klawiszach"};
     auto rowsOf = [&](const QString& file) {
         QList<QStringList> read;
         for (const QJsonValue& row : files.value(file).toArray())
@@ -434,14 +547,124 @@ void HistoryTest::csvReadBack()
         return read;
     };
     const auto date = [](const HistoryRun& run) { return isoDateTime(run.when); };
-    const QStringList plainRow = {"Łukasz", "1", date(plain), "210,0", "100,0", "dobry", "3", "95",
-                                  "ćwiczenie zakończone", ""};
-    const QStringList quotedRow = {"Zoë; \"As\"", "12", date(quoted), "77,0", "82,3", "dobry", "3", "95",
-                                   "przekroczony limit czasu", ";×2, ą×1"};
-    const QStringList interruptedRow = {"Łukasz", "2", date(interrupted), "12,0", "40,0", "dobry", "3", "95",
+    const QStringList plainRow = {"Łukasz", "1", "Lekcja 1, ćw. 1 – klawisze A S D F Space", date(plain), "210,0",
+                                  "100,0", "dobry", "3", "95", "ćwiczenie zakończone", ""};
+    // Runs that did not come to their end show no speed nor precision.
+    const QStringList quotedRow = {"Zoë; \"As\"", "12", "Lekcja 2, ćw. 4 – " + Catalogue::material(12), date(quoted),
+                                   "", "", "dobry", "3", "95", "przekroczony limit czasu", ";×2, ą×1"};
+    const QStringList interruptedRow = {"Łukasz", "2", "Lekcja 1, ćw. 2 – " + Catalogue::material(2),
+                                        date(interrupted), "", "", "dobry", "3", "95",
                                         "przerwane przez użytkownika", ""};
     QCOMPARE(rowsOf(everyone), (QList<QStringList>{header, plainRow, quotedRow, interruptedRow}));
     QCOMPARE(rowsOf(one), (QList<QStringList>{header, plainRow, interruptedRow}));
+}
+
+// Names and key names that a spreadsheet would run as formulas, or that hide
+// control characters: read back with Python's csv, every name is the one
+// recorded, a formula's start behind a "'"; no cell starts like a formula and
+// no control character is left in the file.
+void HistoryTest::csvSafeForSpreadsheets()
+{
+    const QString tab = QStringLiteral("\tTab");
+    const QList<QPair<QString, QString>> names = {
+        {QStringLiteral("Łucja"), QStringLiteral("Łucja")},
+        {QStringLiteral("=HYPERLINK(\"http://x\")"), QStringLiteral("'=HYPERLINK(\"http://x\")")},
+        {QStringLiteral("+48 600"), QStringLiteral("'+48 600")},
+        {QStringLiteral("-1+2"), QStringLiteral("'-1+2")},
+        {QStringLiteral("@SUMA(A1)"), QStringLiteral("'@SUMA(A1)")},
+        {QStringLiteral(" =ja "), QStringLiteral(" =ja ")},
+        {tab, QStringLiteral("'\uFFFDTab")},
+        {QStringLiteral("\rAla"), QStringLiteral("'\uFFFDAla")},
+        {QStringLiteral("Ala\bOla\u202E"), QStringLiteral("Ala\uFFFDOla\uFFFD")},
+    };
+    for (int i = 0; i < names.size(); ++i) {
+        HistoryRun run = makeRun(names[i].first, 1 + i, MessageMode::ExerciseFinished, 100, 95, i);
+        if (i == 0) {
+            run.grade = QStringLiteral("=1+1");
+            run.keyErrors.add(QStringLiteral("="), 3);
+        } else if (i == 1) {
+            for (const QString& key : {QStringLiteral("\b"), QStringLiteral("\t"), QStringLiteral("\r"),
+                                       QStringLiteral(" "), KeyErrors::keyName(QStringLiteral(" ")),
+                                       KeyErrors::keyName(QStringLiteral("\r")), QStringLiteral("\x07")})
+                run.keyErrors.add(key);
+        }
+        QVERIFY(history_->record(run));
+    }
+    const QString target = folder_->file(QStringLiteral("arkusz.csv"));
+    QVERIFY(history_->exportCsv(target, QString()));
+
+    const QByteArray bytes = folder_->read(QStringLiteral("arkusz.csv"));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool lineEnd = (c == '\r' && bytes.mid(i, 2) == "\r\n") || (c == '\n' && i > 0 && bytes[i - 1] == '\r');
+        QVERIFY2(c >= 0x20 || lineEnd, qPrintable(QStringLiteral("byte %1 at %2").arg(c).arg(i)));
+    }
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n"),
+                  target});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(python.exitCode(), 0);
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        rows << row.toVariant().toStringList();
+    QCOMPARE(rows.size(), names.size() + 1);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(rows[i + 1][0], names[i].second);
+    QCOMPARE(rows[1][6], QStringLiteral("'=1+1"));
+    QCOMPARE(rows[1][10], QStringLiteral("'=×3"));
+    QCOMPARE(rows[2][10], QStringLiteral("Backspace×1, Enter×2, Spacja×2, Tab×1, U+0007×1"));
+    for (const QStringList& row : rows)
+        for (const QString& cell : row)
+            QVERIFY2(cell.isEmpty() || !QStringLiteral("=+-@\t\r").contains(cell.front()), qPrintable(cell));
+}
+
+void HistoryTest::csvNeverReplacesTheCourseFiles_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("wyniki.dat") << "wyniki.dat";
+    QTest::newRow("konfig.dat, not there yet") << "konfig.dat";
+    QTest::newRow("historia.sqlite") << "historia.sqlite";
+    QTest::newRow("the history's log, not there yet") << "historia.sqlite-wal";
+    QTest::newRow("wyniki.dat through a folder link") << "przez-link/wyniki.dat";
+    QTest::newRow("a link to wyniki.dat elsewhere") << "inny/link.csv";
+    QTest::newRow("a second name of historia.sqlite") << "inny/kopia.csv";
+}
+
+void HistoryTest::csvNeverReplacesTheCourseFiles()
+{
+    QFETCH(QString, target);
+    QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    folder_->write(QStringLiteral("wyniki.dat"), QByteArray(4524, 'w'));
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(QFile::link(folder_->path(), other.filePath(QStringLiteral("przez-link"))));
+    QVERIFY(QDir().mkdir(other.filePath(QStringLiteral("inny"))));
+    QVERIFY(QFile::link(folder_->file(QStringLiteral("wyniki.dat")), other.filePath(QStringLiteral("inny/link.csv"))));
+    const QByteArray secondName = QFile::encodeName(other.filePath(QStringLiteral("inny/kopia.csv")));
+    QCOMPARE(::link(QFile::encodeName(database_).constData(), secondName.constData()), 0);
+    const auto contents = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, folder_->read(name));
+        return files;
+    };
+    const QMap<QString, QByteArray> before = contents();
+    const QString file =
+        target.contains(QLatin1Char('/')) ? other.filePath(target) : folder_->file(target);
+
+    QVERIFY(!history_->exportCsv(file, QString()));
+    const QString message = history_->takeMessage();
+    QVERIFY2(message.contains(file) && message.contains(QStringLiteral("plików danych kursu")), qPrintable(message));
+    QCOMPARE(contents(), before);
+
+    // Beside them, a file of the teacher's own is written (once the history
+    // has its one name again).
+    QCOMPARE(::unlink(secondName.constData()), 0);
+    QVERIFY(history_->exportCsv(folder_->file(QStringLiteral("wyniki.csv")), QString()));
 }
 
 void HistoryTest::csvUnwritableTarget()
@@ -491,6 +714,160 @@ void HistoryTest::runOfTheExerciseScreen()
     // Kept as it is, an ungraded run too.
     QVERIFY(history_->record(run));
     QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{run});
+}
+
+void HistoryTest::hostileFile_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<bool>("setAside"); // true: set aside as damaged; false: refused, left as it is
+    QTest::addColumn<QString>("named");  // the file the message names
+    QTest::addColumn<QString>("says");
+    // Objects the course never creates: set aside like an unreadable file.
+    QTest::newRow("a trigger that never ends") << "trigger" << true << "historia.sqlite" << "damaged-2026-12-14";
+    QTest::newRow("a recursive view in place of the runs") << "view" << true << "historia.sqlite" << "damaged-2026-12-14";
+    QTest::newRow("an unknown table") << "table" << true << "historia.sqlite" << "damaged-2026-12-14";
+    QTest::newRow("an unknown index") << "index" << true << "historia.sqlite" << "damaged-2026-12-14";
+    // Files the course will not open: left as they are, nothing written.
+    QTest::newRow("a schema from a later version") << "future" << false << "historia.sqlite" << "nowszej wersji";
+    QTest::newRow("a link to a database elsewhere") << "link" << false << "historia.sqlite" << "dowiązanie";
+    QTest::newRow("a link to a missing file") << "dangling link" << false << "historia.sqlite" << "dowiązanie";
+    QTest::newRow("a hard link of a database elsewhere") << "hard link" << false << "historia.sqlite" << "twarde";
+    QTest::newRow("a FIFO") << "fifo" << false << "historia.sqlite" << "zwykły plik";
+    QTest::newRow("larger than the limit") << "huge" << false << "historia.sqlite" << "64 MB";
+    QTest::newRow("-wal a link") << "-wal link" << false << "historia.sqlite-wal" << "dowiązanie";
+    QTest::newRow("-shm a link") << "-shm link" << false << "historia.sqlite-shm" << "dowiązanie";
+    QTest::newRow("-journal a link") << "-journal link" << false << "historia.sqlite-journal" << "dowiązanie";
+    QTest::newRow("-journal a FIFO") << "-journal fifo" << false << "historia.sqlite-journal" << "zwykły plik";
+    QTest::newRow("-wal a hard link") << "-wal hard link" << false << "historia.sqlite-wal" << "twarde";
+}
+
+// A classmate sharing the data folder plants a file where the history is
+// kept. The course neither waits nor crashes, writes nothing outside the
+// folder and tells what it found; wyniki.dat is not touched.
+void HistoryTest::hostileFile()
+{
+    QFETCH(QString, plant);
+    QFETCH(bool, setAside);
+    QFETCH(QString, named);
+    QFETCH(QString, says);
+
+    // The learner's own folder: a database of another program and a text.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString privateDb = home.filePath(QStringLiteral("prywatne.sqlite"));
+    rawSql(privateDb, {QStringLiteral("CREATE TABLE notatki (tekst TEXT)"),
+                       QStringLiteral("INSERT INTO notatki VALUES ('tylko moje')")});
+    {
+        QFile secret(home.filePath(QStringLiteral("sekret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("tajemnica\n");
+    }
+    const auto snapshot = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& entry : QDir(home.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile file(entry.filePath());
+            files.insert(entry.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> homeBefore = snapshot();
+    folder_->write(QStringLiteral("wyniki.dat"), QByteArray(4524, 'w'));
+
+    const QByteArray encoded = QFile::encodeName(database_);
+    const HistoryRun earlier = makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 90);
+    const auto realHistory = [&] { QVERIFY(history_->record(earlier)); };
+    const QString endless = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)");
+    if (plant == QLatin1String("trigger")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("CREATE TRIGGER spin BEFORE INSERT ON runs BEGIN SELECT count(*) FROM (%1"
+                                          " SELECT i FROM n); END")
+                               .arg(endless)});
+    } else if (plant == QLatin1String("view")) {
+        realHistory();
+        rawSql(database_,
+               {QStringLiteral("DROP TABLE runs"),
+                QStringLiteral("CREATE VIEW runs AS %1 SELECT i AS id, 'Ala' AS user_name, '' AS user_id, 1 AS exercise,"
+                               " '2026-12-14T10:30:00+01:00' AS done_at, 100.0 AS speed, 95.0 AS precision,"
+                               " 'dobry' AS grade, 0 AS errors, 1 AS seconds, 'completed' AS outcome,"
+                               " '{}' AS key_errors FROM n ORDER BY randomblob(64)")
+                    .arg(endless)});
+    } else if (plant == QLatin1String("table")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("CREATE TABLE notes (x)")});
+    } else if (plant == QLatin1String("index")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("CREATE INDEX runs_by_speed ON runs (speed)")});
+    } else if (plant == QLatin1String("future")) {
+        realHistory();
+        rawSql(database_, {QStringLiteral("PRAGMA user_version = %1").arg(History::schemaVersion() + 1)});
+    } else if (plant == QLatin1String("link")) {
+        QVERIFY(QFile::link(privateDb, database_));
+    } else if (plant == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(home.filePath(QStringLiteral("brak.sqlite")), database_));
+    } else if (plant == QLatin1String("hard link")) {
+        QCOMPARE(::link(QFile::encodeName(privateDb).constData(), encoded.constData()), 0);
+    } else if (plant == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(encoded.constData(), 0666), 0);
+    } else if (plant == QLatin1String("huge")) {
+        QFile huge(database_);
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(64) * 1024 * 1024 + 1)); // sparse
+    } else {
+        realHistory();
+        const QByteArray side = QFile::encodeName(folder_->file(named));
+        const QByteArray secret = QFile::encodeName(home.filePath(QStringLiteral("sekret.txt")));
+        if (plant.endsWith(QLatin1String(" hard link")))
+            QCOMPARE(::link(secret.constData(), side.constData()), 0);
+        else if (plant.endsWith(QLatin1String(" link")))
+            QCOMPARE(::symlink(secret.constData(), side.constData()), 0);
+        else
+            QCOMPARE(::mkfifo(side.constData(), 0666), 0);
+    }
+    history_->resetForTests(); // a later run of the program finds it
+    const QString plantedPath = folder_->file(named);
+    const QFileInfo plantedBefore(plantedPath);
+    const QString linkBefore = plantedBefore.symLinkTarget();
+    const QByteArray bytesBefore =
+        plantedBefore.isSymLink() || !plantedBefore.isFile() ? QByteArray() : folder_->read(named);
+
+    const HistoryRun run = makeRun(QStringLiteral("Ala"), 3, MessageMode::ExerciseFinished, 150, 96);
+    QElapsedTimer took;
+    took.start();
+    const bool recorded = history_->record(run);
+    const QList<HistoryRun> read = history_->runs(QStringLiteral("Ala"));
+    QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+    const QString message = history_->takeMessage();
+    QVERIFY2(message.contains(folder_->file(named)) && message.contains(says), qPrintable(message));
+
+    QCOMPARE(recorded, setAside);
+    if (setAside) {
+        QCOMPARE(read, QList<HistoryRun>{run});
+        QVERIFY(folder_->exists(QStringLiteral("historia.sqlite.damaged-2026-12-14")));
+    } else {
+        QCOMPARE(read, QList<HistoryRun>{});
+        // Left exactly as it was found, and nothing set aside.
+        const QFileInfo plantedAfter(plantedPath);
+        QCOMPARE(plantedAfter.isSymLink(), plantedBefore.isSymLink());
+        QCOMPARE(plantedAfter.symLinkTarget(), linkBefore);
+        if (!bytesBefore.isEmpty())
+            QCOMPARE(folder_->read(named), bytesBefore);
+        QVERIFY(QDir(folder_->path()).entryList({QStringLiteral("*damaged*")}).isEmpty());
+    }
+    QCOMPARE(snapshot(), homeBefore);
+    QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), QByteArray(4524, 'w'));
+}
+
+// A statement that runs longer than the history allows is ended, whatever
+// keeps it running, and the failure is told once.
+void HistoryTest::slowStatementEnded()
+{
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1 + i % 24, MessageMode::ExerciseFinished, 100, 95, i)));
+    history_->setStatementLimitMs(0);
+    QCOMPARE(history_->runs(QStringLiteral("Ala")), QList<HistoryRun>{});
+    const QString message = history_->takeMessage();
+    QVERIFY2(message.contains(database_) && message.contains(QStringLiteral("przerwano")), qPrintable(message));
+    history_->setStatementLimitMs(2000);
+    QCOMPARE(history_->runs(QStringLiteral("Ala")).size(), 50);
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)

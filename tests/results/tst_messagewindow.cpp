@@ -164,10 +164,10 @@ void MessageWindowTest::modes_data()
         << "Ćwiczenie zostało przerwane - przekroczono limit czasu. Zbyt długo szukasz właściwych klawiszy. "
            "Skoncentruj się!!"
         << "Image3" << "fx_snd/win_err.wav";
-    QTest::newRow("game abandoned") << 2 << 4 << "Gra - \"Wyłącz palnik\""
+    QTest::newRow("game abandoned") << 2 << 4 << "Gra - „Wyłącz palnik”"
                                     << "Gra została przerwana przez użytkownika..." << "Image3"
                                     << "fx_snd/win_err.wav";
-    QTest::newRow("game won") << 2 << 5 << "Gra - \"Wyłącz palnik\""
+    QTest::newRow("game won") << 2 << 5 << "Gra - „Wyłącz palnik”"
                               << "BRAWO!!! Udało Ci się wyłączyć palnik na czas!" << "Image5"
                               << "fx_snd/key_fan.wav";
 }

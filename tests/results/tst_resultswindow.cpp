@@ -49,6 +49,7 @@ private slots:
     void answeringNoLeavesTheFileUnchanged();
     void clearingKeepsTheUserAndTheFileSize();
     void hoverOfTheClearButton();
+    void oneArrowAtATime();
     void iconsOpenAboutAndHelpAndReturnToTheMenu();
     void thePresentationOpensCleanAfterTheTable();
 
@@ -293,6 +294,31 @@ void ResultsWindowTest::hoverOfTheClearButton()
     QVERIFY(controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
     moveTo(L::kNavigationCover.rect);
     QVERIFY(!controlOf<Picture>(*form_, L::kClearArrow)->isVisible());
+}
+
+// A quick pointer jumps from one button straight onto another, over no rim:
+// the arrow of the button it left goes as the new one's comes.
+void ResultsWindowTest::oneArrowAtATime()
+{
+    twoUsersJanFinished10();
+    openTable();
+    const std::pair<Place, Place> buttons[] = {{L::kClear, L::kClearArrow},
+                                               {L::kProgressToggle, L::kProgressArrow},
+                                               {L::kExport, L::kExportArrow}};
+    moveTo(L::kTitleBar.rect);
+    for (const auto& from : buttons) {
+        for (const auto& to : buttons) {
+            if (&from == &to)
+                continue;
+            moveTo(from.first.rect);
+            moveTo(to.first.rect);
+            for (const auto& [spot, arrow] : buttons)
+                QVERIFY2(controlOf<Picture>(*form_, arrow)->isVisible() == (&to.second == &arrow),
+                         qPrintable(QStringLiteral("from %1 to %2: arrow %3")
+                                        .arg(QLatin1String(from.first.name), QLatin1String(to.first.name),
+                                             QLatin1String(arrow.name))));
+        }
+    }
 }
 
 // The table and the presentations are two windows: what one shows leaves

@@ -8,6 +8,7 @@
 #include "app/coursewindows.h"
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
+#include "engine/catalogue.h"
 #include "engine/exerciselayout.h"
 #include "engine/exercisewindow.h"
 #include "engine/scoring.h"
@@ -183,6 +184,7 @@ private slots:
     void historyThatCannotBeWritten_data();
     void historyThatCannotBeWritten();
     void deleteUserAndClearResults();
+    void newUserOfAnEarlierName();
     void progressView_data();
     void progressView();
     void exportFromTheTable_data();
@@ -342,6 +344,43 @@ void RunHistoryTest::deleteUserAndClearResults()
     QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }
 
+// Kasia is deleted while the history cannot be opened, and the course is
+// started again; a new Kasia added later does not get the earlier one's runs.
+void RunHistoryTest::newUserOfAnEarlierName()
+{
+    TestFolder folder;
+    prepareFiles({QStringLiteral("Kasia")});
+    for (int exercise : {1, 2})
+        QVERIFY(HistoryAccess::store().record(storedRun(QStringLiteral("Kasia"), exercise, 100, 95)));
+    const QString database = folder.file(QStringLiteral("historia.sqlite"));
+    const QString kept = folder.file(QStringLiteral("kept.sqlite"));
+
+    ErrorBoxes boxes;
+    ConfigDialog form;
+    ConfigDialogDriver::open(form);
+    ConfigDialogDriver::clickTab(form, 4);
+    auto* grid = ConfigDialogDriver::find<QTableWidget>(form, "StringGrid1");
+    QVERIFY(QFile::rename(database, kept) && QDir().mkdir(database));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+    ConfigDialogDriver::click(form, "Button6");
+    QCOMPARE(ResultsFile::ListUsers(), QStringList{kAnonim});
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("historia.sqlite")), qPrintable(boxes.texts[0]));
+    QVERIFY(QDir().rmdir(database) && QFile::rename(kept, database));
+    HistoryAccess::resetForTests(); // the next start of the course
+    QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Kasia")).size(), 2);
+
+    ConfigDialogDriver::find<QLineEdit>(form, "Edit1")->setText(QStringLiteral("Kasia"));
+    ConfigDialogDriver::click(form, "Button5");
+    QCOMPARE(ResultsFile::ListUsers(), (QStringList{kAnonim, QStringLiteral("Kasia")}));
+    QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Kasia")), QList<HistoryRun>{});
+    const HistoryRun first = storedRun(QStringLiteral("Kasia"), 3, 120, 97);
+    QVERIFY(HistoryAccess::store().record(first));
+    QCOMPARE(HistoryAccess::store().runs(QStringLiteral("Kasia")), QList<HistoryRun>{first});
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(HistoryAccess::store().takeMessage(), QString());
+}
+
 void RunHistoryTest::progressView_data()
 {
     QTest::addColumn<int>("runs");
@@ -439,8 +478,9 @@ void RunHistoryTest::exportFromTheTable()
         QCOMPARE(rows[i + 1].toArray()[0].toString(), users[i]);
     const QJsonArray first = rows[1].toArray();
     QCOMPARE(first[1].toString(), QStringLiteral("3"));
-    QCOMPARE(first[3].toString(), QStringLiteral("150,4"));
-    QCOMPARE(first[4].toString(), QStringLiteral("97,5"));
+    QCOMPARE(first[2].toString(), QStringLiteral("Lekcja 1, ćw. 3 – ") + Catalogue::material(3));
+    QCOMPARE(first[4].toString(), QStringLiteral("150,4"));
+    QCOMPARE(first[5].toString(), QStringLiteral("97,5"));
     QCOMPARE(HistoryAccess::store().takeMessage(), QString());
 }
 

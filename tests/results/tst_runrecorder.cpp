@@ -213,7 +213,8 @@ void RunRecorderTest::wynikiThatCannotBeWritten_data()
                           "długości rekordu (4524 B): ostatni rekord jest niepełny. Plik pozostawiono bez zmian.");
     QTest::newRow("a read-only data folder")
         << "read-only"
-        << QStringLiteral("Błąd wejścia/wyjścia.\nPlik: wyniki.dat\nNie można utworzyć pliku. (Permission denied)");
+        << QStringLiteral("Błąd wejścia/wyjścia.\nPlik: wyniki.dat\nFolder danych %1 nie przyjmuje nowych plików "
+                          "(Permission denied): dane można tylko odczytać, żadna zmiana nie zostanie zapisana.");
 }
 
 // The error is the results file's own, unchanged; the history is not asked.
@@ -242,7 +243,7 @@ void RunRecorderTest::wynikiThatCannotBeWritten()
             thrown = error.message();
         }
     }
-    QCOMPARE(thrown, text);
+    QCOMPARE(thrown, text.contains(QLatin1String("%1")) ? text.arg(folder_->path()) : text);
     QCOMPARE(historyAsked_, 0);
     QCOMPARE(history.recorded.size(), 0);
     QCOMPARE(folder_->read(QStringLiteral("wyniki.dat")), before);

@@ -5,7 +5,7 @@
 // flight.
 
 #include "common/programfolder.h"
-#include "common/recordfile.h"
+#include "common/datafilelock.h"
 #include "results/resultsfile.h"
 
 #include <QCoreApplication>
@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         QByteArray content;
         for (const UserRecord& record : ResultsFile::readAll())
             content += record.bytes();
-        RecordFile::replace(ResultsFile::path(), content + original.value(name));
+        const DataFileLock lock(ResultsFile::path());
+        lock.folder().replace(lock.fileName(), content + original.value(name), ResultsLayout::kMaxFileSize);
         say("restored", name);
     }
 }

@@ -125,11 +125,11 @@ void FaultMatrixTest::failedWriteLosesNothing_data()
 
     constexpr int kAny = 15;
     constexpr int kReadOnly = int(Fault::ReadOnlyFolder) | int(Fault::ReadOnlyInstallation);
-    constexpr int kNoRoom = int(Fault::ReadOnlyInstallation) | int(Fault::FullDisk);
-    // The faults under which each step fails. The others let it through: one
-    // settings record is written in place, or replaced directly where the
-    // folder takes no copy; two users and a settings file fit on the disk
-    // that fills while writing.
+    constexpr int kNoRoom = kReadOnly | int(Fault::FullDisk);
+    // The faults under which each step fails. The others let it through: two
+    // users and a settings file fit on the disk that fills while writing. A
+    // folder that takes no new file takes no change at all, and the error
+    // names the folder.
     const struct {
         const char* name;
         Start start;
@@ -198,6 +198,8 @@ void FaultMatrixTest::failedWriteLosesNothing()
     }
     lift(fault, folder);
     QVERIFY2(error.contains(file), qPrintable(QStringLiteral("no error naming %1: \"%2\"").arg(file, error)));
+    if (fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyInstallation)
+        QVERIFY2(error.contains(folder.path()), qPrintable(error));
 
     const Snapshot after = snapshot(folder);
     QCOMPARE(after.settings, before.settings);
@@ -215,6 +217,7 @@ void FaultMatrixTest::readsWorkInAReadOnlyFolder()
 {
     TestFolder folder;
     populate();
+    const QByteArray settings = folder.read("konfig.dat");
     const QByteArray results = folder.read("wyniki.dat");
     {
         ReadOnlyFolder readOnly(folder.path());
@@ -223,12 +226,17 @@ void FaultMatrixTest::readsWorkInAReadOnlyFolder()
         QCOMPARE(ResultsFile::ListUsers(), (QStringList{"Anonim", "Kasia", "Żaneta"}));
         QCOMPARE(ResultsFile::ReadUserRecord(1).entry(12).Grade, QStringLiteral("celujący"));
         QVERIFY(ResultsFile::FindUser(QStringLiteral("Żaneta")));
-        // The settings record is written in place, and replaced directly
-        // where no copy fits beside it: a login and a cancelled dialog work.
-        SettingsFile::update([](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta")); });
-        SettingsFile::create(SettingsRecord::defaults());
+        // No copy writes where the lock file cannot be made, not even the
+        // settings in place: the error names the folder.
+        try {
+            SettingsFile::update([](SettingsRecord& r) { r.setCurrentUser(QStringLiteral("Żaneta")); });
+            QFAIL("a login was written in a folder that takes no file");
+        } catch (const IoError& e) {
+            QCOMPARE(e.file(), QStringLiteral("konfig.dat"));
+            QVERIFY2(e.message().contains(folder.path()), qPrintable(e.message()));
+        }
     }
-    QCOMPARE(folder.read("konfig.dat"), SettingsRecord::defaults().bytes());
+    QCOMPARE(folder.read("konfig.dat"), settings);
     QCOMPARE(folder.read("wyniki.dat"), results);
 }
 
@@ -244,14 +252,13 @@ void FaultMatrixTest::damagedSettingsFile_data()
     QTest::newRow("1 byte") << record.left(1) << false;
     QTest::newRow("103 bytes: the name cut short") << record.left(103) << false;
     QTest::newRow("104 bytes") << record << true;
-    QTest::newRow("105 bytes") << record + '\xFF' << true;
-    QTest::newRow("4 KiB: a second record after the first") << record + QByteArray(4096 - 104, 'x') << true;
+    QTest::newRow("105 bytes") << record + '\xFF' << false;
+    QTest::newRow("4 KiB: a second record after the first") << record + QByteArray(4096 - 104, 'x') << false;
 }
 
 // Start (read, and reset the user when not remembered), the menu's
-// load-or-create and a login, on a damaged konfig.dat: a short file is an
-// error naming the file and is never replaced by defaults; a longer one is
-// used through its first record and its tail is kept.
+// load-or-create and a login, on a damaged konfig.dat: a short or long file
+// is an error naming the file and is never replaced by defaults.
 void FaultMatrixTest::damagedSettingsFile()
 {
     QFETCH(QByteArray, content);

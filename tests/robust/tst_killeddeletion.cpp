@@ -3,7 +3,6 @@
 // moments. At the next access every user and every result is still there;
 // only the user being deleted may be gone, and then whole.
 
-#include "common/recordfile.h"
 #include "results/resultsfile.h"
 #include "support/testfolder.h"
 
@@ -75,7 +74,7 @@ void KilledDeletionTest::everyUserSurvivesAKill()
                      qPrintable(QStringLiteral("a user missing after \"%1\"").arg(QString::fromUtf8(last))));
             QVERIFY2(!present.contains(inFlight), qPrintable(QString::fromUtf8(last)));
             // Put the deleted user back for the next round.
-            RecordFile::replace(ResultsFile::path(), RecordFile::readAll(ResultsFile::path()) + original.value(inFlight));
+            folder.write("wyniki.dat", folder.read("wyniki.dat") + original.value(inFlight));
         }
     }
     QStringList counts;

@@ -73,9 +73,11 @@ void LearnerSeesTest::damagedFileAtStart_data()
     QTest::newRow("konfig.dat of 60 bytes") << Prepare([](TestFolder& f) {
         f.write("konfig.dat", SettingsRecord::defaults().bytes().left(60));
     }) << "konfig.dat";
-    QTest::newRow("konfig.dat longer than a record (accepted)") << Prepare([](TestFolder& f) {
+    QTest::newRow("konfig.dat of one record: nothing to say")
+        << Prepare([](TestFolder& f) { writeSettings(f, false); }) << QString();
+    QTest::newRow("konfig.dat longer than a record") << Prepare([](TestFolder& f) {
         f.write("konfig.dat", SettingsRecord::defaults().bytes() + QByteArray(50, 'x'));
-    }) << QString();
+    }) << "konfig.dat";
     QTest::newRow("login list, wyniki.dat a folder") << Prepare([](TestFolder& f) {
         writeSettings(f, true);
         QDir().mkpath(f.file("wyniki.dat"));

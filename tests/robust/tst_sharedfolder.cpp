@@ -4,14 +4,19 @@
 // end every operation's effect is in the files, none reported an error, and
 // the folder holds the two data files alone. Again with one copy killed
 // outright at random moments and restarted: nothing any copy was told was done
-// is lost. And a copy that holds the lock makes every operation of another
-// give up with an error naming the file, changing nothing.
+// is lost. Again with two real accounts of a classroom, one with umask 022 and
+// one with 002, over a stale lock file the first left unwritable for the
+// second: nothing lost, no error, and every file group-writable. And a copy
+// that holds the lock makes every operation of another give up with an error
+// naming the file, changing nothing.
 
 #include "common/datafilelock.h"
 #include "common/ioerror.h"
+#include "common/programfolder.h"
 #include "results/resultsfile.h"
 #include "settings/settingsrecord.h"
 #include "support/testfolder.h"
+#include "robust/accounts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +33,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -134,13 +140,21 @@ void replay(CopyState& state, const QByteArray& log)
 // loses none of it.
 class Copy {
 public:
-    Copy(const QString& folder, const QString& logFile, int copy, int incarnation, int operations, quint32 seed)
+    // `account`: run as that account of a classroom instead of this process's.
+    Copy(const QString& folder, const QString& logFile, int copy, int incarnation, int operations, quint32 seed,
+         const Accounts::Account* account = nullptr)
         : logFile_(logFile)
     {
         process_.setStandardOutputFile(logFile);
-        process_.start(QStringLiteral(ORBIKA_SHARED_FOLDER_WORKER),
-                       {folder, QString::number(copy), QString::number(incarnation), QString::number(operations),
-                        QString::number(seed)});
+        QStringList command{QStringLiteral(ORBIKA_SHARED_FOLDER_WORKER),
+                            folder,
+                            QString::number(copy),
+                            QString::number(incarnation),
+                            QString::number(operations),
+                            QString::number(seed)};
+        if (account)
+            command = Accounts::as(*account, command);
+        process_.start(command.takeFirst(), command);
     }
     ~Copy()
     {
@@ -195,13 +209,13 @@ void prepare()
 }
 
 // The files after the run hold exactly what the copies' logs allow.
-void verify(const TestFolder& folder, const std::array<CopyState, kCopies>& copies)
+void verify(const QString& folder, const std::array<CopyState, kCopies>& copies)
 {
     for (const CopyState& copy : copies)
         QVERIFY2(copy.failures.isEmpty(), qPrintable(copy.failures.join(u'\n')));
 
     const QList<UserRecord> records = ResultsFile::readAll();
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"konfig.dat", "wyniki.dat"}));
     QCOMPARE(records.first().bytes(), ResultsFile::NewUserRecord(QStringLiteral("Anonim")).bytes());
     QSet<QString> present;
@@ -237,7 +251,9 @@ void verify(const TestFolder& folder, const std::array<CopyState, kCopies>& copi
     }
     QCOMPARE(int(present.size()), tracked);
 
-    const QByteArray settings = folder.read("konfig.dat");
+    QFile settingsFile(folder + QStringLiteral("/konfig.dat"));
+    QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray settings = settingsFile.readAll();
     QByteArray expected = SettingsRecord::defaults().bytes();
     for (int c = 0; c < kCopies; ++c) {
         const int counter = qFromLittleEndian<quint16>(settings.constData() + counterOffset(c));
@@ -259,6 +275,7 @@ private slots:
     void initTestCase();
     void fourCopiesLoseNothing();
     void aCopyKilledAtRandomLosesNothingAcknowledged();
+    void twoAccountsOverAStaleLockLoseNothing();
     void heldLockMakesEveryOperationGiveUp_data();
     void heldLockMakesEveryOperationGiveUp();
 };
@@ -295,7 +312,7 @@ void SharedFolderTest::fourCopiesLoseNothing()
         states[c].users[ownUser(c)] = UserState();
         replay(states[c], running[c]->log());
     }
-    verify(folder, states);
+    verify(folder.path(), states);
     for (int c = 0; c < kCopies; ++c) {
         const QByteArray log = running[c]->log();
         QVERIFY(log.endsWith("finished\n"));
@@ -353,7 +370,69 @@ void SharedFolderTest::aCopyKilledAtRandomLosesNothingAcknowledged()
     // The next access finds the folder as the last kill left it and settles it.
     ResultsFile::ListUsers();
     SettingsFile::read();
-    verify(folder, states);
+    verify(folder.path(), states);
+}
+
+// Copies 0 and 1 run as the learner (umask 022), 2 and 3 as the classmate
+// (umask 002), on a folder of their common group (2775). The learner's copy
+// killed earlier left both lock files behind, 0644: the classmate can only
+// open them for reading, and must still lock them and not the data files.
+void SharedFolderTest::twoAccountsOverAStaleLockLoseNothing()
+{
+    if (const QString why = Accounts::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const Accounts::Place place;
+    QVERIFY(place.isValid());
+    const QString shared = place.folder(QStringLiteral("shared"), 0, Accounts::kClassGroup, 02775);
+    QVERIFY(!shared.isEmpty());
+    ProgramFolder::overrideForTests(shared);
+    // The data files start group-writable, as a teacher would leave them:
+    // what is left to go wrong is the lock, and the files the copies write.
+    const mode_t umask = ::umask(002);
+    prepare();
+    ::umask(umask);
+    for (const char* lock : {"konfig.dat.lock", "wyniki.dat.lock"}) {
+        const QByteArray path = QFile::encodeName(shared + QLatin1Char('/') + QLatin1String(lock));
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::fchown(fd, Accounts::kLearner.uid, Accounts::kLearner.gid), 0);
+        QCOMPARE(::fchmod(fd, 0644), 0);
+        ::close(fd);
+    }
+    QTemporaryDir logs;
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("operations drawn with seed %u", seed);
+
+    std::array<std::unique_ptr<Copy>, kCopies> running;
+    for (int c = 0; c < kCopies; ++c)
+        running[c] = std::make_unique<Copy>(shared, logs.filePath(QString::number(c)), c, 0, kOperations,
+                                            seed + quint32(c), c < 2 ? &Accounts::kLearner : &Accounts::kClassmate);
+    for (auto& copy : running)
+        QVERIFY(copy->waitUntilReady());
+    for (auto& copy : running)
+        copy->go();
+    for (auto& copy : running)
+        QVERIFY(copy->waitForFinished());
+
+    std::array<CopyState, kCopies> states;
+    for (int c = 0; c < kCopies; ++c) {
+        states[c].users[ownUser(c)] = UserState();
+        replay(states[c], running[c]->log());
+    }
+    verify(shared, states);
+    for (auto& copy : running)
+        QCOMPARE(copy->log().count("\ndone "), kOperations + 1);
+    // The files the copies left are theirs, of the folder's group, and
+    // writable by it.
+    for (const char* name : {"konfig.dat", "wyniki.dat"}) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(shared + QLatin1Char('/') + QLatin1String(name)).constData(), &info), 0);
+        QVERIFY2(info.st_uid == Accounts::kLearner.uid || info.st_uid == Accounts::kClassmate.uid, name);
+        QCOMPARE(info.st_gid, Accounts::kClassGroup);
+        QVERIFY2(info.st_mode & S_IWGRP,
+                 qPrintable(QStringLiteral("%1 is %2").arg(name).arg(info.st_mode & 0777, 0, 8)));
+    }
+    ProgramFolder::overrideForTests(QString());
 }
 
 void SharedFolderTest::heldLockMakesEveryOperationGiveUp_data()

@@ -243,8 +243,7 @@ void ConfigDialogTest::hotSpotsSelectTheirOptions()
 void ConfigDialogTest::applyWritesSpareNumbersAndKeepsTheRest()
 {
     TestFolder folder;
-    QByteArray bytes = customRecord();
-    bytes += "tail"; // a longer file keeps what follows the record
+    const QByteArray bytes = customRecord();
     folder.write("konfig.dat", bytes);
     ConfigDialog form;
     D::open(form);

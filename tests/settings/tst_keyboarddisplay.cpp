@@ -124,9 +124,9 @@ void KeyboardDisplayTest::pictureAndOutlinesFollowTheSettings()
         QRect backslash, rightShift, backspace;
     };
     static const Places kWritten[] = {
-        {1, {496, 181, 35, 35}, {533, 176, 59, 35}, {525, 73, 68, 35}},
-        {2, {557, 181, 35, 35}, {496, 176, 60, 35}, {525, 73, 68, 35}},
-        {4, {542, 113, 50, 35}, {495, 176, 98, 35}, {525, 73, 68, 35}},
+        {1, {496, 176, 35, 35}, {533, 176, 59, 35}, {525, 73, 68, 35}},
+        {2, {557, 176, 35, 35}, {496, 176, 60, 35}, {525, 73, 68, 35}},
+        {4, {542, 108, 50, 35}, {495, 176, 98, 35}, {525, 73, 68, 35}},
     };
     for (const Places& p : kWritten) {
         if (p.layout != layout)
@@ -148,7 +148,7 @@ void KeyboardDisplayTest::unknownLayoutKeepsPictureAndOutlines()
     form.open(1);
 
     QCOMPARE(controlOf<Picture>(form, ExerciseLayout::kKeyboard)->loadedFile(), QStringLiteral("fx_key/klaw_t3b.bmp"));
-    QCOMPARE(form.outline(G::kBackslash)->geometry(), QRect(525, 78, 35, 35));
+    QCOMPARE(form.outline(G::kBackslash)->geometry(), QRect(525, 73, 35, 35));
     QCOMPARE(form.outline(G::kBackspace)->geometry(), QRect(558, 73, 35, 35));
     QCOMPARE(form.settings().keyboardLayout(), 7);
 }

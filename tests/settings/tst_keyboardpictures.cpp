@@ -4,9 +4,8 @@
 //
 // A key's edges are found by walking from the middle of its outline outwards
 // until the keyboard case shows between the keys. Each edge must lie within
-// 2 px of the outline's edge; where two outlines of the table overlap (the
-// backslash outline sits 5 px below its row), the edge may sit anywhere in the
-// shared strip.
+// 2 px of the outline's edge; where two outlines of the table overlap, the
+// edge may sit anywhere in the shared strip.
 
 #include "engine/exerciselayout.h"
 #include "engine/keyboardgeometry.h"

@@ -48,9 +48,6 @@ QByteArray recordWithNoise(char rememberLastUser)
     return b;
 }
 
-// Bytes after record 0 of a longer file.
-const QByteArray kTail("tail after the record");
-
 QByteArray withName(QByteArray record, const QByteArray& cp1250Name)
 {
     record[87] = static_cast<char>(cp1250Name.size());
@@ -119,7 +116,6 @@ void SettingsRecordTest::existingFileIsReadNotRewritten()
     QByteArray bytes = defaultRecordBytes();
     bytes[36] = 5;   // yellow letters
     bytes[50] = 'x'; // a spare byte
-    bytes += "tail"; // a longer file is accepted
     folder.write("konfig.dat", bytes);
     const SettingsRecord loaded = SettingsFile::loadOrCreate(SettingsRecord());
     QCOMPARE(loaded.letterColour(), 5);
@@ -140,18 +136,18 @@ void SettingsRecordTest::readersAndWritersKeepEveryOtherByte_data()
     const QByteArray remember = recordWithNoise(1);
 
     QTest::newRow("start without remembering resets the name to Anonim")
-        << forget + kTail << Access([] { SettingsFile::resetUserAtStart(); })
-        << withName(forget, "Anonim") + kTail;
+        << forget << Access([] { SettingsFile::resetUserAtStart(); })
+        << withName(forget, "Anonim");
     QTest::newRow("start remembering the user leaves the file alone")
-        << remember + kTail << Access([] { SettingsFile::resetUserAtStart(); }) << remember + kTail;
+        << remember << Access([] { SettingsFile::resetUserAtStart(); }) << remember;
     QTest::newRow("logging in changes the name only")
-        << remember + kTail << Access([] { SettingsFile::storeCurrentUser(QStringLiteral("Żaneta")); })
-        << withName(remember, "\xAF" "aneta") + kTail;
+        << remember << Access([] { SettingsFile::storeCurrentUser(QStringLiteral("Żaneta")); })
+        << withName(remember, "\xAF" "aneta");
     QTest::newRow("deleting the current user stores Anonim")
-        << remember + kTail << Access([] { SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser); })
-        << withName(remember, "Anonim") + kTail;
+        << remember << Access([] { SettingsFile::storeCurrentUser(SettingsFile::kAnonymousUser); })
+        << withName(remember, "Anonim");
     QTest::newRow("applying the dialog stores its options and the spare numbers")
-        << remember + kTail
+        << remember
         << Access([] {
                SettingsRecord working = SettingsFile::read();
                working.setLetterColour(4);
@@ -162,10 +158,10 @@ void SettingsRecordTest::readersAndWritersKeepEveryOtherByte_data()
                QByteArray b = withInt32(remember, 36, 4);
                b[2] = 0;
                b.replace(12, 16, QByteArray::fromHex("01000000" "02000000" "03000000" "03000000"));
-               return b + kTail;
+               return b;
            }();
     QTest::newRow("cancelling the dialog recreates the file from its snapshot")
-        << remember + kTail
+        << remember
         << Access([] {
                const SettingsRecord snapshot = SettingsFile::read();
                SettingsRecord working = snapshot;
@@ -175,13 +171,13 @@ void SettingsRecordTest::readersAndWritersKeepEveryOtherByte_data()
            })
         << remember;
     QTest::newRow("the readers change nothing")
-        << forget + kTail
+        << forget
         << Access([] {
                SettingsFile::currentUser();
                SettingsFile::readIfExists();
                SettingsFile::loadOrCreate(SettingsRecord());
            })
-        << forget + kTail;
+        << forget;
 }
 
 void SettingsRecordTest::readersAndWritersKeepEveryOtherByte()
@@ -225,6 +221,9 @@ void SettingsRecordTest::damagedFileIsRefusedAndLeftAlone_data()
         {"0-byte file", QByteArray()},
         {"1-byte file", QByteArray(1, '\1')},
         {"103-byte file", defaultRecordBytes().left(103)},
+        // The file holds one record: anything longer is not the course's.
+        {"105-byte file", defaultRecordBytes() + 'x'},
+        {"a record and 4 KiB more", defaultRecordBytes() + QByteArray(4096, 'x')},
     };
     for (const auto& [fileName, content] : files)
         for (const auto& [accessName, access] : accesses)
