@@ -27,6 +27,7 @@ class TestClassWindow : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void withoutAServerNothingOfItLoads();
     void theClassIsShownAndExported();
     void aRoleThatMayNotReadIsTold();
 
@@ -75,6 +76,31 @@ void TestClassWindow::cleanupTestCase()
     ClassWindow::setFileChooserForTests({});
 }
 
+namespace {
+
+bool mapped(const QByteArray& library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
+// Runs first: nothing in this process has asked for the server yet.
+void TestClassWindow::withoutAServerNothingOfItLoads()
+{
+    ClassServer::setConninfo({});
+    ResultsWindow results;
+    results.openForCurrentUser();
+    results.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    QVERIFY(results.classButton()->isHidden());
+    QVERIFY(!ClassAccess::isLoaded());
+    QVERIFY(!mapped("orbika-class.so"));
+    QVERIFY(!mapped("libqsqlpsql"));
+    QVERIFY(!mapped("libpq.so"));
+}
+
 void TestClassWindow::theClassIsShownAndExported()
 {
     ClassServer::setConninfo(teacher_);
@@ -92,6 +118,7 @@ void TestClassWindow::theClassIsShownAndExported()
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.first().first().toBool(), true);
     QCoreApplication::processEvents();
+    QVERIFY(mapped("libqsqlpsql")); // the other test's counterpart
     qInfo("Klasa with 30 learners x 1,000 runs: %lld ms from the click to the view filled", opening.elapsed());
 
     QTableWidget* learners = view->learnerTable();
@@ -133,6 +160,20 @@ void TestClassWindow::theClassIsShownAndExported()
     const QByteArray bytes = csv.readAll();
     QCOMPARE(bytes.count("\r\n"), 30001);
     QVERIFY(bytes.contains("\r\nUczeń 01;sala-1;konto1;2;"));
+    csv.close();
+    QFile::remove(file);
+
+    // The same without a display.
+    QProcess command;
+    QElapsedTimer exporting;
+    exporting.start();
+    command.start(TestFolder::builtProgramDir() + QStringLiteral("/orbika"),
+                  {QStringLiteral("--class-server"), teacher_, QStringLiteral("--class-export"), file});
+    QVERIFY(command.waitForFinished(-1));
+    qInfo("orbika --class-export of the class: %lld ms", exporting.elapsed());
+    QCOMPARE(command.exitCode(), 0);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), bytes);
     csv.close();
     QFile::remove(file);
 }
