@@ -14,6 +14,7 @@ private slots:
     void outcomes_data();
     void outcomes();
     void checkDataDir();
+    void classServer();
     void platform_data();
     void platform();
 };
@@ -47,6 +48,14 @@ void CommandLineTest::outcomes_data()
     QTest::newRow("--platform NAME is let through")
         << QStringList{"--platform", "xcb", "--data-dir", "d"} << true << 0 << "" << "" << "d";
     QTest::newRow("--help names --platform") << QStringList{"--help"} << false << 0 << "--platform <NAZWA>" << "" << "";
+    QTest::newRow("--help names the class server")
+        << QStringList{"--help"} << false << 0 << "--class-server <POŁĄCZENIE>" << "" << "";
+    QTest::newRow("--class-server with nothing") << QStringList{"--class-server", " "} << false << 2 << ""
+                                                 << "--class-server" << "";
+    QTest::newRow("--class-setup with nothing") << QStringList{"--class-setup", ""} << false << 2 << ""
+                                                << "--class-setup" << "";
+    QTest::newRow("--class-export without a file") << QStringList{"--class-export"} << false << 2 << ""
+                                                   << "--class-export" << "";
 }
 
 void CommandLineTest::outcomes()
@@ -82,6 +91,19 @@ void CommandLineTest::checkDataDir()
     const QString help = CommandLine::parse({"orbika", "--help"}).standardOutput;
     QVERIFY2(help.contains(QStringLiteral("--check-data-dir")), qPrintable(help));
     QVERIFY2(help.contains(QStringLiteral("/etc/xdg/orbika/orbika.conf")), qPrintable(help));
+}
+
+void CommandLineTest::classServer()
+{
+    const QString conninfo = QStringLiteral("host=serwer dbname=klasa user='sala 3b'");
+    const CommandLine::Outcome server = CommandLine::parse({"orbika", "--class-server", conninfo});
+    QVERIFY(server.run);
+    QCOMPARE(server.classServer, conninfo); // as written, quotes and all
+    QVERIFY(server.classSetup.isEmpty() && server.classExport.isEmpty());
+    const CommandLine::Outcome setup = CommandLine::parse({"orbika", "--class-setup", "postgresql://serwer/klasa"});
+    QCOMPARE(setup.classSetup, QStringLiteral("postgresql://serwer/klasa"));
+    const CommandLine::Outcome exported = CommandLine::parse({"orbika", "--class-export", "klasa.csv"});
+    QCOMPARE(exported.classExport, QStringLiteral("klasa.csv"));
 }
 
 void CommandLineTest::platform_data()
