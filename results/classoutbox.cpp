@@ -1,33 +1,28 @@
 #include "results/classoutbox.h"
 
+#include "common/datafilelock.h"
 #include "common/datafolder.h"
+#include "common/ioerror.h"
+#include "common/openfolder.h"
 
-#include <QFile>
-#include <QLockFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <limits>
 
 namespace {
 
-constexpr int kLockWaitMs = 10000;
-
-QString lockName(const QString& file)
+QList<QByteArray> lines(const QByteArray& content)
 {
-    QString lock = file;
-    if (lock.endsWith(QLatin1String(".jsonl")))
-        lock.chop(6);
-    return lock + QStringLiteral(".lock");
-}
-
-QList<QByteArray> lines(const QString& file)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> all = in.readAll().split('\n');
+    QList<QByteArray> all = content.split('\n');
     all.removeIf([](const QByteArray& line) { return line.trimmed().isEmpty(); });
     return all;
+}
+
+// The outbox as it stands; a missing one is empty. Throws IoError for
+// anything but a plain file of the course's (a link, a FIFO, an oversize file).
+QByteArray contentOf(const OpenFolder& folder, const QString& name)
+{
+    return folder.read(name, ClassOutbox::kMaxSize).value_or(QByteArray());
 }
 
 } // namespace
@@ -39,68 +34,64 @@ QString ClassOutbox::defaultFile()
 
 bool ClassOutbox::add(const ClassRun& run, QString* error)
 {
-    QLockFile lock(lockName(file_));
-    if (!lock.tryLock(kLockWaitMs)) {
-        *error = QStringLiteral("%1 jest zajęty").arg(lockName(file_));
+    try {
+        const DataFileLock lock(file_);
+        QByteArray content = contentOf(lock.folder(), lock.fileName());
+        // A line cut short (a copy killed while writing it) stays a line of its own.
+        if (!content.isEmpty() && !content.endsWith('\n'))
+            content += '\n';
+        content += encodeClassRun(run) + '\n';
+        lock.folder().replace(lock.fileName(), content, kMaxSize);
+        return true;
+    } catch (const IoError& failure) {
+        *error = failure.message();
         return false;
     }
-    QFile out(file_);
-    // A line cut short by a crash before this one stays a line of its own.
-    const bool needsBreak = out.size() > 0 && [&] {
-        QFile tail(file_);
-        return tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n";
-    }();
-    const QByteArray line = (needsBreak ? QByteArray("\n") : QByteArray()) + encodeClassRun(run) + '\n';
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Append) || out.write(line) != line.size() || !out.flush()) {
-        *error = QStringLiteral("%1: %2").arg(DataFolder::shownName(file_), out.errorString());
-        return false;
-    }
-    return true;
 }
 
 QList<ClassRun> ClassOutbox::waiting(int limit) const
 {
     QList<ClassRun> runs;
-    for (const QByteArray& line : lines(file_)) {
-        if (runs.size() >= limit)
-            break;
-        ClassRun run;
-        if (decodeClassRun(line, &run))
-            runs << run;
+    try {
+        // Every change replaces the file whole: no lock is needed to read it.
+        const OpenFolder folder(QFileInfo(file_).absolutePath());
+        for (const QByteArray& line : lines(contentOf(folder, QFileInfo(file_).fileName()))) {
+            if (runs.size() >= limit)
+                break;
+            ClassRun run;
+            if (decodeClassRun(line, &run))
+                runs << run;
+        }
+    } catch (const IoError&) {
+        // Nothing that can be read waits; the next add() says why.
     }
     return runs;
 }
 
 int ClassOutbox::count() const
 {
-    return waiting(std::numeric_limits<int>::max()).size();
+    return static_cast<int>(waiting(std::numeric_limits<int>::max()).size());
 }
 
 bool ClassOutbox::remove(const QSet<QUuid>& sent, QString* error)
 {
-    QLockFile lock(lockName(file_));
-    if (!lock.tryLock(kLockWaitMs)) {
-        *error = QStringLiteral("%1 jest zajęty").arg(lockName(file_));
-        return false;
-    }
-    QByteArray kept;
-    for (const QByteArray& line : lines(file_)) {
-        ClassRun run;
-        if (decodeClassRun(line, &run) && sent.contains(run.id))
-            continue;
-        kept += line + '\n';
-    }
-    if (kept.isEmpty()) {
-        if (QFile::exists(file_) && !QFile::remove(file_)) {
-            *error = QStringLiteral("%1 nie został usunięty").arg(DataFolder::shownName(file_));
-            return false;
+    try {
+        const DataFileLock lock(file_);
+        QByteArray kept;
+        for (const QByteArray& line : lines(contentOf(lock.folder(), lock.fileName()))) {
+            // A damaged line (a write cut short) goes with the sent ones.
+            ClassRun run;
+            if (!decodeClassRun(line, &run) || sent.contains(run.id))
+                continue;
+            kept += line + '\n';
         }
+        if (kept.isEmpty())
+            lock.folder().remove(lock.fileName());
+        else
+            lock.folder().replace(lock.fileName(), kept, kMaxSize);
         return true;
-    }
-    QSaveFile out(file_);
-    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit()) {
-        *error = QStringLiteral("%1: %2").arg(DataFolder::shownName(file_), out.errorString());
+    } catch (const IoError& failure) {
+        *error = failure.message();
         return false;
     }
-    return true;
 }

@@ -5,8 +5,11 @@
 // taken it; a run sent again after a lost answer is stored once (its id).
 //
 // Copies of the course sharing a data folder share its outbox: every change
-// is made under a lock file beside it (klasa-do-wyslania.lock), and a line
-// that cannot be read (a write cut short) is passed over.
+// is made under the data files' lock (DataFileLock, klasa-do-wyslania.jsonl.lock)
+// and replaces the file whole through the folder's careful access
+// (OpenFolder: no link followed, group-writable in a group's folder); a line
+// that cannot be read (a write cut short) is passed over, and dropped at the
+// next removal.
 
 #include "results/classrun.h"
 
@@ -18,6 +21,8 @@
 class ClassOutbox {
 public:
     static constexpr char kFileName[] = "klasa-do-wyslania.jsonl";
+    // Far more than a year of a room's runs waiting (some 100,000).
+    static constexpr qint64 kMaxSize = 32 * 1024 * 1024;
 
     // The outbox at `file`.
     explicit ClassOutbox(QString file) : file_(std::move(file)) {}

@@ -5,6 +5,7 @@
 #include "results/classoutbox.h"
 #include "support/pgcluster.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,16 @@ void TestClassSender::outboxKeepsOrderAndSurvivesACutLine()
     QCOMPARE(outbox.waiting(10), QList<ClassRun>{b});
     QVERIFY(outbox.remove({b.id}, &error));
     QCOMPARE(outbox.count(), 0);
+    QVERIFY(!QFile::exists(outbox.file()));
+
+    // A classmate's link in its place is refused, never followed.
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    QFile(victim).open(QIODevice::WriteOnly);
+    QVERIFY(QFile::link(victim, outbox.file()));
+    QVERIFY(!outbox.add(a, &error));
+    QVERIFY2(error.contains(QLatin1String(ClassOutbox::kFileName)), qPrintable(error));
+    QCOMPARE(QFileInfo(victim).size(), 0);
+    QVERIFY(QFileInfo(outbox.file()).isSymLink());
 }
 
 void TestClassSender::thirtyComputersAndARestart()

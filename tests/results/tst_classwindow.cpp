@@ -119,6 +119,16 @@ void TestClassWindow::theClassIsShownAndExported()
     QCOMPARE(loaded.first().first().toBool(), true);
     QCoreApplication::processEvents();
     QVERIFY(mapped("libqsqlpsql")); // the other test's counterpart
+    {
+        // Where the time goes: the server's rows, then the view.
+        QElapsedTimer step;
+        step.start();
+        QList<ClassRun> runs;
+        QVERIFY(ClassAccess::store(nullptr)->read(teacher_, &runs).ok);
+        const qint64 reading = step.restart();
+        view->showRuns(runs);
+        qInfo("reading %lld ms, showing %lld ms", reading, step.elapsed());
+    }
     qInfo("Klasa with 30 learners x 1,000 runs: %lld ms from the click to the view filled", opening.elapsed());
 
     QTableWidget* learners = view->learnerTable();
