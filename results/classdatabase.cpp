@@ -409,7 +409,9 @@ ClassStore::Result ClassDatabase::read(const QString& conninfo, QList<ClassRun>*
         r.speed = query.value(8).toDouble();
         r.seconds = query.value(9).toInt();
         r.errors = query.value(10).toInt();
-        r.keyErrors = KeyErrors::decode(query.value(11).toString());
+        // Most runs miss no key: their "{}" needs no JSON reader.
+        if (const QString keys = query.value(11).toString(); keys.size() > 2)
+            r.keyErrors = KeyErrors::decode(keys);
         r.when = QDateTime::fromMSecsSinceEpoch(query.value(12).toLongLong());
         runs->append(c);
     }
