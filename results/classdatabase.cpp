@@ -135,8 +135,12 @@ public:
             *error = fail(QStringLiteral("nie można się połączyć: ") + reason(db.lastError()));
             return false;
         }
+        // A limit the administrator set (for the role, the database, or in
+        // the string's options) stands; without one, the course's.
         QSqlQuery timeout(db);
-        timeout.exec(QStringLiteral("SET statement_timeout = %1").arg(ClassDatabase::kStatementTimeoutMs));
+        if (timeout.exec(QStringLiteral("SELECT current_setting('statement_timeout')")) && timeout.next() &&
+            timeout.value(0).toString() == QLatin1String("0"))
+            timeout.exec(QStringLiteral("SET statement_timeout = %1").arg(ClassDatabase::kStatementTimeoutMs));
         return true;
     }
 

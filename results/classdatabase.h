@@ -14,8 +14,9 @@
 // The connection string is parsed with libpq (a key=value string or a
 // postgresql:// URI, service=… included) and handed to Qt's PostgreSQL driver
 // key by key; unless the string says otherwise, a connection gives up after
-// kConnectTimeoutSeconds, a statement after kStatementTimeoutMs, and a
-// connection that stops answering is found by TCP keepalives.
+// kConnectTimeoutSeconds, a statement after kStatementTimeoutMs (when the
+// server sets no limit of its own), and a connection that stops answering is
+// found by TCP keepalives.
 
 #include "results/classstore.h"
 

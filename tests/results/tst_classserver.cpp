@@ -78,6 +78,7 @@ private slots:
     void badInput_data();
     void badInput();
     void serverThatAcceptsAndHangs();
+    void serverThatHangsOnAStatement();
     void passwordNeverShown_data();
     void passwordNeverShown();
 
@@ -385,6 +386,29 @@ void TestClassServer::serverThatAcceptsAndHangs()
     QVERIFY(!sent.ok);
     QVERIFY2(sent.message.contains(QStringLiteral("nie można się połączyć")), qPrintable(sent.message));
     QVERIFY2(timer.elapsed() < 60'000, "the connection's time limit was not applied");
+}
+
+void TestClassServer::serverThatHangsOnAStatement()
+{
+    // The runs table held by another session: the learner's insert waits
+    // until its statement's time limit, then gives up with a message.
+    QProcess holder;
+    holder.start(QStringLiteral("/usr/lib/postgresql/15/bin/psql"),
+                 {QStringLiteral("-X"), QStringLiteral("-q"), admin()});
+    QVERIFY(holder.waitForStarted());
+    holder.write("BEGIN; LOCK TABLE orbika.runs IN ACCESS EXCLUSIVE MODE; SELECT 'held';\n");
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor([&] { return (said += holder.readAllStandardOutput()).contains("held"); }, 30000));
+    const ClassStore::Result sent =
+        store_.send(learner() + QStringLiteral(" options='-c statement_timeout=1500'"), {makeRun(QStringLiteral("Ula"), 8, 9)});
+    holder.write("ROLLBACK;\n\\q\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(30000));
+    QVERIFY(!sent.ok);
+    QVERIFY2(sent.message.contains(QLatin1String("statement timeout")), qPrintable(sent.message));
+    QVERIFY(!sent.message.contains(kLearnerPassword));
+    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.runs WHERE learner = 'Ula'")),
+             QStringLiteral("0"));
 }
 
 void TestClassServer::passwordNeverShown_data()
