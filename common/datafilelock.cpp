@@ -1,6 +1,7 @@
 #include "common/datafilelock.h"
 
 #include "common/ioerror.h"
+#include "common/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ QSet<QString>& heldLocks()
 
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemError::text(error);
 }
 
 [[noreturn]] void fail(const QString& dataFile, const QString& reason)

@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 #include "common/programfolder.h"
+#include "common/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ QString DataFolder::file(QStringView name)
         std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
         if (error)
             throw IoError(whole, QStringLiteral("Nie można utworzyć folderu danych (%1).")
-                                     .arg(QString::fromLocal8Bit(error.message().c_str())));
+                                     .arg(SystemError::text(error.value())));
         if (!QFileInfo(folder).isDir())
             throw IoError(whole, QStringLiteral("Nie można utworzyć folderu danych."));
     }

@@ -2,13 +2,13 @@
 
 #include "common/datafolder.h"
 #include "common/ioerror.h"
+#include "common/systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -21,8 +21,8 @@ QString fileName(const QString& path)
 [[noreturn]] void fail(const QString& path, const QString& reason, const QFileDevice& file)
 {
     QString text = reason;
-    if (!file.errorString().isEmpty() && file.error() != QFileDevice::NoError)
-        text += QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+    if (file.error() != QFileDevice::NoError)
+        text += QStringLiteral(" (") + SystemError::ofDevice(file) + QLatin1Char(')');
     throw IoError(fileName(path), text);
 }
 
@@ -105,8 +105,8 @@ void RecordFile::replace(const QString& path, const QByteArray& content, bool di
     // bytes could not be written (a full disk): flush and sync first, and
     // give up on the copy when either fails.
     if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                 : QString::fromLocal8Bit(std::strerror(errno));
+        const QString why = file.error() != QFileDevice::NoError ? SystemError::ofDevice(file)
+                                                                 : SystemError::text(errno);
         const QString reason = QStringLiteral("Nie można zapisać pliku (%1). Plik pozostawiono bez zmian.").arg(why);
         file.cancelWriting();
         throw IoError(fileName(path), reason);

@@ -5,6 +5,7 @@
 #include "common/datafolder.h"
 #include "common/ioerror.h"
 #include "common/recordfile.h"
+#include "common/systemerror.h"
 #include "engine/catalogue.h"
 #include "results/message.h"
 #include "settings/settingsrecord.h"
@@ -336,7 +337,7 @@ void replaceThroughTemporary(const QByteArray& content)
     {
         QFile copy(temporary);
         if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            failOn(temporary, QStringLiteral("Nie można utworzyć pliku (%1).").arg(copy.errorString()));
+            failOn(temporary, QStringLiteral("Nie można utworzyć pliku (%1).").arg(SystemError::ofDevice(copy)));
         const bool written =
             copy.write(content) == content.size() && copy.flush() && ::fsync(copy.handle()) == 0;
         copy.close();
@@ -350,7 +351,7 @@ void replaceThroughTemporary(const QByteArray& content)
                             error);
     if (error) {
         QFile::remove(temporary);
-        failOn(target, QStringLiteral("Nie można zastąpić pliku (%1).").arg(QString::fromStdString(error.message())));
+        failOn(target, QStringLiteral("Nie można zastąpić pliku (%1).").arg(SystemError::text(error.value())));
     }
     syncFolder(QFileInfo(target).absolutePath());
 }

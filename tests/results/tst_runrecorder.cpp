@@ -213,7 +213,7 @@ void RunRecorderTest::wynikiThatCannotBeWritten_data()
                           "długości rekordu (4524 B): ostatni rekord jest niepełny. Plik pozostawiono bez zmian.");
     QTest::newRow("a read-only data folder")
         << "read-only"
-        << QStringLiteral("Błąd wejścia/wyjścia.\nPlik: wyniki.dat\nNie można utworzyć pliku. (Permission denied)");
+        << QStringLiteral("Błąd wejścia/wyjścia.\nPlik: wyniki.dat\nNie można utworzyć pliku. (brak uprawnień)");
 }
 
 // The error is the results file's own, unchanged; the history is not asked.
