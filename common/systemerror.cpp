@@ -146,7 +146,14 @@ QString SystemError::ofDevice(QFileDevice::FileError error, const QString& error
         || said == QCoreApplication::translate("QIODevice", "Unknown error"))
         return kindOfFailure(error);
     const auto known = errorsByCText().constFind(said);
-    return known != errorsByCText().cend() ? text(known.value()) : said;
+    if (known != errorsByCText().cend())
+        return text(known.value());
+    // Qt translates the few it names itself ("Permission denied") when its
+    // Polish translation is loaded: said the course's way all the same.
+    for (auto each = errorsByCText().cbegin(); each != errorsByCText().cend(); ++each)
+        if (QCoreApplication::translate("QIODevice", each.key().toUtf8().constData()) == said)
+            return text(each.value());
+    return said;
 }
 
 QString SystemError::ofDevice(const QFileDevice& device)

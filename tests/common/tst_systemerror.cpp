@@ -2,6 +2,7 @@
 // common system errors, the English texts Qt and the C locale give turned
 // back into them, and the kind of failure when nothing more is known.
 
+#include "common/qtpolish.h"
 #include "common/systemerror.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ private slots:
     void deviceTexts_data();
     void deviceTexts();
     void realFailures();
+    void qtPolishTexts();
 };
 
 void SystemErrorTest::errorNumbers_data()
@@ -119,6 +121,22 @@ void SystemErrorTest::realFailures()
     QFile aFolder(folder.path());
     QVERIFY(!aFolder.open(QIODevice::WriteOnly));
     QCOMPARE(SystemError::ofDevice(aFolder), QStringLiteral("w tym miejscu jest folder"));
+}
+
+// With Qt's Polish translation loaded (as the course loads it), Qt's own
+// texts of the common errors come translated; they are said in the course's
+// words all the same, as without it.
+void SystemErrorTest::qtPolishTexts()
+{
+    QVERIFY2(QtPolish::install(), "no Polish translation of Qt (qt6-translations-l10n)");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile missing(QDir(folder.path()).filePath(QStringLiteral("brak/wyniki.dat")));
+    QVERIFY(!missing.open(QIODevice::ReadOnly));
+    QVERIFY2(missing.errorString() != QLatin1String("No such file or directory"), qPrintable(missing.errorString()));
+    QCOMPARE(SystemError::ofDevice(missing), QStringLiteral("nie ma takiego pliku ani folderu"));
+    QCOMPARE(SystemError::ofDevice(QFileDevice::OpenError, QCoreApplication::translate("QIODevice", "Permission denied")),
+             QStringLiteral("brak uprawnień"));
 }
 
 QTEST_GUILESS_MAIN(SystemErrorTest)
