@@ -26,6 +26,17 @@ file(GLOB metainfo "${prefix}/share/metainfo/*.metainfo.xml")
 if(NOT metainfo)
   message(FATAL_ERROR "no AppStream metadata installed")
 endif()
+# Each screenshot the metadata names is shipped under share/orbika/screenshots.
+file(STRINGS "${metainfo}" images REGEX "<image type=\"source\">")
+if(NOT images)
+  message(FATAL_ERROR "the AppStream metadata names no screenshot")
+endif()
+foreach(image IN LISTS images)
+  string(REGEX REPLACE ".*/screenshots/([^<]*)</image>.*" "\\1" name "${image}")
+  if(NOT EXISTS "${prefix}/share/orbika/screenshots/${name}")
+    message(FATAL_ERROR "screenshot not installed: ${name} (${image})")
+  endif()
+endforeach()
 
 # Installed, the course keeps its data in each account's folder: the marker
 # that makes the build's folder portable must not come along.
