@@ -3,16 +3,85 @@
 #include "common/version.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace {
 
 const QString kProgram = QStringLiteral("orbika");
 
-QString usage(const QCommandLineParser& parser)
+// The course's own help in Polish: QCommandLineParser's would say "Usage:"
+// and "Options:", and it is read before any translation can be loaded.
+QString usage()
 {
-    // Read before the application object exists, the parser cannot name the program itself.
-    return parser.helpText().replace(QStringLiteral("<executable_name>"), kProgram);
+    return QStringLiteral(
+        "Użycie: orbika [opcje]\n"
+        "Orbika — kurs maszynopisania: nauka pisania bezwzrokowego dziesięcioma palcami.\n"
+        "\n"
+        "Opcje:\n"
+        "  -h, --help           Pokazuje tę pomoc i kończy pracę.\n"
+        "  -v, --version        Pokazuje wersję programu i kończy pracę.\n"
+        "  --data-dir <FOLDER>  Folder ustawień i wyników zamiast domyślnego (tworzony,\n"
+        "                       gdy go nie ma), np. wspólny folder klasy.\n"
+        "  --check-data-dir     Pokazuje folder danych (skąd wskazany, grupa, uprawnienia,\n"
+        "                       czy to konto może w nim zapisywać) i kończy pracę:\n"
+        "                       kod 0, gdy może, 1, gdy nie.\n"
+        "  --class-server <POŁĄCZENIE>\n"
+        "                       Serwer klasy (PostgreSQL), do którego trafia każdy\n"
+        "                       zakończony przebieg: opis połączenia libpq (\"host=...\n"
+        "                       dbname=... user=...\", \"service=klasa\") lub adres\n"
+        "                       postgresql://; zastępuje wpis \"server\" w sekcji [class]\n"
+        "                       pliku orbika.conf.\n"
+        "  --class-setup <POŁĄCZENIE>\n"
+        "                       Zakłada lub uaktualnia w bazie serwera klasy schemat\n"
+        "                       i role orbika_uczen i orbika_nauczyciel (jako właściciel\n"
+        "                       bazy) i kończy pracę.\n"
+        "  --class-export <PLIK>\n"
+        "                       Zapisuje wyniki całej klasy z serwera jako CSV do PLIKU\n"
+        "                       i kończy pracę (kod 1, gdy serwer nie odpowiada lub rola\n"
+        "                       nie może czytać).\n"
+        "  --platform <NAZWA>   Platforma okien Qt: xcb (X11, także XWayland) lub wayland.\n"
+        "\n"
+        "Ustawienia, wyniki i historia ćwiczeń (konfig.dat, wyniki.dat, historia.sqlite)\n"
+        "są w $XDG_DATA_HOME/orbika/ (zwykle ~/.local/share/orbika/), w kopii przenośnej\n"
+        "(z plikiem orbika.portable) obok programu, a z --data-dir we wskazanym folderze.\n"
+        "Bez --data-dir folder pracowni może wskazać wpis \"folder\" w sekcji [data]\n"
+        "pliku orbika.conf: $XDG_CONFIG_HOME/orbika/orbika.conf (zwykle\n"
+        "~/.config/orbika/orbika.conf), potem /etc/xdg/orbika/orbika.conf.\n");
+}
+
+// What is wrong with a command line the parser refused. Its own error texts
+// are English; the refused option is found again in the arguments.
+QString refusal(const QCommandLineParser& parser, const QStringList& arguments,
+                const QList<QCommandLineOption>& withValue)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().constFirst();
+        const QString single = QLatin1Char('-') + name;
+        const bool oneDash = std::any_of(arguments.cbegin() + 1, arguments.cend(), [&](const QString& argument) {
+            return argument == single || argument.startsWith(single + QLatin1Char('='));
+        });
+        return QStringLiteral("nieznana opcja „%1”.").arg((oneDash ? single : QLatin1Char('-') + single));
+    }
+    const auto takesValue = [&](QStringView argument) {
+        for (const QCommandLineOption& option : withValue)
+            for (const QString& name : option.names())
+                if (argument == QString(QLatin1String("--") + name) || argument == QString(QLatin1Char('-') + name))
+                    return true;
+        return false;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (takesValue(argument) && i + 1 == arguments.size())
+            return QStringLiteral("brak wartości po „%1”.").arg(argument);
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        if (argument.startsWith(QLatin1Char('-')) && equals > 0 && !takesValue(QStringView(argument).left(equals)))
+            return QStringLiteral("opcja „%1” nie przyjmuje wartości.").arg(argument.left(equals));
+    }
+    return QStringLiteral("błędny wiersz poleceń.");
 }
 
 } // namespace
@@ -20,71 +89,42 @@ QString usage(const QCommandLineParser& parser)
 CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Orbika — kurs maszynopisania: nauka pisania bezwzrokowego dziesięcioma palcami.\n"
-        "Ustawienia i wyniki (konfig.dat, wyniki.dat) są w $XDG_DATA_HOME/orbika/\n"
-        "(zwykle ~/.local/share/orbika/), w kopii przenośnej (z plikiem orbika.portable)\n"
-        "obok programu, a z --data-dir we wskazanym folderze. Bez --data-dir folder\n"
-        "pracowni może wskazać wpis \"folder\" w sekcji [data] pliku orbika.conf:\n"
-        "$XDG_CONFIG_HOME/orbika/orbika.conf (zwykle ~/.config/orbika/orbika.conf),\n"
-        "potem /etc/xdg/orbika/orbika.conf (foldery $XDG_CONFIG_DIRS)."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Pokazuje tę pomoc i kończy pracę."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Pokazuje wersję programu i kończy pracę."));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Folder ustawień i wyników zamiast domyślnego (tworzony, gdy go nie ma)."),
-                                     QStringLiteral("FOLDER"));
-    const QCommandLineOption checkDataDir(
-        QStringLiteral("check-data-dir"),
-        QStringLiteral("Pokazuje folder danych (skąd wskazany, grupa, uprawnienia, czy to konto może w nim "
-                       "zapisywać) i kończy pracę: kod 0, gdy może, 1, gdy nie."));
-    const QCommandLineOption classServer(
-        QStringLiteral("class-server"),
-        QStringLiteral("Serwer klasy (PostgreSQL), do którego trafia każdy zakończony przebieg: opis połączenia "
-                       "libpq (\"host=... dbname=... user=...\", \"service=klasa\") lub adres postgresql://. "
-                       "Zastępuje wpis \"server\" w sekcji [class] pliku orbika.conf."),
-        QStringLiteral("POŁĄCZENIE"));
-    const QCommandLineOption classSetup(
-        QStringLiteral("class-setup"),
-        QStringLiteral("Zakłada lub uaktualnia w bazie serwera klasy schemat, tabelę wyników i role "
-                       "orbika_uczen i orbika_nauczyciel (jako właściciel bazy) i kończy pracę."),
-        QStringLiteral("POŁĄCZENIE"));
-    const QCommandLineOption classExport(
-        QStringLiteral("class-export"),
-        QStringLiteral("Zapisuje wyniki całej klasy z serwera klasy jako CSV do PLIKU i kończy pracę "
-                       "(kod 1, gdy serwer nie odpowiada lub rola nie może czytać)."),
-        QStringLiteral("PLIK"));
+    // The descriptions are in usage().
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("FOLDER"));
+    const QCommandLineOption checkDataDir(QStringLiteral("check-data-dir"));
+    const QCommandLineOption classServer(QStringLiteral("class-server"), QString(), QStringLiteral("POŁĄCZENIE"));
+    const QCommandLineOption classSetup(QStringLiteral("class-setup"), QString(), QStringLiteral("POŁĄCZENIE"));
+    const QCommandLineOption classExport(QStringLiteral("class-export"), QString(), QStringLiteral("PLIK"));
     // Read by Qt itself when the application starts; named here so that it is
     // not refused. Qt takes it with one dash or two.
-    const QCommandLineOption platform(QStringLiteral("platform"),
-                                      QStringLiteral("Platforma okien Qt: xcb (X11, także XWayland) lub wayland."),
-                                      QStringLiteral("NAZWA"));
+    const QCommandLineOption platform(QStringLiteral("platform"), QString(), QStringLiteral("NAZWA"));
     parser.addOptions({help, version, dataDir, checkDataDir, classServer, classSetup, classExport, platform});
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     Outcome outcome;
     QString error;
     if (!parser.parse(arguments))
-        error = parser.errorText();
+        error = refusal(parser, arguments, {dataDir, classServer, classSetup, classExport, platform});
     else if (!parser.positionalArguments().isEmpty())
-        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        error = QStringLiteral("nieoczekiwany argument „%1”.").arg(parser.positionalArguments().constFirst());
     else if (parser.isSet(dataDir) && parser.value(dataDir).isEmpty())
-        error = QStringLiteral("Empty folder after '--data-dir'.");
+        error = QStringLiteral("pusta nazwa folderu po „--data-dir”.");
     else if (parser.isSet(classServer) && parser.value(classServer).trimmed().isEmpty())
-        error = QStringLiteral("Empty connection after '--class-server'.");
+        error = QStringLiteral("pusty opis połączenia po „--class-server”.");
     else if (parser.isSet(classSetup) && parser.value(classSetup).trimmed().isEmpty())
-        error = QStringLiteral("Empty connection after '--class-setup'.");
+        error = QStringLiteral("pusty opis połączenia po „--class-setup”.");
     else if (parser.isSet(classExport) && parser.value(classExport).isEmpty())
-        error = QStringLiteral("Empty file after '--class-export'.");
+        error = QStringLiteral("pusta nazwa pliku po „--class-export”.");
 
     if (!error.isEmpty()) {
         outcome.run = false;
         outcome.exitCode = kUsageError;
-        outcome.standardError = kProgram + QStringLiteral(": ") + error + QLatin1Char('\n') + usage(parser);
+        outcome.standardError = kProgram + QStringLiteral(": ") + error + QLatin1Char('\n') + usage();
     } else if (parser.isSet(help)) {
         outcome.run = false;
-        outcome.standardOutput = usage(parser);
+        outcome.standardOutput = usage();
     } else if (parser.isSet(version)) {
         outcome.run = false;
         outcome.standardOutput = kProgram + QLatin1Char(' ') + QLatin1String(kVersion) + QLatin1Char('\n');
@@ -124,4 +164,27 @@ QString CommandLine::platformToUse(const Session& session, const QStringList& ar
     if (wayland && !session.display.isEmpty())
         return QStringLiteral("xcb");
     return {};
+}
+
+QString CommandLine::commandToSuggest(const QString& program, const QString& searchPath)
+{
+    const QString running = QFileInfo(program).canonicalFilePath();
+    for (const QString& folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        // The shell runs the first one it finds.
+        const QFileInfo found(QDir(folder).filePath(kProgram));
+        if (found.isFile() && found.isExecutable()) {
+            if (!running.isEmpty() && found.canonicalFilePath() == running)
+                return kProgram;
+            break;
+        }
+    }
+    return QFileInfo(program).absoluteFilePath();
+}
+
+QString CommandLine::noDisplayMessage(const QString& command)
+{
+    return QStringLiteral("orbika: brak ekranu graficznego (zmienna DISPLAY nie jest ustawiona).\n"
+                          "Uruchom kurs na pulpicie albo w wirtualnym serwerze X:\n"
+                          "    xvfb-run -a -s \"-screen 0 1280x800x24\" %1\n")
+        .arg(command);
 }

@@ -47,4 +47,13 @@ Session sessionFromEnvironment();
 // (QT_QPA_PLATFORM, -platform or --platform) always wins.
 QString platformToUse(const Session& session, const QStringList& arguments);
 
+// How to start the running `program` again from a shell: "orbika" when that
+// name in `searchPath` (PATH) is this very program, as for an installed copy,
+// else its absolute path (a build or a portable copy).
+QString commandToSuggest(const QString& program, const QString& searchPath);
+
+// What the course says when it has no display to open its windows on, with
+// the command that starts it in a virtual X server.
+QString noDisplayMessage(const QString& command);
+
 } // namespace CommandLine

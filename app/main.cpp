@@ -12,6 +12,8 @@
 #include "results/classcommand.h"
 #include "results/classserver.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,10 +70,9 @@ int main(int argc, char** argv)
     }
 
     if (!hasDisplay()) {
-        std::fputs("orbika: brak ekranu graficznego (no graphical display: DISPLAY is not set).\n"
-                   "Start the course on a desktop, or in a virtual X server:\n"
-                   "    xvfb-run -a -s \"-screen 0 1280x800x24\" ./orbika\n",
-                   stderr);
+        const QString again = CommandLine::commandToSuggest(
+            QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), qEnvironmentVariable("PATH"));
+        std::fputs(CommandLine::noDisplayMessage(again).toLocal8Bit().constData(), stderr);
         return 2;
     }
 

@@ -1,6 +1,7 @@
 #include "common/application.h"
 
 #include "common/ioerror.h"
+#include "common/qtpolish.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -12,6 +13,7 @@ void initDesignResources();
 OrbikaApplication::OrbikaApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     initDesignResources();
+    QtPolish::install();
     setApplicationName(QStringLiteral("orbika"));
     setApplicationDisplayName(QStringLiteral("Orbika kurs MASZYNOPISANIA"));
 }

@@ -2,6 +2,7 @@
 
 #include "common/datafolder.h"
 #include "common/ioerror.h"
+#include "common/systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ QHash<QString, QString>& heldLocks()
 
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemError::text(error);
 }
 
 [[noreturn]] void fail(const OpenFolder& folder, const QString& name, const QString& reason)

@@ -3,6 +3,7 @@
 #include "common/conffile.h"
 #include "common/ioerror.h"
 #include "common/programfolder.h"
+#include "common/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ const QString& chosen()
 
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemError::text(error);
 }
 
 [[noreturn]] void cannotCreate(const QString& shownAs, int error)

@@ -2,6 +2,7 @@
 
 #include "common/datafolder.h"
 #include "common/ioerror.h"
+#include "common/systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,8 @@ QString fileName(const QString& path)
 [[noreturn]] void fail(const QString& path, const QString& reason, const QFileDevice& file)
 {
     QString text = reason;
-    if (!file.errorString().isEmpty() && file.error() != QFileDevice::NoError)
-        text += QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+    if (file.error() != QFileDevice::NoError)
+        text += QStringLiteral(" (") + SystemError::ofDevice(file) + QLatin1Char(')');
     throw IoError(fileName(path), text);
 }
 

@@ -3,6 +3,7 @@
 #include "common/datafolder.h"
 #include "common/ioerror.h"
 #include "common/programfolder.h"
+#include "common/systemerror.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -907,7 +908,7 @@ bool History::exportCsv(const QString& file, const QString& userName)
     if (!out.open(QIODevice::WriteOnly) || out.write(HistoryCsv::write(found)) < 0 || !out.commit()) {
         QMutexLocker lock(&mutex_);
         // The learner chose this file in a dialog: the whole path says which.
-        messages_ << IoError(QDir::toNativeSeparators(file), out.errorString()).message();
+        messages_ << IoError(QDir::toNativeSeparators(file), SystemError::ofDevice(out)).message();
         return false;
     }
     return true;

@@ -66,6 +66,8 @@ QString chooseWithSaveDialog(QWidget* parent, const QString& suggested)
                        QStringLiteral("Pliki CSV (*.csv)"));
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt's own dialog speaks the course's Polish; the desktop's would speak its language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -13,6 +13,8 @@ packages=(
   sound-theme-freedesktop
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-liberation2 ffmpeg
+  # Qt's own words (the save dialog, message boxes) in Polish
+  qt6-translations-l10n
   # tests: a real X server, input, a null audio sink, screenshots, fuzzing, a slowed rename (strace)
   strace xvfb xauth xdotool x11-xserver-utils x11-xkb-utils x11-utils pulseaudio pulseaudio-utils sox imagemagick python3
   # a Wayland session for the tests (Weston inside Xvfb, with XWayland) and Qt's Wayland platform

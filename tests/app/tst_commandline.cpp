@@ -17,6 +17,9 @@ private slots:
     void classServer();
     void platform_data();
     void platform();
+    void helpNamesEveryOption();
+    void commandToSuggest_data();
+    void commandToSuggest();
 };
 
 void CommandLineTest::outcomes_data()
@@ -38,12 +41,20 @@ void CommandLineTest::outcomes_data()
     QTest::newRow("-v") << QStringList{"-v"} << false << 0 << version << "" << "";
     QTest::newRow("--help wins over --data-dir") << QStringList{"--data-dir", "x", "--help"} << false << 0 << "--help" << "" << "";
     QTest::newRow("unknown option: usage on stderr")
-        << QStringList{"--fullscreen"} << false << 2 << "" << "Unknown option 'fullscreen'" << "";
+        << QStringList{"--fullscreen"} << false << 2 << "" << "orbika: nieznana opcja „--fullscreen”." << "";
+    QTest::newRow("unknown option with one dash") << QStringList{"-fullscreen"} << false << 2 << ""
+                                                  << "nieznana opcja „-fullscreen”." << "";
     QTest::newRow("unknown option after a good one")
         << QStringList{"--data-dir", "x", "-q"} << false << 2 << "" << "--data-dir <FOLDER>" << "";
-    QTest::newRow("--data-dir without a folder") << QStringList{"--data-dir"} << false << 2 << "" << "--data-dir" << "";
+    QTest::newRow("--data-dir without a folder")
+        << QStringList{"--data-dir"} << false << 2 << "" << "brak wartości po „--data-dir”." << "";
+    QTest::newRow("--platform without a name after --data-dir=DIR")
+        << QStringList{"--data-dir=x", "--platform"} << false << 2 << "" << "brak wartości po „--platform”." << "";
+    QTest::newRow("a value for --help") << QStringList{"--help=tak"} << false << 2 << ""
+                                        << "opcja „--help” nie przyjmuje wartości." << "";
     QTest::newRow("--data-dir with an empty folder") << QStringList{"--data-dir", ""} << false << 2 << "" << "--data-dir" << "";
-    QTest::newRow("a stray argument") << QStringList{"wyniki.dat"} << false << 2 << "" << "wyniki.dat" << "";
+    QTest::newRow("a stray argument") << QStringList{"wyniki.dat"} << false << 2 << ""
+                                      << "nieoczekiwany argument „wyniki.dat”." << "";
     QTest::newRow("Qt's -platform NAME is let through") << QStringList{"-platform", "wayland"} << true << 0 << "" << "" << "";
     QTest::newRow("--platform NAME is let through")
         << QStringList{"--platform", "xcb", "--data-dir", "d"} << true << 0 << "" << "" << "d";
@@ -72,13 +83,17 @@ void CommandLineTest::outcomes()
     QCOMPARE(outcome.exitCode, exitCode);
     QCOMPARE(outcome.dataDir, dataDir);
     QVERIFY2(outcome.standardOutput.contains(standardOutput), qPrintable(outcome.standardOutput));
+    // The course's own Polish help, never the parser's English one.
+    for (const QString& english : {QStringLiteral("Usage:"), QStringLiteral("Options:"), QStringLiteral("Unknown")})
+        QVERIFY2(!(outcome.standardOutput + outcome.standardError).contains(english),
+                 qPrintable(outcome.standardOutput + outcome.standardError));
     QVERIFY2(outcome.standardError.contains(standardError), qPrintable(outcome.standardError));
     if (standardOutput.isEmpty())
         QVERIFY(outcome.standardOutput.isEmpty());
     if (standardError.isEmpty())
         QVERIFY(outcome.standardError.isEmpty());
     else
-        QVERIFY2(outcome.standardError.contains(QStringLiteral("Usage:")), qPrintable(outcome.standardError));
+        QVERIFY2(outcome.standardError.contains(QStringLiteral("Użycie: orbika [opcje]")), qPrintable(outcome.standardError));
 }
 
 void CommandLineTest::checkDataDir()
@@ -136,6 +151,54 @@ void CommandLineTest::platform()
     QFETCH(QStringList, arguments);
     QFETCH(QString, platform);
     QCOMPARE(CommandLine::platformToUse(session, QStringList{"orbika"} + arguments), platform);
+}
+
+void CommandLineTest::helpNamesEveryOption()
+{
+    const QString help = CommandLine::parse({QStringLiteral("orbika"), QStringLiteral("--help")}).standardOutput;
+    QVERIFY(help.startsWith(QStringLiteral("Użycie: orbika [opcje]\n")));
+    for (const char* option : {"-h, --help", "-v, --version", "--data-dir <FOLDER>", "--platform <NAZWA>", "Opcje:",
+                               "historia.sqlite", "~/.local/share/orbika/", "orbika.portable"})
+        QVERIFY2(help.contains(QString::fromUtf8(option)), option);
+}
+
+// The command the message without a display suggests: the installed name
+// when PATH leads to this very program, else the program's own path.
+void CommandLineTest::commandToSuggest_data()
+{
+    QTest::addColumn<QString>("path"); // folders of the fixture below, ':'-separated
+    QTest::addColumn<bool>("byName");
+    QTest::newRow("installed: bin/orbika links to the program") << "other:bin" << true;
+    QTest::newRow("not on PATH") << "other" << false;
+    QTest::newRow("another orbika on PATH") << "elsewhere:bin" << false;
+    QTest::newRow("empty PATH") << "" << false;
+}
+
+void CommandLineTest::commandToSuggest()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, byName);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QDir folder(root.path());
+    for (const char* name : {"lib/orbika", "bin", "other", "elsewhere"})
+        QVERIFY(folder.mkpath(QString::fromLatin1(name)));
+    const QString program = folder.filePath(QStringLiteral("lib/orbika/orbika"));
+    for (const QString& file : {program, folder.filePath(QStringLiteral("elsewhere/orbika"))}) {
+        QFile executable(file);
+        QVERIFY(executable.open(QIODevice::WriteOnly));
+        QVERIFY(executable.setPermissions(executable.permissions() | QFileDevice::ExeOwner));
+    }
+    QVERIFY(QFile::link(QStringLiteral("../lib/orbika/orbika"), folder.filePath(QStringLiteral("bin/orbika"))));
+    QStringList folders;
+    for (const QString& name : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << folder.filePath(name);
+
+    const QString suggested = CommandLine::commandToSuggest(program, folders.join(QLatin1Char(':')));
+    QCOMPARE(suggested, byName ? QStringLiteral("orbika") : program);
+    const QString message = CommandLine::noDisplayMessage(suggested);
+    QVERIFY2(message.contains(QStringLiteral("x24\" ") + suggested + QLatin1Char('\n')), qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("./orbika")));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

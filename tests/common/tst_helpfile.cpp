@@ -85,13 +85,35 @@ void HelpFileTest::builtHelpFile()
     const std::vector<QString> fromContents = HelpFile::links(pages.front().markdown);
     const QSet<QString> listed(fromContents.begin(), fromContents.end());
     for (const char* topic : {"start.md", "menu.md", "lekcje.md", "cwiczenie.md", "ocena.md", "wyniki.md",
-                              "prezentacje.md", "gra.md", "konfiguracja.md", "uzytkownicy.md"}) {
+                              "prezentacje.md", "gra.md", "konfiguracja.md", "uzytkownicy.md", "dane.md"}) {
         QVERIFY2(names.contains(QString::fromLatin1(topic)), topic);
         QVERIFY2(listed.contains(QString::fromLatin1(topic)), topic);
     }
     for (const HelpFile::Page& page : pages)
         for (const QString& target : HelpFile::links(page.markdown))
             QVERIFY2(names.contains(target), qPrintable(page.name + " -> " + target));
+
+    // Where the data lives is said on one page, which the others lead to: an
+    // installed copy keeps no data in the program folder.
+    QString whole;
+    for (const HelpFile::Page& page : pages) {
+        whole += page.markdown;
+        const bool namesADataFile = page.markdown.contains(QStringLiteral("konfig.dat"))
+                                    || page.markdown.contains(QStringLiteral("wyniki.dat"))
+                                    || page.markdown.contains(QStringLiteral("historia.sqlite"));
+        if (page.name == QStringLiteral("dane.md"))
+            continue;
+        QVERIFY2(!page.markdown.contains(QStringLiteral("w folderze programu")), qPrintable(page.name));
+        if (namesADataFile) {
+            const std::vector<QString> targets = HelpFile::links(page.markdown);
+            QVERIFY2(std::find(targets.begin(), targets.end(), QStringLiteral("dane.md")) != targets.end(),
+                     qPrintable(page.name));
+        }
+    }
+    // The results window's buttons, the files and the ways to a classroom folder are named.
+    for (const char* said : {"**Postępy**", "**Eksportuj**", "historia.sqlite", "~/.local/share/orbika/",
+                             "--data-dir", "orbika.conf", "orbika.portable"})
+        QVERIFY2(whole.contains(QString::fromUtf8(said)), said);
 }
 
 QTEST_GUILESS_MAIN(HelpFileTest)

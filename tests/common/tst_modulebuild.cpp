@@ -4,6 +4,7 @@
 
 #include "common/buildid.h"
 #include "media/foreignfilm.h"
+#include "results/classaccess.h"
 #include "results/historyaccess.h"
 #include "support/testfolder.h"
 
@@ -17,6 +18,7 @@ private slots:
     void historyModule_data();
     void historyModule();
     void filmModuleRefusesAnotherBuild();
+    void classModuleRefusesAnotherBuild();
 };
 
 void ModuleBuildTest::historyModule_data()
@@ -55,6 +57,17 @@ void ModuleBuildTest::filmModuleRefusesAnotherBuild()
     ForeignFilm::Events events;
     QCOMPARE(create("1.0.0-0123456789ab-0123456789abcdef", &events), nullptr);
     QCOMPARE(create(nullptr, &events), nullptr);
+}
+
+void ModuleBuildTest::classModuleRefusesAnotherBuild()
+{
+    QLibrary module(TestFolder::builtProgramDir() + QLatin1Char('/') + QString::fromLatin1(ClassAccess::kModuleName));
+    using Entry = ClassStore* (*)(const char*);
+    const auto entry = reinterpret_cast<Entry>(module.resolve(ORBIKA_CLASS_STORE_ENTRY));
+    QVERIFY2(entry, qPrintable(module.errorString()));
+    QVERIFY(entry(kBuildId) != nullptr);
+    QCOMPARE(entry("1.0.0-0123456789ab-0123456789abcdef"), nullptr);
+    QCOMPARE(entry(nullptr), nullptr);
 }
 
 QTEST_GUILESS_MAIN(ModuleBuildTest)

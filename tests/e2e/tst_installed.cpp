@@ -335,7 +335,7 @@ void Installed::dataFolderThatCannotBeCreatedGivesTheErrorBox()
         return;
     const QString text = errorBoxText(course, QStringLiteral("uncreatable"));
     QVERIFY2(text.contains(QStringLiteral("Plik: ") + data + QStringLiteral("/konfig.dat")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Nie można utworzyć folderu danych (Permission denied).")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Nie można utworzyć folderu danych (brak uprawnień).")), qPrintable(text));
     QVERIFY2(course.window(MenuLayout::kWidth, MenuLayout::kHeight), "the main menu went away");
     QVERIFY(course.running());
     QVERIFY(!QFileInfo::exists(data));
@@ -365,7 +365,7 @@ void Installed::readOnlyDataFolderGivesTheErrorBoxAndKeepsItsFiles()
     const QString atStart = errorBoxText(course, QStringLiteral("read-only-start"));
     QVERIFY2(atStart.contains(QStringLiteral("Plik: ") + readOnly.path() + QStringLiteral("/konfig.dat")),
              qPrintable(atStart));
-    QVERIFY2(atStart.contains(QStringLiteral("Permission denied")), qPrintable(atStart));
+    QVERIFY2(atStart.contains(QStringLiteral("(brak uprawnień)")), qPrintable(atStart));
     // An exercise still runs; its result cannot be recorded.
     runExercise(course, menu, 1, false, QStringLiteral("read-only"));
     const QString atRecording = errorBoxText(course, QStringLiteral("read-only-recording"));

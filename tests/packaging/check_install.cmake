@@ -15,7 +15,7 @@ foreach(pass IN ITEMS first second)
   endif()
 endforeach()
 
-foreach(file IN ITEMS lib/orbika/orbika lib/orbika/orbika-films.so lib/orbika/orbika.hlp lib/orbika/ed_3/lek_1.bmp lib/orbika/ed_3/lek_24.bmp
+foreach(file IN ITEMS lib/orbika/orbika lib/orbika/orbika-films.so lib/orbika/orbika-class.so lib/orbika/orbika.hlp lib/orbika/ed_3/lek_1.bmp lib/orbika/ed_3/lek_24.bmp
                       lib/orbika/zdania.fas share/applications/orbika.desktop share/man/man6/orbika.6.gz
                       share/icons/hicolor/48x48/apps/orbika.png share/icons/hicolor/256x256/apps/orbika.png)
   if(NOT EXISTS "${prefix}/${file}")
@@ -26,6 +26,17 @@ file(GLOB metainfo "${prefix}/share/metainfo/*.metainfo.xml")
 if(NOT metainfo)
   message(FATAL_ERROR "no AppStream metadata installed")
 endif()
+# Each screenshot the metadata names is shipped under share/orbika/screenshots.
+file(STRINGS "${metainfo}" images REGEX "<image type=\"source\">")
+if(NOT images)
+  message(FATAL_ERROR "the AppStream metadata names no screenshot")
+endif()
+foreach(image IN LISTS images)
+  string(REGEX REPLACE ".*/screenshots/([^<]*)</image>.*" "\\1" name "${image}")
+  if(NOT EXISTS "${prefix}/share/orbika/screenshots/${name}")
+    message(FATAL_ERROR "screenshot not installed: ${name} (${image})")
+  endif()
+endforeach()
 
 # Installed, the course keeps its data in each account's folder: the marker
 # that makes the build's folder portable must not come along.

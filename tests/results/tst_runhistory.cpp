@@ -9,6 +9,7 @@
 #include "app/introwindow.h"
 #include "app/mainmenuwindow.h"
 #include "engine/catalogue.h"
+#include "common/qtpolish.h"
 #include "engine/exerciselayout.h"
 #include "engine/exercisewindow.h"
 #include "engine/scoring.h"
@@ -38,6 +39,7 @@
 #include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -197,6 +199,7 @@ void initDesignResources();
 void RunHistoryTest::initTestCase()
 {
     initDesignResources();
+    QVERIFY(QtPolish::install());
 }
 
 void RunHistoryTest::init()
@@ -499,8 +502,9 @@ void RunHistoryTest::exportThroughTheSaveDialog()
     ResultsWindow* table = openResults(f);
 
     struct Seen {
-        QString title, directory, name, suffix;
+        QString title, directory, name, suffix, lookIn;
         QStringList filters;
+        bool qtOwn = false;
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         bool saved = false;
     } seen;
@@ -519,6 +523,10 @@ void RunHistoryTest::exportThroughTheSaveDialog()
             seen_.suffix = dialog->defaultSuffix();
             seen_.filters = dialog->nameFilters();
             seen_.mode = dialog->acceptMode();
+            // Qt's own dialog, in the course's Polish whatever the desktop's language.
+            seen_.qtOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+            seen_.lookIn = lookIn ? lookIn->text() : QString();
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             seen_.name = name ? name->text() : QString();
             model_ = dialog->findChild<QFileSystemModel*>();
@@ -548,6 +556,8 @@ void RunHistoryTest::exportThroughTheSaveDialog()
     QVERIFY(seen.saved);
     QCOMPARE(seen.title, QStringLiteral("Eksportuj historię ćwiczeń"));
     QCOMPARE(seen.mode, QFileDialog::AcceptSave);
+    QVERIFY(seen.qtOwn);
+    QCOMPARE(seen.lookIn, QStringLiteral("Szukaj w:"));
     QCOMPARE(QFileInfo(seen.directory), QFileInfo(f.folder.path()));
     QCOMPARE(seen.name, QStringLiteral("historia-Anonim.csv"));
     QCOMPARE(seen.suffix, QStringLiteral("csv"));

@@ -214,7 +214,7 @@ void RunRecorderTest::wynikiThatCannotBeWritten_data()
     QTest::newRow("a read-only data folder")
         << "read-only"
         << QStringLiteral("Błąd wejścia/wyjścia.\nPlik: wyniki.dat\nFolder danych %1 nie przyjmuje nowych plików "
-                          "(Permission denied): dane można tylko odczytać, żadna zmiana nie zostanie zapisana.");
+                          "(brak uprawnień): dane można tylko odczytać, żadna zmiana nie zostanie zapisana.");
 }
 
 // The error is the results file's own, unchanged; the history is not asked.
