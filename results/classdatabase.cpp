@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <libpq-fe.h>
@@ -416,7 +417,9 @@ ClassStore::Result ClassDatabase::read(const QString& conninfo, QList<ClassRun>*
         // Most runs miss no key: their "{}" needs no JSON reader.
         if (const QString keys = query.value(11).toString(); keys.size() > 2)
             r.keyErrors = KeyErrors::decode(keys);
-        r.when = QDateTime::fromMSecsSinceEpoch(query.value(12).toLongLong());
+        // In UTC: local time is worked out where a run is shown (thirty
+        // thousand conversions would cost the view a good part of its time).
+        r.when = QDateTime::fromMSecsSinceEpoch(query.value(12).toLongLong(), QTimeZone::utc());
         runs->append(c);
     }
     result.ok = true;

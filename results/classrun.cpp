@@ -31,9 +31,15 @@ QString outcomeText(MessageMode outcome)
 
 MessageMode outcomeOf(const QString& text)
 {
-    for (const MessageMode mode :
-         {MessageMode::ExerciseFinished, MessageMode::ExerciseAbandoned, MessageMode::ExerciseOverTimeLimit})
-        if (text == outcomeText(mode))
+    static const QList<std::pair<QString, MessageMode>> known = [] {
+        QList<std::pair<QString, MessageMode>> all;
+        for (const MessageMode mode :
+             {MessageMode::ExerciseFinished, MessageMode::ExerciseAbandoned, MessageMode::ExerciseOverTimeLimit})
+            all.append({outcomeText(mode), mode});
+        return all;
+    }();
+    for (const auto& [name, mode] : known)
+        if (text == name)
             return mode;
     return MessageMode{};
 }
@@ -95,8 +101,10 @@ QByteArray write(const QList<ClassRun>& runs)
     // break), with the computer and the account after the learner.
     QList<HistoryRun> plain;
     plain.reserve(runs.size());
-    for (const ClassRun& c : runs)
+    for (const ClassRun& c : runs) {
         plain << c.run;
+        plain.back().when = c.run.when.toLocalTime(); // with this computer's offset, as the local export
+    }
     const QByteArray bom("\xEF\xBB\xBF");
     const QString local = QString::fromUtf8(HistoryCsv::write(plain).mid(bom.size()));
     const QLatin1String lineEnd("\r\n");

@@ -29,7 +29,8 @@ public:
     virtual Result setup(const QString& conninfo) = 0;
     // Adds `runs` in one transaction; a run already there is left as it is.
     virtual Result send(const QString& conninfo, const QList<ClassRun>& runs) = 0;
-    // Every run of the class, by learner and then oldest first.
+    // Every run of the class, by learner and then oldest first; each run's
+    // moment in UTC.
     virtual Result read(const QString& conninfo, QList<ClassRun>* runs) = 0;
     // Whether the role may read the class's runs (a teacher's), without
     // reading them.

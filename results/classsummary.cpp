@@ -62,8 +62,10 @@ QList<HistoryRun> runsOf(const QList<ClassRun>& runs, const QString& learner, in
 {
     QList<HistoryRun> chosen;
     for (const ClassRun& c : runs)
-        if (c.run.userName == learner && (exercise == 0 || c.run.exercise == exercise))
+        if (c.run.userName == learner && (exercise == 0 || c.run.exercise == exercise)) {
             chosen << c.run;
+            chosen.back().when = c.run.when.toLocalTime(); // the chart's days are this computer's
+        }
     std::stable_sort(chosen.begin(), chosen.end(),
                      [](const HistoryRun& a, const HistoryRun& b) { return a.when < b.when; });
     return chosen;

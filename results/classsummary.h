@@ -31,7 +31,8 @@ int gradeRank(const QString& grade);
 // Every learner of `runs`, in alphabetical order (as a Polish reader sorts).
 QList<Learner> learners(const QList<ClassRun>& runs);
 
-// The runs of `learner`, oldest first: of one exercise, or with 0 of all.
+// The runs of `learner`, oldest first, in local time: of one exercise, or
+// with 0 of all.
 QList<HistoryRun> runsOf(const QList<ClassRun>& runs, const QString& learner, int exercise = 0);
 
 } // namespace ClassSummary
