@@ -31,6 +31,11 @@ private:
     void attempt()
     {
         asked_.storeRelease(0);
+        // Nothing waiting (the usual start): the module is not even loaded.
+        if (outbox_.waiting(1).isEmpty()) {
+            tell([](ClassSender* s) { emit s->allSent(0); });
+            return;
+        }
         QString failure;
         ClassStore* store = store_(&failure);
         int sent = 0;
