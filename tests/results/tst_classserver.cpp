@@ -111,6 +111,7 @@ private:
 
     PgCluster cluster_;
     ClassDatabase store_;
+    QTemporaryDir files_{QStringLiteral(ORBIKA_TEST_BUILD_DIR "/class-files-XXXXXX")};
 };
 
 void TestClassServer::initTestCase()
@@ -319,6 +320,22 @@ void TestClassServer::conninfoForms_data()
                .arg(kLearnerPassword)
                .arg(port);
     QTest::newRow("Unix socket, trusted") << cluster_.socketConninfo(QStringLiteral("klasa"), QStringLiteral("sala"));
+
+    // What administrators already use: a service file and a password file.
+    const QString services = files_.filePath(QStringLiteral("pg_service.conf"));
+    const QString passwords = files_.filePath(QStringLiteral("pgpass"));
+    QFile service(services);
+    QVERIFY(service.open(QIODevice::WriteOnly));
+    service.write(QStringLiteral("[klasa]\nhost=127.0.0.1\nport=%1\ndbname=klasa\nuser=sala\n").arg(port).toUtf8());
+    service.close();
+    QFile pass(passwords);
+    QVERIFY(pass.open(QIODevice::WriteOnly));
+    pass.write(QStringLiteral("127.0.0.1:%1:klasa:sala:%2\n").arg(port).arg(kLearnerPassword).toUtf8());
+    pass.close();
+    QVERIFY(pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    QTest::newRow("service= with its file, passfile=")
+        << QStringLiteral("service=klasa passfile=%1").arg(passwords);
+    qputenv("PGSERVICEFILE", QFile::encodeName(services));
 }
 
 void TestClassServer::conninfoForms()
