@@ -2,6 +2,7 @@
 
 #include "common/datafolder.h"
 #include "common/ioerror.h"
+#include "common/systemerror.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -19,7 +20,7 @@ namespace {
 
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemError::text(error);
 }
 
 QByteArray encoded(const QString& name)

@@ -56,14 +56,14 @@ int main(int argc, char** argv)
     {
         Course course;
         MainMenuWindow* menu = course.mainMenu();
-        Course::showOver(menu);
+        Course::showOver(menu, nullptr);
         menu->start();
         saved = save(menu, output + QStringLiteral("/menu.png")) && saved;
 
         ExerciseWindow* exercise = course.exercise();
         exercise->setRandomSource(std::make_unique<ClockSeededRandom>([] { return std::int64_t{36'000'000}; }));
         exercise->open(1);
-        Course::showOver(exercise);
+        Course::showOver(exercise, menu);
         exercise->startStopClicked();
         // A few keys typed, one of them wrong, so the gauges have moved.
         for (int press = 0; press < 12; ++press)

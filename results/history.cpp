@@ -351,11 +351,20 @@ bool admitFiles(const QString& file, FileIdentity& identity, Attempt& attempt)
     // other accounts could not write the history. Created here first, it gets
     // the permissions the umask gives, as the .dat files do.
     const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (made >= 0)
+    if (made >= 0) {
+        // In a group's folder (set-group-ID, group-writable) the group writes
+        // it too whatever this account's umask; SQLite's side files follow.
+        struct stat folder {};
+        struct stat mine {};
+        const QByteArray parent = QFile::encodeName(QFileInfo(file).absolutePath());
+        if (::stat(parent.constData(), &folder) == 0 && (folder.st_mode & S_ISGID) && (folder.st_mode & S_IWGRP) &&
+            ::fstat(made, &mine) == 0)
+            ::fchmod(made, (mine.st_mode & 07777) | S_IRGRP | S_IWGRP);
         ::close(made);
+    }
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0)
-        return refuse(file, QString::fromLocal8Bit(strerror(errno)));
+        return refuse(file, SystemError::text(errno));
     if (QString reason = refusalOf(info); !reason.isEmpty())
         return refuse(file, reason);
     // Looked at again through a descriptor that cannot follow a link nor
