@@ -237,6 +237,13 @@ const QList<QStringList>& upgradeSteps()
                 " p_precision, p_speed, p_seconds, p_errors, p_missed_keys, p_ended_at)"
                 " ON CONFLICT (run_id) DO NOTHING $body$"),
         },
+        {
+            // The summary of the view "Klasa" groups by learner and exercise
+            // and takes each group's newest grade: one index in that order,
+            // holding the grade, serves it and a learner's chart.
+            QStringLiteral("DROP INDEX orbika.runs_learner"),
+            QStringLiteral("CREATE INDEX runs_learner ON orbika.runs (learner, exercise, ended_at, id) INCLUDE (grade)"),
+        },
     };
     return steps;
 }
@@ -381,25 +388,23 @@ ClassStore::Result ClassDatabase::send(const QString& conninfo, const QList<Clas
     return result;
 }
 
-ClassStore::Result ClassDatabase::read(const QString& conninfo, QList<ClassRun>* runs)
+namespace {
+
+const QString kRunColumns = QStringLiteral(
+    "SELECT run_id::text, learner, computer, account, exercise, outcome, grade, precision, speed, seconds,"
+    " errors, missed_keys, (extract(epoch FROM ended_at) * 1000)::bigint FROM orbika.runs ");
+
+// The message for a reading that failed.
+QString readingFailed(const Connection& connection, const QSqlError& error)
 {
-    Connection connection(conninfo);
-    Result result;
-    if (!connection.open(&result.message) || !schemaFits(connection, &result.message))
-        return result;
-    QSqlQuery query(connection.db());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT run_id::text, learner, computer, account, exercise, outcome, grade, precision, speed, seconds,"
-            " errors, missed_keys, (extract(epoch FROM ended_at) * 1000)::bigint"
-            " FROM orbika.runs ORDER BY learner, ended_at, id"))) {
-        const QSqlError error = query.lastError();
-        result.message = connection.fail(error.nativeErrorCode() == kInsufficientPrivilege
-                                             ? QStringLiteral("ta rola nie może czytać wyników klasy (%1)")
-                                                   .arg(reason(error))
-                                             : reason(error));
-        return result;
-    }
+    return connection.fail(error.nativeErrorCode() == kInsufficientPrivilege
+                               ? QStringLiteral("ta rola nie może czytać wyników klasy (%1)").arg(reason(error))
+                               : reason(error));
+}
+
+// The rows of `query` (columns as kRunColumns) appended to `runs`.
+void appendRuns(QSqlQuery& query, QList<ClassRun>* runs)
+{
     while (query.next()) {
         ClassRun c;
         c.id = QUuid::fromString(query.value(0).toString());
@@ -422,6 +427,97 @@ ClassStore::Result ClassDatabase::read(const QString& conninfo, QList<ClassRun>*
         r.when = QDateTime::fromMSecsSinceEpoch(query.value(12).toLongLong(), QTimeZone::utc());
         runs->append(c);
     }
+}
+
+// The grades as an SQL array literal, lowest first.
+QString gradeArray()
+{
+    QStringList quotedGrades;
+    for (const QString& grade : ClassSummary::grades())
+        quotedGrades << QLatin1Char('\'') + grade + QLatin1Char('\'');
+    return QStringLiteral("ARRAY[%1]::text[]").arg(quotedGrades.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+namespace {
+
+// The runs chosen by `rest` (a WHERE with ? for `values`, and the ORDER BY).
+ClassStore::Result readRuns(const QString& conninfo, const QString& rest, const QVariantList& values,
+                            QList<ClassRun>* runs)
+{
+    Connection connection(conninfo);
+    ClassStore::Result result;
+    if (!connection.open(&result.message) || !schemaFits(connection, &result.message))
+        return result;
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    query.prepare(kRunColumns + rest);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        result.message = readingFailed(connection, query.lastError());
+        return result;
+    }
+    appendRuns(query, runs);
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+ClassStore::Result ClassDatabase::read(const QString& conninfo, QList<ClassRun>* runs)
+{
+    return readRuns(conninfo, QStringLiteral("ORDER BY learner, ended_at, id"), {}, runs);
+}
+
+ClassStore::Result ClassDatabase::readLearner(const QString& conninfo, const QString& learner, QList<ClassRun>* runs)
+{
+    return readRuns(conninfo, QStringLiteral("WHERE learner = ? ORDER BY ended_at, id"), {learner}, runs);
+}
+
+ClassStore::Result ClassDatabase::summary(const QString& conninfo, QList<ClassSummary::Learner>* learners)
+{
+    Connection connection(conninfo);
+    Result result;
+    if (!connection.open(&result.message) || !schemaFits(connection, &result.message))
+        return result;
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    // One row per learner and exercise: the runs, the best grade's rank
+    // (1 "niedostateczny" … 6 "celujący"), the newest grade (of the newest
+    // graded run; the later row of two at the same moment) and the newest
+    // run's moment.
+    const QString grades = gradeArray();
+    if (!query.exec(QStringLiteral("SELECT learner, exercise, count(*), max(array_position(%1, grade)),"
+                                   " (array_agg(grade ORDER BY ended_at DESC, id DESC)"
+                                   " FILTER (WHERE grade = ANY (%1)))[1],"
+                                   " (extract(epoch FROM max(ended_at)) * 1000)::bigint"
+                                   " FROM orbika.runs GROUP BY learner, exercise ORDER BY learner, exercise")
+                        .arg(grades))) {
+        result.message = readingFailed(connection, query.lastError());
+        return result;
+    }
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        if (learners->isEmpty() || learners->back().name != name) {
+            learners->append(ClassSummary::Learner{});
+            learners->back().name = name;
+        }
+        ClassSummary::Learner& learner = learners->back();
+        ClassSummary::Exercise e;
+        e.exercise = query.value(1).toInt();
+        e.runs = query.value(2).toInt();
+        if (const int best = query.value(3).toInt(); best > 0)
+            e.bestGrade = ClassSummary::grades().at(best - 1);
+        e.lastGrade = query.value(4).toString();
+        learner.runs += e.runs;
+        const QDateTime last = QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong(), QTimeZone::utc());
+        if (!learner.lastRun.isValid() || last > learner.lastRun)
+            learner.lastRun = last;
+        learner.exercises.append(e);
+    }
+    ClassSummary::sortByName(*learners);
     result.ok = true;
     return result;
 }

@@ -23,12 +23,14 @@
 class ClassDatabase final : public ClassStore {
 public:
     // The schema this build knows.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kConnectTimeoutSeconds = 10;
     static constexpr int kStatementTimeoutMs = 20000;
 
     Result setup(const QString& conninfo) override;
     Result send(const QString& conninfo, const QList<ClassRun>& runs) override;
     Result read(const QString& conninfo, QList<ClassRun>* runs) override;
+    Result summary(const QString& conninfo, QList<ClassSummary::Learner>* learners) override;
+    Result readLearner(const QString& conninfo, const QString& learner, QList<ClassRun>* runs) override;
     Result canRead(const QString& conninfo) override;
 };

@@ -11,6 +11,7 @@
 // the server (never its password).
 
 #include "results/classrun.h"
+#include "results/classsummary.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,13 @@ public:
     // Every run of the class, by learner and then oldest first; each run's
     // moment in UTC.
     virtual Result read(const QString& conninfo, QList<ClassRun>* runs) = 0;
+    // Per learner the number of runs, the last one, and per exercise the best
+    // and the last grade, worked out by the server (the view "Klasa" opens
+    // without moving every run); learners as ClassSummary::sortByName puts
+    // them.
+    virtual Result summary(const QString& conninfo, QList<ClassSummary::Learner>* learners) = 0;
+    // The runs of one learner, oldest first; each run's moment in UTC.
+    virtual Result readLearner(const QString& conninfo, const QString& learner, QList<ClassRun>* runs) = 0;
     // Whether the role may read the class's runs (a teacher's), without
     // reading them.
     virtual Result canRead(const QString& conninfo) = 0;

@@ -9,13 +9,25 @@
 
 namespace ClassSummary {
 
-int gradeRank(const QString& grade)
+const QStringList& grades()
 {
     static const QStringList order = {
         QStringLiteral("niedostateczny"), QStringLiteral("mierny"),       QStringLiteral("dostateczny"),
         QStringLiteral("dobry"),          QStringLiteral("bardzo dobry"), QStringLiteral("celujący"),
     };
-    return static_cast<int>(order.indexOf(grade)) + 1;
+    return order;
+}
+
+int gradeRank(const QString& grade)
+{
+    return static_cast<int>(grades().indexOf(grade)) + 1;
+}
+
+void sortByName(QList<Learner>& learners)
+{
+    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
+    std::sort(learners.begin(), learners.end(),
+              [&](const Learner& a, const Learner& b) { return collator.compare(a.name, b.name) < 0; });
 }
 
 QList<Learner> learners(const QList<ClassRun>& runs)
@@ -52,9 +64,7 @@ QList<Learner> learners(const QList<ClassRun>& runs)
         b.learner.exercises = b.exercises.values();
         all << b.learner;
     }
-    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
-    std::sort(all.begin(), all.end(),
-              [&](const Learner& a, const Learner& b) { return collator.compare(a.name, b.name) < 0; });
+    sortByName(all);
     return all;
 }
 

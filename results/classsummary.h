@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ClassSummary {
 
@@ -27,6 +28,12 @@ struct Learner {
 
 // Higher is better: "niedostateczny" 1 … "celujący" 6; anything else 0.
 int gradeRank(const QString& grade);
+
+// The grades from the lowest to the highest, as gradeRank ranks them.
+const QStringList& grades();
+
+// `learners` in alphabetical order (as a Polish reader sorts).
+void sortByName(QList<Learner>& learners);
 
 // Every learner of `runs`, in alphabetical order (as a Polish reader sorts).
 QList<Learner> learners(const QList<ClassRun>& runs);

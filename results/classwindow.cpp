@@ -134,42 +134,76 @@ QString ClassWindow::status() const
     return status_->text();
 }
 
+namespace {
+
+// Runs `work` on a thread of its own that ends on its own and is deleted
+// then; `done` is called on the window thread with its answer unless
+// `window` has gone in the meantime.
+template <typename Answer>
+void offTheWindowThread(ClassWindow* window, std::function<Answer()> work, std::function<void(const Answer&)> done)
+{
+    QPointer<ClassWindow> alive(window);
+    QThread* thread = QThread::create([alive, work = std::move(work), done = std::move(done)] {
+        const Answer answer = work();
+        QMetaObject::invokeMethod(qApp, [alive, done, answer] {
+            if (alive)
+                done(answer);
+        }, Qt::QueuedConnection);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+template <typename Data>
+struct Answer {
+    ClassStore::Result result;
+    Data data;
+};
+
+// Asks the store loaded on demand; its failure to load as the result.
+template <typename Data>
+Answer<Data> ask(const std::function<ClassStore::Result(ClassStore*, Data*)>& question)
+{
+    Answer<Data> answer;
+    QString failure;
+    if (ClassStore* store = ClassAccess::store(&failure))
+        answer.result = question(store, &answer.data);
+    else
+        answer.result.message = failure;
+    return answer;
+}
+
+} // namespace
+
 void ClassWindow::reload()
 {
     const int reading = ++reading_;
     const QString conninfo = ClassServer::conninfo();
     status_->setText(QStringLiteral("Wczytywanie wyników klasy z serwera „%1”…").arg(ClassServer::shownName(conninfo)));
     export_->setEnabled(false);
-    QPointer<ClassWindow> window(this);
-    // The thread ends on its own and is deleted then; a window closed in the
-    // meantime is no longer told.
-    QThread* thread = QThread::create([window, reading, conninfo] {
-        QList<ClassRun> runs;
-        QString failure;
-        ClassStore::Result result;
-        if (ClassStore* store = ClassAccess::store(&failure))
-            result = store->read(conninfo, &runs);
-        else
-            result.message = failure;
-        QMetaObject::invokeMethod(qApp, [window, reading, result, runs] {
-            if (!window || window->reading_ != reading)
+    chartLearner_.clear(); // the chosen learner's runs are read again too
+    using Summary = Answer<QList<ClassSummary::Learner>>;
+    offTheWindowThread<Summary>(
+        this,
+        [conninfo] {
+            return ask<QList<ClassSummary::Learner>>(
+                [&](ClassStore* store, QList<ClassSummary::Learner>* learners) { return store->summary(conninfo, learners); });
+        },
+        [this, reading](const Summary& answer) {
+            if (reading_ != reading)
                 return;
-            if (result.ok)
-                window->showRuns(runs);
+            if (answer.result.ok)
+                showSummary(answer.data);
             else
-                window->showFailure(result.message);
-        }, Qt::QueuedConnection);
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+                showFailure(answer.result.message);
+        });
 }
 
-void ClassWindow::showRuns(const QList<ClassRun>& runs)
+void ClassWindow::showSummary(const QList<ClassSummary::Learner>& all)
 {
-    runs_ = runs;
     const QString chosen = learners_->currentRow() >= 0 ? learners_->item(learners_->currentRow(), 0)->text() : QString();
-    summary_ = ClassSummary::learners(runs_);
-    const QList<ClassSummary::Learner>& all = summary_;
+    summary_ = all;
+    int runs = 0;
     {
         const QSignalBlocker quiet(learners_);
         learners_->setRowCount(static_cast<int>(all.size()));
@@ -178,6 +212,7 @@ void ClassWindow::showRuns(const QList<ClassRun>& runs)
             learners_->setItem(row, 0, cell(l.name));
             learners_->setItem(row, 1, number(l.runs));
             learners_->setItem(row, 2, cell(when(l.lastRun)));
+            runs += l.runs;
         }
     }
     int row = 0;
@@ -186,25 +221,27 @@ void ClassWindow::showRuns(const QList<ClassRun>& runs)
             row = r;
     if (all.isEmpty())
         learnerChosen();
+    else if (learners_->currentRow() == row)
+        learnerChosen(); // the same row: no selection change tells it
     else
         learners_->selectRow(row);
-    status_->setText(QStringLiteral("Uczniów: %1, przebiegów: %2.").arg(all.size()).arg(runs_.size()));
-    export_->setEnabled(true);
+    status_->setText(QStringLiteral("Uczniów: %1, przebiegów: %2.").arg(all.size()).arg(runs));
+    export_->setEnabled(!exporting_);
     emit loaded(true);
 }
 
 void ClassWindow::showFailure(const QString& message)
 {
     status_->setText(message);
-    export_->setEnabled(!runs_.isEmpty());
+    export_->setEnabled(!summary_.isEmpty() && !exporting_);
     emit loaded(false);
 }
 
 void ClassWindow::learnerChosen()
 {
     const int row = learners_->currentRow();
-    const QList<ClassSummary::Exercise> exercises =
-        row >= 0 && row < summary_.size() ? summary_.at(row).exercises : QList<ClassSummary::Exercise>{};
+    const bool valid = row >= 0 && row < summary_.size();
+    const QList<ClassSummary::Exercise> exercises = valid ? summary_.at(row).exercises : QList<ClassSummary::Exercise>{};
     exercises_->setRowCount(static_cast<int>(exercises.size()));
     for (int r = 0; r < exercises.size(); ++r) {
         const ClassSummary::Exercise& e = exercises.at(r);
@@ -215,15 +252,45 @@ void ClassWindow::learnerChosen()
         exercises_->setItem(r, 2, cell(e.bestGrade));
         exercises_->setItem(r, 3, cell(e.lastGrade));
     }
+    readChosenLearner(valid ? summary_.at(row).name : QString());
+}
+
+void ClassWindow::readChosenLearner(const QString& learner)
+{
+    if (learner == chartLearner_ && !learner.isEmpty())
+        return;
+    const int reading = ++chartReading_;
+    chartLearner_ = learner;
+    chartRuns_.clear();
     refreshChart();
+    if (learner.isEmpty())
+        return;
+    const QString conninfo = ClassServer::conninfo();
+    using Runs = Answer<QList<ClassRun>>;
+    offTheWindowThread<Runs>(
+        this,
+        [conninfo, learner] {
+            return ask<QList<ClassRun>>(
+                [&](ClassStore* store, QList<ClassRun>* runs) { return store->readLearner(conninfo, learner, runs); });
+        },
+        [this, reading](const Runs& answer) {
+            if (chartReading_ != reading)
+                return;
+            if (answer.result.ok) {
+                chartRuns_ = answer.data;
+                refreshChart();
+            } else {
+                chartLearner_.clear(); // asked again when chosen again
+                status_->setText(answer.result.message);
+            }
+            emit chartLoaded(answer.result.ok);
+        });
 }
 
 void ClassWindow::refreshChart()
 {
-    const int row = learners_->currentRow();
-    const QString learner = row >= 0 ? learners_->item(row, 0)->text() : QString();
     const int exercise = exercise_->currentData().toInt();
-    chart_->setRuns(ClassSummary::runsOf(runs_, learner, exercise), exercise);
+    chart_->setRuns(ClassSummary::runsOf(chartRuns_, chartLearner_, exercise), exercise);
 }
 
 void ClassWindow::exportClicked()
@@ -231,12 +298,45 @@ void ClassWindow::exportClicked()
     const QString suggested = QDir::home().filePath(QStringLiteral("klasa.csv"));
     const FileChooser& choose = fileChooser();
     const QString file = choose ? choose(this, suggested) : chooseWithSaveDialog(this, suggested);
-    if (file.isEmpty())
-        return;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ClassCsv::write(runs_)) < 0 || !out.commit()) {
-        status_->setText(QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
-        return;
-    }
-    status_->setText(QStringLiteral("Zapisano %1 wyników klasy do %2.").arg(runs_.size()).arg(QDir::toNativeSeparators(file)));
+    if (!file.isEmpty())
+        exportTo(file);
+}
+
+void ClassWindow::exportTo(const QString& file)
+{
+    // The whole class, read and written as --class-export does, off the
+    // window thread.
+    exporting_ = true;
+    export_->setEnabled(false);
+    const QString conninfo = ClassServer::conninfo();
+    status_->setText(QStringLiteral("Wczytywanie wyników klasy z serwera „%1”…").arg(ClassServer::shownName(conninfo)));
+    struct Written {
+        ClassStore::Result result;
+        qsizetype runs = 0;
+    };
+    offTheWindowThread<Written>(
+        this,
+        [conninfo, file] {
+            const Answer<QList<ClassRun>> read = ask<QList<ClassRun>>(
+                [&](ClassStore* store, QList<ClassRun>* runs) { return store->read(conninfo, runs); });
+            Written written{read.result, read.data.size()};
+            if (!read.result.ok)
+                return written;
+            QSaveFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write(ClassCsv::write(read.data)) < 0 || !out.commit()) {
+                written.result.ok = false;
+                written.result.message = QStringLiteral("Nie można zapisać pliku %1: %2")
+                                             .arg(QDir::toNativeSeparators(file), out.errorString());
+            }
+            return written;
+        },
+        [this, file](const Written& written) {
+            exporting_ = false;
+            export_->setEnabled(true);
+            status_->setText(written.result.ok ? QStringLiteral("Zapisano %1 wyników klasy do %2.")
+                                                     .arg(written.runs)
+                                                     .arg(QDir::toNativeSeparators(file))
+                                               : written.result.message);
+            emit exported(written.result.ok);
+        });
 }

@@ -6,6 +6,7 @@
 #include "engine/catalogue.h"
 #include "results/classdatabase.h"
 #include "results/classserver.h"
+#include "results/classsummary.h"
 #include "support/pgcluster.h"
 #include "support/testfolder.h"
 
@@ -71,6 +72,7 @@ private slots:
     void learnerRoleMayOnlyAdd();
     void runSentTwiceIsStoredOnce();
     void teacherRoleReadsTheRunsAsSent();
+    void summaryIsTheOneOfAllRuns();
     void exportWritesTheClass();
     void serverFromConfFileAndCommandLine();
     void conninfoForms_data();
@@ -131,12 +133,12 @@ void TestClassServer::initTestCase()
 
 void TestClassServer::setupTwiceChangesNothing()
 {
-    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT version FROM orbika.schema_version")), QStringLiteral("1"));
+    QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT version FROM orbika.schema_version")), QStringLiteral("2"));
     const QString before = schemaDump(QStringLiteral("klasa"));
     QVERIFY(before.contains(QLatin1String("CREATE TABLE orbika.runs")));
     const Program again = runProgram({QStringLiteral("--class-setup"), admin()});
     QCOMPARE(again.exitCode, 0);
-    QVERIFY2(again.out.contains(QLatin1String("aktualny (wersja 1)")), qPrintable(again.out));
+    QVERIFY2(again.out.contains(QLatin1String("aktualny (wersja 2)")), qPrintable(again.out));
     QCOMPARE(schemaDump(QStringLiteral("klasa")), before);
     QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.schema_version")), QStringLiteral("1"));
 }
@@ -173,8 +175,29 @@ void TestClassServer::olderSchemaIsBroughtForward()
              qPrintable(send.message));
     const ClassStore::Result setup = store_.setup(admin(db));
     QVERIFY2(setup.ok, qPrintable(setup.message));
-    QVERIFY2(setup.message.contains(QLatin1String("z wersji 0 do 1")), qPrintable(setup.message));
+    QVERIFY2(setup.message.contains(QLatin1String("z wersji 0 do 2")), qPrintable(setup.message));
     QVERIFY(store_.send(admin(db), {makeRun(QStringLiteral("Ala"), 1, 0)}).ok);
+
+    // A database of version 1, with its runs: its index on learner, exercise
+    // and end time becomes the one the class summary reads, the runs stay.
+    const QString index = QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'runs_learner'");
+    const QString newIndex = sql(db, index);
+    QVERIFY2(newIndex.contains(QLatin1String("INCLUDE (grade)")), qPrintable(newIndex));
+    sql(db, QStringLiteral("DROP INDEX orbika.runs_learner;"
+                           " CREATE INDEX runs_learner ON orbika.runs (learner, exercise, ended_at);"
+                           " UPDATE orbika.schema_version SET version = 1"));
+    QList<ClassSummary::Learner> learners;
+    const ClassStore::Result old = store_.summary(admin(db), &learners);
+    QVERIFY(!old.ok);
+    QVERIFY2(old.message.contains(QLatin1String("starszy (wersja 1)")), qPrintable(old.message));
+    const ClassStore::Result upgrade = store_.setup(admin(db));
+    QVERIFY2(upgrade.ok, qPrintable(upgrade.message));
+    QVERIFY2(upgrade.message.contains(QLatin1String("z wersji 1 do 2")), qPrintable(upgrade.message));
+    QCOMPARE(sql(db, index), newIndex);
+    QCOMPARE(sql(db, QStringLiteral("SELECT version FROM orbika.schema_version")), QStringLiteral("2"));
+    QVERIFY(store_.summary(admin(db), &learners).ok);
+    QCOMPARE(learners.size(), 1);
+    QCOMPARE(learners.first().runs, 1);
 }
 
 void TestClassServer::learnerRoleMayOnlyAdd()
@@ -210,6 +233,13 @@ void TestClassServer::learnerRoleMayOnlyAdd()
     QVERIFY(!read.ok);
     QVERIFY2(read.message.contains(QStringLiteral("ta rola nie może czytać wyników klasy")), qPrintable(read.message));
     QVERIFY(!store_.canRead(learner()).ok);
+    QList<ClassSummary::Learner> learners;
+    const ClassStore::Result summary = store_.summary(learner(), &learners);
+    QVERIFY2(!summary.ok && summary.message.contains(QStringLiteral("ta rola nie może czytać wyników klasy")),
+             qPrintable(summary.message));
+    QList<ClassRun> runs;
+    QVERIFY(!store_.readLearner(learner(), QStringLiteral("Ola"), &runs).ok);
+    QVERIFY(runs.isEmpty());
     QCOMPARE(sql(QStringLiteral("klasa"), QStringLiteral("SELECT count(*) FROM orbika.runs WHERE grade = 'celujący'")),
              QStringLiteral("0"));
 }
@@ -246,6 +276,75 @@ void TestClassServer::teacherRoleReadsTheRunsAsSent()
     QString error;
     QVERIFY(!cluster_.psql({}, QStringLiteral("DELETE FROM orbika.runs"), nullptr, &error, teacher()));
     QVERIFY(error.contains(QLatin1String("permission denied")));
+}
+
+void TestClassServer::summaryIsTheOneOfAllRuns()
+{
+    // A class of its own: grades out of order, runs without a grade (the
+    // newest of them among them), two runs at the same moment, names a
+    // Polish reader sorts otherwise than the server's byte order.
+    const QString db = QStringLiteral("podsumowanie");
+    QVERIFY(cluster_.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(db)));
+    QVERIFY(store_.setup(admin(db)).ok);
+    const auto run = [](const QString& name, int exercise, int minute, const QString& grade) {
+        ClassRun c = makeRun(name, exercise, minute);
+        c.run.grade = grade;
+        if (grade.isEmpty())
+            c.run.outcome = MessageMode::ExerciseAbandoned;
+        return c;
+    };
+    const QList<ClassRun> sent = {
+        run(QStringLiteral("Łucja"), 3, 1, QStringLiteral("celujący")),
+        run(QStringLiteral("Łucja"), 3, 2, QStringLiteral("mierny")),
+        run(QStringLiteral("Łucja"), 3, 5, {}),
+        run(QStringLiteral("Łucja"), 7, 4, {}),
+        run(QStringLiteral("Maja"), 1, 9, QStringLiteral("dobry")),
+        run(QStringLiteral("Maja"), 1, 9, QStringLiteral("dostateczny")), // the same minute, sent after
+        run(QStringLiteral("Maja"), 2, 3, QStringLiteral("bardzo dobry")),
+        run(QStringLiteral("adam"), 24, 0, QStringLiteral("niedostateczny")),
+        run(QStringLiteral("Zenon"), 5, 7, QStringLiteral("dobry")),
+    };
+    for (const ClassRun& c : sent) // one by one: the order of arrival is the ids'
+        QVERIFY(store_.send(admin(db), {c}).ok);
+
+    const QString teacherOfDb = cluster_.tcpConninfo(db, QStringLiteral("pani"), kTeacherPassword);
+    QList<ClassRun> all;
+    QVERIFY(store_.read(teacherOfDb, &all).ok);
+    QList<ClassSummary::Learner> learners;
+    const ClassStore::Result summary = store_.summary(teacherOfDb, &learners);
+    QVERIFY2(summary.ok, qPrintable(summary.message));
+    const QList<ClassSummary::Learner> expected = ClassSummary::learners(all);
+    QCOMPARE(learners.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const ClassSummary::Learner& got = learners.at(i);
+        const ClassSummary::Learner& want = expected.at(i);
+        QCOMPARE(got.name, want.name);
+        QCOMPARE(got.runs, want.runs);
+        QCOMPARE(got.lastRun, want.lastRun);
+        QCOMPARE(got.exercises.size(), want.exercises.size());
+        for (int e = 0; e < want.exercises.size(); ++e) {
+            QCOMPARE(got.exercises.at(e).exercise, want.exercises.at(e).exercise);
+            QCOMPARE(got.exercises.at(e).runs, want.exercises.at(e).runs);
+            QCOMPARE(got.exercises.at(e).bestGrade, want.exercises.at(e).bestGrade);
+            QCOMPARE(got.exercises.at(e).lastGrade, want.exercises.at(e).lastGrade);
+        }
+    }
+    // The figures themselves, so that a fault shared by both is seen too.
+    QCOMPARE(learners.at(0).name, QStringLiteral("adam"));
+    QCOMPARE(learners.at(1).name, QStringLiteral("Łucja"));
+    QCOMPARE(learners.at(1).exercises.at(0).bestGrade, QStringLiteral("celujący"));
+    QCOMPARE(learners.at(1).exercises.at(0).lastGrade, QStringLiteral("mierny"));
+    QCOMPARE(learners.at(1).exercises.at(1).bestGrade, QString());
+    QCOMPARE(learners.at(1).lastRun, sent.at(2).run.when);
+    QCOMPARE(learners.at(2).exercises.at(0).lastGrade, QStringLiteral("dostateczny"));
+
+    // One learner's runs, oldest first, as the whole class has them.
+    QList<ClassRun> maja;
+    QVERIFY(store_.readLearner(teacherOfDb, QStringLiteral("Maja"), &maja).ok);
+    QList<ClassRun> expectedMaja = all;
+    expectedMaja.removeIf([](const ClassRun& c) { return c.run.userName != QLatin1String("Maja"); });
+    QCOMPARE(maja, expectedMaja);
+    QCOMPARE(maja.size(), 3);
 }
 
 void TestClassServer::exportWritesTheClass()

@@ -6,6 +6,7 @@
 
 #include "results/classaccess.h"
 #include "results/classserver.h"
+#include "results/classsummary.h"
 #include "results/classwindow.h"
 #include "results/progresschart.h"
 #include "results/resultswindow.h"
@@ -109,27 +110,45 @@ void TestClassWindow::theClassIsShownAndExported()
     results.show();
     QTRY_VERIFY_WITH_TIMEOUT(results.classButton()->isVisible(), 30000);
 
+    // Timed from the click to the learners listed, and to the first
+    // learner's chart drawn.
     QElapsedTimer opening;
     opening.start();
     QTest::mouseClick(results.classButton(), Qt::LeftButton);
     ClassWindow* view = results.classWindow();
     QVERIFY(view);
     QSignalSpy loaded(view, &ClassWindow::loaded);
+    QSignalSpy charted(view, &ClassWindow::chartLoaded);
     QVERIFY(loaded.wait(30000));
+    const qint64 listed = opening.elapsed();
     QCOMPARE(loaded.first().first().toBool(), true);
-    QCoreApplication::processEvents();
+    QVERIFY(charted.count() > 0 || charted.wait(30000));
+    const qint64 drawn = opening.elapsed();
+    QCOMPARE(charted.first().first().toBool(), true);
+    QCOMPARE(view->chart()->runs().size(), 1000);
+    QCOMPARE(view->chart()->runs().first().userName, QStringLiteral("Uczeń 01"));
+    qInfo("Klasa with 30 learners x 1,000 runs: %lld ms from the click to the learners listed, %lld ms to the chart drawn",
+          listed, drawn);
     QVERIFY(mapped("libqsqlpsql")); // the other test's counterpart
     {
-        // Where the time goes: the server's rows, then the view.
+        // Where the time goes: the server's summary, one learner's runs, the
+        // view; and the whole class, which the view no longer reads.
         QElapsedTimer step;
         step.start();
-        QList<ClassRun> runs;
-        QVERIFY(ClassAccess::store(nullptr)->read(teacher_, &runs).ok);
-        const qint64 reading = step.restart();
-        view->showRuns(runs);
-        qInfo("reading %lld ms, showing %lld ms", reading, step.elapsed());
+        QList<ClassSummary::Learner> summary;
+        QVERIFY(ClassAccess::store(nullptr)->summary(teacher_, &summary).ok);
+        const qint64 summing = step.restart();
+        QList<ClassRun> one;
+        QVERIFY(ClassAccess::store(nullptr)->readLearner(teacher_, QStringLiteral("Uczeń 01"), &one).ok);
+        const qint64 learner = step.restart();
+        view->showSummary(summary);
+        const qint64 showing = step.restart();
+        QList<ClassRun> all;
+        QVERIFY(ClassAccess::store(nullptr)->read(teacher_, &all).ok);
+        qInfo("summary %lld ms, one learner's runs %lld ms, showing %lld ms (every run: %lld ms)", summing, learner,
+              showing, step.elapsed());
+        QCOMPARE(ClassSummary::learners(all).size(), summary.size());
     }
-    qInfo("Klasa with 30 learners x 1,000 runs: %lld ms from the click to the view filled", opening.elapsed());
 
     QTableWidget* learners = view->learnerTable();
     QCOMPARE(learners->rowCount(), 30);
@@ -140,6 +159,7 @@ void TestClassWindow::theClassIsShownAndExported()
     const QDateTime last = QDateTime::fromString(QStringLiteral("2026-09-01T08:04:00+02:00"), Qt::ISODate).addSecs(1000 * 3600);
     QCOMPARE(learners->item(3, 2)->text(), last.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
+    QSignalSpy chosen(view, &ClassWindow::chartLoaded);
     learners->selectRow(3);
     QTableWidget* exercises = view->exerciseTable();
     QCOMPARE(exercises->rowCount(), 24);
@@ -148,6 +168,7 @@ void TestClassWindow::theClassIsShownAndExported()
     // Exercise 2 (r % 24 == 1, so r % 6 == 1: "mierny"); exercise 6: r % 6 == 5, "celujący".
     QCOMPARE(exercises->item(1, 3)->text(), QStringLiteral("mierny"));
     QCOMPARE(exercises->item(5, 2)->text(), QStringLiteral("celujący"));
+    QVERIFY(chosen.wait(30000));
     QCOMPARE(view->chart()->runs().size(), 1000);
     for (const HistoryRun& run : view->chart()->runs())
         QCOMPARE(run.userName, QStringLiteral("Uczeń 04"));
@@ -163,7 +184,10 @@ void TestClassWindow::theClassIsShownAndExported()
     ClassWindow::setFileChooserForTests([&](QWidget*, const QString&) { return file; });
     QElapsedTimer writing;
     writing.start();
+    QSignalSpy exported(view, &ClassWindow::exported);
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("ClassExport")), Qt::LeftButton);
+    QVERIFY(exported.wait(30000));
+    QCOMPARE(exported.first().first().toBool(), true);
     qInfo("its export: %lld ms", writing.elapsed());
     QFile csv(file);
     QVERIFY(csv.open(QIODevice::ReadOnly));
