@@ -429,13 +429,23 @@ void appendRuns(QSqlQuery& query, QList<ClassRun>* runs)
     }
 }
 
-// The grades as an SQL array literal, lowest first.
+// The grades as an SQL array literal, lowest first, and a grade's rank
+// (1 "niedostateczny" … 6 "celujący", NULL for no grade) as an SQL
+// expression: cheaper for the server than array_position on every run.
 QString gradeArray()
 {
     QStringList quotedGrades;
     for (const QString& grade : ClassSummary::grades())
         quotedGrades << QLatin1Char('\'') + grade + QLatin1Char('\'');
     return QStringLiteral("ARRAY[%1]::text[]").arg(quotedGrades.join(QLatin1Char(',')));
+}
+
+QString gradeRank()
+{
+    QString rank = QStringLiteral("CASE grade");
+    for (int i = 0; i < ClassSummary::grades().size(); ++i)
+        rank += QStringLiteral(" WHEN '%1' THEN %2").arg(ClassSummary::grades().at(i)).arg(i + 1);
+    return rank + QStringLiteral(" END");
 }
 
 } // namespace
@@ -484,17 +494,21 @@ ClassStore::Result ClassDatabase::summary(const QString& conninfo, QList<ClassSu
         return result;
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
-    // One row per learner and exercise: the runs, the best grade's rank
-    // (1 "niedostateczny" … 6 "celujący"), the newest grade (of the newest
-    // graded run; the later row of two at the same moment) and the newest
-    // run's moment.
-    const QString grades = gradeArray();
-    if (!query.exec(QStringLiteral("SELECT learner, exercise, count(*), max(array_position(%1, grade)),"
-                                   " (array_agg(grade ORDER BY ended_at DESC, id DESC)"
-                                   " FILTER (WHERE grade = ANY (%1)))[1],"
-                                   " (extract(epoch FROM max(ended_at)) * 1000)::bigint"
-                                   " FROM orbika.runs GROUP BY learner, exercise ORDER BY learner, exercise")
-                        .arg(grades))) {
+    // One row per learner and exercise: the runs, the best grade's rank,
+    // the newest run's moment, and the newest grade (of the newest graded
+    // run; of two at the same moment the one that came later). Counting is
+    // one pass over the runs; the newest grades are the first rows of each
+    // group of the index runs_learner read backwards.
+    if (!query.exec(QStringLiteral("WITH counted AS (SELECT learner, exercise, count(*) AS runs, max(%1) AS best,"
+                                   " max(ended_at) AS last_at FROM orbika.runs GROUP BY learner, exercise),"
+                                   " newest AS (SELECT DISTINCT ON (learner, exercise) learner, exercise, grade"
+                                   " FROM orbika.runs WHERE grade = ANY (%2)"
+                                   " ORDER BY learner DESC, exercise DESC, ended_at DESC, id DESC)"
+                                   " SELECT learner, exercise, runs, best, newest.grade,"
+                                   " (extract(epoch FROM last_at) * 1000)::bigint"
+                                   " FROM counted LEFT JOIN newest USING (learner, exercise)"
+                                   " ORDER BY learner, exercise")
+                        .arg(gradeRank(), gradeArray()))) {
         result.message = readingFailed(connection, query.lastError());
         return result;
     }

@@ -66,6 +66,10 @@ void TestClassWindow::initTestCase()
             " 80 + r % 20, 100 + (r * 7 + l) % 150, 60, r % 10, '{}',"
             " timestamptz '2026-09-01 08:00+02' + r * interval '1 hour' + l * interval '1 minute'"
             " FROM generate_series(1, 30) l, generate_series(1, 1000) r")));
+    // What the server's autovacuum does within a minute of such an insert:
+    // the planner's figures and the visibility map the summary's index scan
+    // relies on.
+    QVERIFY(cluster_.psql(QStringLiteral("klasa"), QStringLiteral("VACUUM ANALYZE orbika.runs")));
     teacher_ = cluster_.tcpConninfo(QStringLiteral("klasa"), QStringLiteral("pani"), QStringLiteral("pani-haslo"));
     learner_ = cluster_.tcpConninfo(QStringLiteral("klasa"), QStringLiteral("sala"), QStringLiteral("sala-haslo"));
     QVERIFY(QDir().mkpath(QStringLiteral(ORBIKA_SHOT_DIR)));
