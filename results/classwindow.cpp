@@ -53,6 +53,22 @@ QTableWidget* table(QWidget* parent, const QString& name, const QStringList& hea
     return t;
 }
 
+// While a shown table is filled its columns are not fitted to every item
+// set (each would measure the whole column again), only once at the end.
+class Filling {
+public:
+    explicit Filling(QTableWidget* table) : header_(table->horizontalHeader())
+    {
+        header_->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    ~Filling() { header_->setSectionResizeMode(QHeaderView::ResizeToContents); }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+private:
+    QHeaderView* header_;
+};
+
 QTableWidgetItem* cell(const QString& text)
 {
     return new QTableWidgetItem(text);
@@ -206,6 +222,7 @@ void ClassWindow::showSummary(const QList<ClassSummary::Learner>& all)
     int runs = 0;
     {
         const QSignalBlocker quiet(learners_);
+        const Filling filling(learners_);
         learners_->setRowCount(static_cast<int>(all.size()));
         for (int row = 0; row < all.size(); ++row) {
             const ClassSummary::Learner& l = all.at(row);
@@ -242,15 +259,18 @@ void ClassWindow::learnerChosen()
     const int row = learners_->currentRow();
     const bool valid = row >= 0 && row < summary_.size();
     const QList<ClassSummary::Exercise> exercises = valid ? summary_.at(row).exercises : QList<ClassSummary::Exercise>{};
-    exercises_->setRowCount(static_cast<int>(exercises.size()));
-    for (int r = 0; r < exercises.size(); ++r) {
-        const ClassSummary::Exercise& e = exercises.at(r);
-        QTableWidgetItem* name = cell(Catalogue::readableName(e.exercise));
-        name->setData(Qt::UserRole, e.exercise);
-        exercises_->setItem(r, 0, name);
-        exercises_->setItem(r, 1, number(e.runs));
-        exercises_->setItem(r, 2, cell(e.bestGrade));
-        exercises_->setItem(r, 3, cell(e.lastGrade));
+    {
+        const Filling filling(exercises_);
+        exercises_->setRowCount(static_cast<int>(exercises.size()));
+        for (int r = 0; r < exercises.size(); ++r) {
+            const ClassSummary::Exercise& e = exercises.at(r);
+            QTableWidgetItem* name = cell(Catalogue::readableName(e.exercise));
+            name->setData(Qt::UserRole, e.exercise);
+            exercises_->setItem(r, 0, name);
+            exercises_->setItem(r, 1, number(e.runs));
+            exercises_->setItem(r, 2, cell(e.bestGrade));
+            exercises_->setItem(r, 3, cell(e.lastGrade));
+        }
     }
     readChosenLearner(valid ? summary_.at(row).name : QString());
 }
