@@ -19,7 +19,7 @@ cd "$debs" || exit 1
 for p in "${packages[@]}"; do
   ls "$p"_*.deb >/dev/null 2>&1 && continue
   # apt's download sandbox user cannot write into a folder of another user.
-  apt-get download -q -o APT::Sandbox::User=root "$p" >/dev/null 2>&1 || { echo "cannot download $p" >&2; exit 1; }
+  apt-get download -q -o APT::Sandbox::User=root "$p" >/dev/null 2>&1 || { echo "cannot download $p: PipeWire left out" >&2; exit 77; }
 done
 mkdir -p "$root"
 for deb in "$debs"/*.deb; do

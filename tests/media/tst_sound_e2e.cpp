@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QDeadlineTimer>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -81,23 +82,87 @@ qint64 firstLoudAfter(qint64 from)
 constexpr int kSkip = NullAudioSink::kRate * 12 / 1000;
 constexpr int kProbe = NullAudioSink::kRate * 14 / 1000;
 
-// Where the recording holds the clip's probe sample for sample (within 4 of
-// 32767), as the clip's start frames.
+// PipeWire's sink mixes 32-bit floats at 48 kHz: what it plays back is the
+// sound resampled twice, the same in level and shape but not in samples.
+bool resampled()
+{
+    return sink().isPipeWire();
+}
+
+// The level (root mean square) of each millisecond of `samples` from `at`,
+// `count` of them: resampling keeps it where it changes the peaks.
+constexpr int kMs = NullAudioSink::kRate / 1000;
+QList<int> envelope(const qint16* samples, std::size_t size, std::size_t at, int count)
+{
+    QList<int> levels;
+    for (int b = 0; b < count; ++b) {
+        double sum = 0;
+        for (std::size_t i = at + std::size_t(b * kMs); i < std::min(size, at + std::size_t((b + 1) * kMs)); ++i)
+            sum += double(samples[i]) * samples[i];
+        levels << int(std::sqrt(sum / kMs));
+    }
+    return levels;
+}
+
+// Two stretches alike in level millisecond by millisecond (within 15 % and 200 of 32767).
+bool sameLevels(const QList<int>& heard, const QList<int>& own)
+{
+    for (int b = 0; b < own.size(); ++b)
+        if (std::abs(heard[b] - own[b]) > own[b] * 15 / 100 + 200)
+            return false;
+    return true;
+}
+
+// Where the recording holds the clip's probe, as the clip's start frames:
+// sample for sample (within 4 of 32767), or under PipeWire millisecond by
+// millisecond in level.
 QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
 {
     QList<qint64> starts;
     const std::vector<qint16> heard = sink().samples(from, to);
     const auto* probe = clip.samples.data() + kSkip;
+    const QList<int> probeLevels = envelope(clip.samples.data(), clip.samples.size(), kSkip, kProbe / kMs);
+    // The level of the millisecond from each frame on, from running sums.
+    std::vector<double> squares(heard.size() + 1, 0);
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        squares[i + 1] = squares[i] + double(heard[i]) * heard[i];
+    const auto level = [&](std::size_t at) {
+        return int(std::sqrt((squares[std::min(heard.size(), at + kMs)] - squares[at]) / kMs));
+    };
     for (std::size_t at = 0; at + kProbe <= heard.size(); ++at) {
-        int i = 0;
-        while (i < kProbe && std::abs(int(heard[at + std::size_t(i)]) - int(probe[i])) <= 4)
-            ++i;
-        if (i == kProbe) {
+        bool found = false;
+        if (resampled()) {
+            QList<int> heardLevels;
+            for (int b = 0; b < probeLevels.size(); ++b)
+                heardLevels << level(at + std::size_t(b * kMs));
+            found = sameLevels(heardLevels, probeLevels);
+        } else {
+            int i = 0;
+            while (i < kProbe && std::abs(int(heard[at + std::size_t(i)]) - int(probe[i])) <= 4)
+                ++i;
+            found = i == kProbe;
+        }
+        if (found) {
             starts << from + qint64(at) - kSkip;
             at += kProbe;
         }
     }
     return starts;
+}
+
+// The sound starting at `start` is heard at its own level from its first
+// millisecond: nothing of its start was lost. (The last sound's fade may
+// overlap the first 3 ms and add to them.)
+bool fullFromFirstMs(const SoundMix::Clip& clip, qint64 start)
+{
+    constexpr int kFirst = 5;
+    const std::vector<qint16> heard = sink().samples(start, start + kFirst * kMs);
+    const QList<int> own = envelope(clip.samples.data(), clip.samples.size(), 0, kFirst);
+    const QList<int> got = envelope(heard.data(), heard.size(), 0, kFirst);
+    for (int b = 0; b < kFirst; ++b)
+        if (got[b] < own[b] / 2 - 300)
+            return false;
+    return true;
 }
 
 // A sound the test plays as a marker (the click cue key_kli1.wav of the
@@ -129,6 +194,21 @@ qint64 heardMarker(qint64 from)
     if (start < 0 || !recordedUpTo(start + qint64(clip->samples.size())))
         return -1;
     return start;
+}
+
+// Nothing audible from `from` until the marker heard at `marker`. Under
+// PipeWire the marker's place is known to a few milliseconds: the first
+// audible frame must be the marker's start.
+QString silentUntilMarker(qint64 from, qint64 marker)
+{
+    if (resampled()) {
+        const qint64 loud = sink().firstLoudFrame(from, marker + kProbe, kAudible);
+        if (loud >= 0 && loud < marker - 5 * kMs)
+            return QStringLiteral("heard %1 ms before the marker").arg((marker - loud) / kMs);
+        return {};
+    }
+    const int loudest = sink().peak(from, marker);
+    return loudest < kAudible ? QString() : QStringLiteral("peak %1 before the marker").arg(loudest);
 }
 
 int largestStep(const std::vector<qint16>& samples)
@@ -216,8 +296,8 @@ void SoundTest::keySoundsAreHeardUnlessSwitchedOff()
     } else {
         const qint64 marker = heardMarker(from);
         QVERIFY2(marker >= 0, qPrintable(QStringLiteral("the marker sound was not heard whole (peak %1 since the key)").arg(sink().peak(from, sink().frameCount()))));
-        const int loudest = sink().peak(from, marker);
-        QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
+        const QString heard = silentUntilMarker(from, marker);
+        QVERIFY2(heard.isEmpty(), qPrintable(heard));
     }
 }
 
@@ -268,8 +348,8 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     if (sound.isEmpty()) {
         const qint64 marker = heardMarker(from);
         QVERIFY2(marker >= 0, qPrintable(QStringLiteral("the marker sound was not heard whole (peak %1 since the key)").arg(sink().peak(from, sink().frameCount()))));
-        const int loudest = sink().peak(from, marker);
-        QVERIFY2(loudest < kAudible, qPrintable(QString::number(loudest)));
+        const QString heard = silentUntilMarker(from, marker);
+        QVERIFY2(heard.isEmpty(), qPrintable(heard));
         return;
     }
     const auto clip = SoundMix::decodeWav(folder.read(sound));
@@ -282,6 +362,8 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     QVERIFY2(starts.size() == kKeys, qPrintable(QStringLiteral("%1 sounds heard whole, ms apart: %2").arg(starts.size()).arg(gaps)));
     // The last sound to its end, so that the next test starts in silence.
     QVERIFY(recordedUpTo(starts.constLast() + qint64(clip->samples.size())));
+    for (int i = 0; i < starts.size(); ++i)
+        QVERIFY2(fullFromFirstMs(*clip, starts[i]), qPrintable(QStringLiteral("sound %1 lost its start").arg(i)));
     // One sound per key, about a key's gap apart.
     for (int i = 1; i < starts.size(); ++i)
         QVERIFY2(starts[i] - starts[i - 1] > NullAudioSink::kRate * kGapMs / 2000,
@@ -319,11 +401,20 @@ void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()
     QVERIFY(recordedUpTo(start + length + after));
     // From past the wheel's fade-out, which overlaps the click's start.
     const std::vector<qint16> heard = sink().samples(start + kSkip, start + length);
-    int apart = 0;
-    for (std::size_t i = 0; i < heard.size(); ++i)
-        apart = std::max(apart, std::abs(int(heard[i]) - int(click->samples[std::size_t(kSkip) + i])));
-    QVERIFY2(apart <= 4, qPrintable(QStringLiteral("the click is mixed with another sound (%1 apart)").arg(apart)));
-    QCOMPARE(sink().peak(start + length, start + length + after), 0);
+    if (resampled()) {
+        const int blocks = int(heard.size()) / kMs;
+        QVERIFY2(sameLevels(envelope(heard.data(), heard.size(), 0, blocks),
+                            envelope(click->samples.data(), click->samples.size(), kSkip, blocks)),
+                 "the click is mixed with another sound");
+        // Silence a few milliseconds after the end (the start is known to a few).
+        QVERIFY(sink().peak(start + length + 10 * kMs, start + length + after) < kAudible / 10);
+    } else {
+        int apart = 0;
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            apart = std::max(apart, std::abs(int(heard[i]) - int(click->samples[std::size_t(kSkip) + i])));
+        QVERIFY2(apart <= 4, qPrintable(QStringLiteral("the click is mixed with another sound (%1 apart)").arg(apart)));
+        QCOMPARE(sink().peak(start + length, start + length + after), 0);
+    }
     QCOMPARE(ended.count(), 1);
 }
 
@@ -342,7 +433,12 @@ void SoundTest::missingSoundIsSilentAndShowsNoMessage()
     form.findChild<CuePlayer*>()->play(QStringLiteral("klik1"));
     const qint64 marker = heardMarker(from);
     QVERIFY2(marker >= 0, qPrintable(QStringLiteral("the marker sound was not heard whole (peak %1 since the key)").arg(sink().peak(from, sink().frameCount()))));
-    QCOMPARE(sink().peak(from, marker), 0);
+    if (resampled()) {
+        const QString heard = silentUntilMarker(from, marker);
+        QVERIFY2(heard.isEmpty(), qPrintable(heard));
+    } else {
+        QCOMPARE(sink().peak(from, marker), 0);
+    }
     QVERIFY(!MessageBoxes::anyShown());
     QVERIFY(form.isVisible());
 }
