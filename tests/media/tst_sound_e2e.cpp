@@ -104,11 +104,27 @@ QList<int> envelope(const qint16* samples, std::size_t size, std::size_t at, int
     return levels;
 }
 
-// Two stretches alike in level millisecond by millisecond (within 15 % and 200 of 32767).
-bool sameLevels(const QList<int>& heard, const QList<int>& own)
+// How much louder `heard` is than `own` overall. PipeWire's mono-to-stereo
+// and back gives about 1.4 on its null sink's monitor.
+double gainOf(const QList<int>& heard, const QList<int>& own)
 {
+    double h = 0, o = 0;
+    for (int b = 0; b < own.size(); ++b) {
+        h += heard[b];
+        o += own[b];
+    }
+    return o > 0 ? h / o : 0;
+}
+
+// Two stretches alike in shape millisecond by millisecond (by default within
+// 15 % and 200 of 32767), at one gain between 0.7 and 1.6.
+bool sameLevels(const QList<int>& heard, const QList<int>& own, double part = 0.15, int slack = 200)
+{
+    const double gain = gainOf(heard, own);
+    if (gain < 0.7 || gain > 1.6)
+        return false;
     for (int b = 0; b < own.size(); ++b)
-        if (std::abs(heard[b] - own[b]) > own[b] * 15 / 100 + 200)
+        if (std::abs(heard[b] - own[b] * gain) > own[b] * gain * part + slack)
             return false;
     return true;
 }
@@ -129,13 +145,40 @@ QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
     const auto level = [&](std::size_t at) {
         return int(std::sqrt((squares[std::min(heard.size(), at + kMs)] - squares[at]) / kMs));
     };
+    const auto levelsAt = [&](std::size_t from) {
+        QList<int> heardLevels;
+        for (int b = 0; b < probeLevels.size(); ++b)
+            heardLevels << level(from + std::size_t(b * kMs));
+        return heardLevels;
+    };
+    double probeSquares = 0;
+    for (int i = 0; i < kProbe; ++i)
+        probeSquares += double(probe[i]) * probe[i];
     for (std::size_t at = 0; at + kProbe <= heard.size(); ++at) {
         bool found = false;
         if (resampled()) {
-            QList<int> heardLevels;
-            for (int b = 0; b < probeLevels.size(); ++b)
-                heardLevels << level(at + std::size_t(b * kMs));
-            found = sameLevels(heardLevels, probeLevels);
+            // Alike in shape: the correlation of the probe with the recording
+            // (1 for the same samples at any gain), at about the sound's level.
+            const auto alike = [&](std::size_t from) {
+                double dot = 0, heardSquares = 0;
+                for (int i = 0; i < kProbe; ++i) {
+                    dot += double(heard[from + std::size_t(i)]) * probe[i];
+                    heardSquares += double(heard[from + std::size_t(i)]) * heard[from + std::size_t(i)];
+                }
+                return heardSquares > 0 ? dot / std::sqrt(heardSquares * probeSquares) : 0.0;
+            };
+            found = alike(at) > 0.9 && sameLevels(levelsAt(at), probeLevels, 0.5, 300);
+            if (found) {
+                // The best match nearby is where the sound starts.
+                std::size_t best = at;
+                double bestAlike = alike(at);
+                for (std::size_t next = at + 1; next <= at + kMs && next + kProbe <= heard.size(); ++next)
+                    if (const double a = alike(next); a > bestAlike) {
+                        best = next;
+                        bestAlike = a;
+                    }
+                at = best;
+            }
         } else {
             int i = 0;
             while (i < kProbe && std::abs(int(heard[at + std::size_t(i)]) - int(probe[i])) <= 4)
@@ -150,19 +193,25 @@ QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
     return starts;
 }
 
-// The sound starting at `start` is heard at its own level from its first
-// millisecond: nothing of its start was lost. (The last sound's fade may
-// overlap the first 3 ms and add to them.)
-bool fullFromFirstMs(const SoundMix::Clip& clip, qint64 start)
+// Empty when the sound starting at `start` is heard at its own level (at
+// least half of it, at the server's gain) in each of its first milliseconds:
+// nothing of its start was lost. Else the levels heard and its own.
+QString levelsFromFirstMs(const SoundMix::Clip& clip, qint64 start)
 {
     constexpr int kFirst = 5;
-    const std::vector<qint16> heard = sink().samples(start, start + kFirst * kMs);
+    const std::vector<qint16> heard = sink().samples(start, start + kSkip + kProbe);
     const QList<int> own = envelope(clip.samples.data(), clip.samples.size(), 0, kFirst);
     const QList<int> got = envelope(heard.data(), heard.size(), 0, kFirst);
-    for (int b = 0; b < kFirst; ++b)
-        if (got[b] < own[b] / 2 - 300)
-            return false;
-    return true;
+    // The server's gain, from the same sound's probe.
+    const double gain = gainOf(envelope(heard.data(), heard.size(), kSkip, kProbe / kMs),
+                               envelope(clip.samples.data(), clip.samples.size(), kSkip, kProbe / kMs));
+    QString text;
+    bool full = true;
+    for (int b = 0; b < kFirst; ++b) {
+        full = full && got[b] >= own[b] * gain / 2 - 300;
+        text += QStringLiteral("%1/%2 ").arg(got[b]).arg(int(own[b] * gain));
+    }
+    return full ? QString() : text;
 }
 
 // A sound the test plays as a marker (the click cue key_kli1.wav of the
@@ -362,8 +411,10 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     QVERIFY2(starts.size() == kKeys, qPrintable(QStringLiteral("%1 sounds heard whole, ms apart: %2").arg(starts.size()).arg(gaps)));
     // The last sound to its end, so that the next test starts in silence.
     QVERIFY(recordedUpTo(starts.constLast() + qint64(clip->samples.size())));
-    for (int i = 0; i < starts.size(); ++i)
-        QVERIFY2(fullFromFirstMs(*clip, starts[i]), qPrintable(QStringLiteral("sound %1 lost its start").arg(i)));
+    for (int i = 0; i < starts.size(); ++i) {
+        const QString lost = levelsFromFirstMs(*clip, starts[i]);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("sound %1 lost its start (heard/own level by ms: %2)").arg(i).arg(lost)));
+    }
     // One sound per key, about a key's gap apart.
     for (int i = 1; i < starts.size(); ++i)
         QVERIFY2(starts[i] - starts[i - 1] > NullAudioSink::kRate * kGapMs / 2000,
@@ -402,12 +453,14 @@ void SoundTest::cueEndsWithANoticeAndALaterCueCutsItOff()
     // From past the wheel's fade-out, which overlaps the click's start.
     const std::vector<qint16> heard = sink().samples(start + kSkip, start + length);
     if (resampled()) {
+        // Over the whole click, quiet stretches included: a looser match.
         const int blocks = int(heard.size()) / kMs;
         QVERIFY2(sameLevels(envelope(heard.data(), heard.size(), 0, blocks),
-                            envelope(click->samples.data(), click->samples.size(), kSkip, blocks)),
+                            envelope(click->samples.data(), click->samples.size(), kSkip, blocks), 0.3, 600),
                  "the click is mixed with another sound");
         // Silence a few milliseconds after the end (the start is known to a few).
-        QVERIFY(sink().peak(start + length + 10 * kMs, start + length + after) < kAudible / 10);
+        const int tail = sink().peak(start + length + 10 * kMs, start + length + after);
+        QVERIFY2(tail < kAudible / 10, qPrintable(QStringLiteral("peak %1 after the click").arg(tail)));
     } else {
         int apart = 0;
         for (std::size_t i = 0; i < heard.size(); ++i)
