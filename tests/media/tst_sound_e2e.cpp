@@ -129,12 +129,51 @@ bool sameLevels(const QList<int>& heard, const QList<int>& own, double part = 0.
     return true;
 }
 
+// The correlation of the clip's frames [from, to) with the recording's at
+// `at` onward, the clip's first frame at `at` (1 for the same samples at any
+// gain).
+double alikeAt(const std::vector<qint16>& heard, std::size_t at, const SoundMix::Clip& clip, std::size_t from,
+               std::size_t to)
+{
+    double dot = 0, heardSquares = 0, ownSquares = 0;
+    for (std::size_t i = from; i < to && i < clip.samples.size() && at + i < heard.size(); ++i) {
+        const double h = heard[at + i], o = clip.samples[i];
+        dot += h * o;
+        heardSquares += h * h;
+        ownSquares += o * o;
+    }
+    return heardSquares > 0 && ownSquares > 0 ? dot / std::sqrt(heardSquares * ownSquares) : 0.0;
+}
+
+// How far past its probe the sound starting at `at` is heard as itself,
+// millisecond by millisecond (at its own level and shape), until the next
+// sound cuts it or it ends: a repeat within the clip belongs to it.
+std::size_t heardAsItselfUntil(const std::vector<qint16>& heard, std::size_t at, const SoundMix::Clip& clip)
+{
+    const std::size_t size = clip.samples.size();
+    const QList<int> probeOwn = envelope(clip.samples.data(), size, kSkip, kProbe / kMs);
+    const QList<int> probeHeard = envelope(heard.data(), heard.size(), at + kSkip, kProbe / kMs);
+    const double gain = gainOf(probeHeard, probeOwn);
+    std::size_t t = kSkip + kProbe;
+    for (; t + kMs <= size && at + t + kMs <= heard.size(); t += kMs) {
+        const int own = envelope(clip.samples.data(), size, t, 1).constFirst();
+        const int got = envelope(heard.data(), heard.size(), at + t, 1).constFirst();
+        if (std::abs(got - own * gain) > own * gain * 0.3 + 300)
+            break;
+        if (own > kAudible && alikeAt(heard, at, clip, t, t + kMs) < 0.8)
+            break;
+    }
+    return t;
+}
+
 // Where the recording holds the clip's probe, as the clip's start frames:
-// sample for sample (within 4 of 32767), or under PipeWire millisecond by
-// millisecond in level.
+// sample for sample (within 4 of 32767), or under PipeWire alike in shape
+// and level. (A sound whose probe is heard after `from` may have started
+// just before it.)
 QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
 {
     QList<qint64> starts;
+    from = std::max<qint64>(0, from - kSkip);
     const std::vector<qint16> heard = sink().samples(from, to);
     const auto* probe = clip.samples.data() + kSkip;
     const QList<int> probeLevels = envelope(clip.samples.data(), clip.samples.size(), kSkip, kProbe / kMs);
@@ -151,43 +190,64 @@ QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
             heardLevels << level(from + std::size_t(b * kMs));
         return heardLevels;
     };
-    double probeSquares = 0;
-    for (int i = 0; i < kProbe; ++i)
-        probeSquares += double(probe[i]) * probe[i];
-    for (std::size_t at = 0; at + kProbe <= heard.size(); ++at) {
-        bool found = false;
+    const std::size_t probeEnd = kSkip + kProbe;
+    for (std::size_t at = 0; at + probeEnd <= heard.size(); ++at) {
         if (resampled()) {
-            // Alike in shape: the correlation of the probe with the recording
-            // (1 for the same samples at any gain), at about the sound's level.
-            const auto alike = [&](std::size_t from) {
-                double dot = 0, heardSquares = 0;
-                for (int i = 0; i < kProbe; ++i) {
-                    dot += double(heard[from + std::size_t(i)]) * probe[i];
-                    heardSquares += double(heard[from + std::size_t(i)]) * heard[from + std::size_t(i)];
+            // Alike in shape (the correlation of the probe with the
+            // recording) at about the sound's level: the first such place may
+            // be a period of a tone or buzz early.
+            if (alikeAt(heard, at, clip, kSkip, probeEnd) <= 0.9 ||
+                !sameLevels(levelsAt(at + kSkip), probeLevels, 0.5, 300))
+                continue;
+            // Within the next 8 ms (more than a period of the buzz, 6.7 ms),
+            // where the probe's level millisecond by millisecond fits best:
+            // resampling keeps the level's shape, which places the sound
+            // to a fraction of a millisecond, a tone's period being no
+            // clue. The probe is past the start, so a sound that lost its
+            // first milliseconds is placed where it should have started.
+            std::size_t fit = at;
+            double fitError = -1;
+            for (std::size_t next = at; next <= at + 8 * kMs && next + probeEnd + kMs <= heard.size(); ++next) {
+                const QList<int> got = levelsAt(next + kSkip);
+                double dot = 0, own = 0;
+                for (int b = 0; b < got.size(); ++b) {
+                    dot += double(got[b]) * probeLevels[b];
+                    own += double(probeLevels[b]) * probeLevels[b];
                 }
-                return heardSquares > 0 ? dot / std::sqrt(heardSquares * probeSquares) : 0.0;
-            };
-            found = alike(at) > 0.9 && sameLevels(levelsAt(at), probeLevels, 0.5, 300);
-            if (found) {
-                // The best match nearby is where the sound starts.
-                std::size_t best = at;
-                double bestAlike = alike(at);
-                for (std::size_t next = at + 1; next <= at + kMs && next + kProbe <= heard.size(); ++next)
-                    if (const double a = alike(next); a > bestAlike) {
-                        best = next;
-                        bestAlike = a;
-                    }
-                at = best;
+                const double gain = own > 0 ? dot / own : 0;
+                double error = 0;
+                for (int b = 0; b < got.size(); ++b)
+                    error += std::pow(got[b] - gain * probeLevels[b], 2);
+                if (fitError < 0 || error < fitError) {
+                    fit = next;
+                    fitError = error;
+                }
             }
+            // Then to the frame, by the shape of the sound from its first
+            // frame on, its attack included.
+            std::size_t best = fit;
+            double bestAlike = -1;
+            for (std::size_t next = fit > std::size_t(kMs) ? fit - kMs : 0;
+                 next <= fit + kMs && next + probeEnd <= heard.size(); ++next)
+                if (const double a = alikeAt(heard, next, clip, 0, probeEnd); a > bestAlike) {
+                    best = next;
+                    bestAlike = a;
+                }
+            starts << from + qint64(best);
+            // Its own later frames (the buzz's repeat, a tone's next periods)
+            // are not a sound of their own: the next sound is sought from
+            // where this one stops being heard as itself (a new sound cuts
+            // it), a fade's length before.
+            const std::size_t until = heardAsItselfUntil(heard, best, clip);
+            at = best + std::max<std::size_t>(kProbe, until - SoundMix::kFadeFrames - kMs) - 1;
         } else {
             int i = 0;
-            while (i < kProbe && std::abs(int(heard[at + std::size_t(i)]) - int(probe[i])) <= 4)
+            while (i < kProbe && std::abs(int(heard[at + kSkip + std::size_t(i)]) - int(probe[i])) <= 4)
                 ++i;
-            found = i == kProbe;
-        }
-        if (found) {
-            starts << from + qint64(at) - kSkip;
-            at += kProbe;
+            if (i == kProbe) {
+                starts << from + qint64(at);
+                at += kProbe - 1;
+            }
         }
     }
     return starts;
