@@ -241,10 +241,13 @@ QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
             const std::size_t until = heardAsItselfUntil(heard, best, clip);
             at = best + std::max<std::size_t>(kProbe, until - SoundMix::kFadeFrames - kMs) - 1;
         } else {
+            // Its first 6 ms: a key may follow the last one sooner than
+            // the probe's end when the machine delays one of them.
+            constexpr int kExact = 6 * kMs;
             int i = 0;
-            while (i < kProbe && std::abs(int(heard[at + kSkip + std::size_t(i)]) - int(probe[i])) <= 4)
+            while (i < kExact && std::abs(int(heard[at + kSkip + std::size_t(i)]) - int(probe[i])) <= 4)
                 ++i;
-            if (i == kProbe) {
+            if (i == kExact) {
                 starts << from + qint64(at);
                 at += kProbe - 1;
             }
@@ -255,8 +258,11 @@ QList<qint64> clipStarts(const SoundMix::Clip& clip, qint64 from, qint64 to)
 
 // Empty when the sound starting at `start` is heard at its own level (at
 // least half of it, at the server's gain) in each of its first milliseconds:
-// nothing of its start was lost. Else the levels heard and its own.
-QString levelsFromFirstMs(const SoundMix::Clip& clip, qint64 start)
+// nothing of its start was lost. Else the levels heard and its own. A
+// sound that cuts another is heard with the other's fade over its first
+// milliseconds, which may cancel it out there in part: it is judged from
+// the fade's end.
+QString levelsFromFirstMs(const SoundMix::Clip& clip, qint64 start, bool cutsAnother)
 {
     constexpr int kFirst = 5;
     const std::vector<qint16> heard = sink().samples(start, start + kSkip + kProbe);
@@ -268,7 +274,8 @@ QString levelsFromFirstMs(const SoundMix::Clip& clip, qint64 start)
     QString text;
     bool full = true;
     for (int b = 0; b < kFirst; ++b) {
-        full = full && got[b] >= own[b] * gain / 2 - 300;
+        if (!cutsAnother || b >= SoundMix::kFadeFrames / kMs)
+            full = full && got[b] >= own[b] * gain / 2 - 300;
         text += QStringLiteral("%1/%2 ").arg(got[b]).arg(int(own[b] * gain));
     }
     return full ? QString() : text;
@@ -472,7 +479,8 @@ void SoundTest::everyKeyOfAFastBurstIsHeard()
     // The last sound to its end, so that the next test starts in silence.
     QVERIFY(recordedUpTo(starts.constLast() + qint64(clip->samples.size())));
     for (int i = 0; i < starts.size(); ++i) {
-        const QString lost = levelsFromFirstMs(*clip, starts[i]);
+        const QString lost = levelsFromFirstMs(
+            *clip, starts[i], i > 0 && starts[i] - starts[i - 1] < qint64(clip->samples.size()));
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("sound %1 lost its start (heard/own level by ms: %2)").arg(i).arg(lost)));
     }
     // One sound per key, about a key's gap apart.
