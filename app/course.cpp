@@ -2,6 +2,7 @@
 
 #include "app/aboutwindow.h"
 #include "app/introwindow.h"
+#include "app/starttrace.h"
 #include "common/application.h"
 #include "common/pointer.h"
 #include "engine/exercisewindow.h"
@@ -158,6 +159,7 @@ void Course::showOver(QWidget* window)
 void Course::startMainMenu()
 {
     showOver(mainMenu_);
+    traceStart("menu shown");
     Pointer::show();
     // A settings error is shown in its box and ends start() there; the intro
     // still becomes the grey backdrop.
@@ -167,6 +169,8 @@ void Course::startMainMenu()
         while (!Pointer::visible())
             Pointer::show();
     }
+    traceStart("menu started");
+    QTimer::singleShot(0, [] { traceStart("menu events done"); });
     returnStartMemory();
 }
 
