@@ -2,6 +2,7 @@
 
 #include "app/aboutwindow.h"
 #include "app/introwindow.h"
+#include "app/starttrace.h"
 #include "common/application.h"
 #include "common/ioerror.h"
 #include "common/pointer.h"
@@ -245,6 +246,7 @@ void Course::startMainMenu()
     // a click on it goes to the desktop beneath.
     takeClicks(*intro_, false);
     showOver(mainMenu_, intro_);
+    traceStart("menu shown");
     Pointer::show();
     // A settings error is shown in its box and ends start() there; the intro
     // still becomes the grey backdrop.
@@ -262,6 +264,8 @@ void Course::startMainMenu()
         while (!Pointer::visible())
             Pointer::show();
     }
+    traceStart("menu started");
+    QTimer::singleShot(0, [] { traceStart("menu events done"); });
     returnStartMemory();
 }
 

@@ -1,6 +1,7 @@
 #include "app/introwindow.h"
 
 #include "app/introlayout.h"
+#include "app/starttrace.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/pointer.h"
@@ -79,6 +80,7 @@ void IntroWindow::startDelayEnded()
 
 void IntroWindow::playFilm()
 {
+    traceStart("film starts");
     const QRect film = L::filmRect(width(), height());
     PlayFilm(*film_, QString::fromLatin1(L::kFilm), this, film.left(), film.top(), film.width(),
              film.height());
@@ -94,6 +96,7 @@ void IntroWindow::keyPressEvent(QKeyEvent* event)
 
 void IntroWindow::mousePressEvent(QMouseEvent*)
 {
+    traceStart("click received");
     endIntro();
 }
 
@@ -111,8 +114,10 @@ void IntroWindow::endIntro()
     introEnded_ = true;
     startDelay_->stop();
     film_->close();
+    traceStart("film closed");
     // Grey before the menu shows: a window created anew comes up on top.
     becomeBackdrop();
+    traceStart("backdrop");
     emit ended();
     lower();
 }

@@ -5,6 +5,7 @@
 #include "app/commandline.h"
 #include "app/course.h"
 #include "app/introwindow.h"
+#include "app/starttrace.h"
 #include "common/application.h"
 #include "common/conffile.h"
 #include "common/datafolder.h"
@@ -37,6 +38,7 @@ bool hasDisplay()
 
 int main(int argc, char** argv)
 {
+    traceStart("main");
     const CommandLine::Outcome command = CommandLine::parse(CommandLine::fromArgv(argc, argv));
     if (!command.run) {
         std::fputs(command.standardOutput.toLocal8Bit().constData(), stdout);
@@ -83,7 +85,10 @@ int main(int argc, char** argv)
 
     OrbikaApplication app(argc, argv);
 
+    traceStart("application");
     Course course;
+    traceStart("windows made");
     course.intro()->show();
+    traceStart("intro shown");
     return app.exec();
 }

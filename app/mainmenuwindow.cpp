@@ -1,6 +1,7 @@
 #include "app/mainmenuwindow.h"
 
 #include "app/panelanimation.h"
+#include "app/starttrace.h"
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/help.h"
@@ -113,9 +114,12 @@ void MainMenuWindow::connectControls()
 void MainMenuWindow::start()
 {
     SettingsFile::resetUserAtStart();
+    traceStart("user reset");
     hoverCuePlayed_ = false;
     Pointer::show();
+    traceStart("pointer shown");
     readSettings();
+    traceStart("settings read");
     hideSubmenuDecoration();
     if (settings_.showLoginAtStart() == 1) {
         emit loginRequested();

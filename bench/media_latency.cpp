@@ -13,7 +13,10 @@
 // fresh sound effect for every key), one sound effect played again for every
 // key, and a media player whose source is set afresh for every key.
 //
-//   bench_media_latency [keys per variant, default 100]
+//   bench_media_latency [keys per variant, default 100] [layer]
+// "layer" measures the media layer only. ORBIKA_TEST_PIPEWIRE (see
+// support/headless.h) measures under PipeWire's PulseAudio server,
+// ORBIKA_TEST_SINK_REWINDS=1 with a PulseAudio sink that rewinds.
 
 #include "common/controls.h"
 #include "engine/exerciselayout.h"
@@ -71,7 +74,9 @@ double measureOne(NullAudioSink& sink, const std::function<void()>& request, con
     const qint64 loud = sink.firstLoudFrame(from, from + NullAudioSink::kRate * kWindowMs / 1000, kThreshold);
     if (loud < 0)
         return -1;
-    return ms(sink.timeOf(loud) - pressed);
+    // The capture's clock is estimated from its chunks: a sound heard at once
+    // may seem to come a fraction of a millisecond early.
+    return std::max(0.0, ms(sink.timeOf(loud) - pressed));
 }
 
 // On-CPU time of every thread of `pid`, in ms.
@@ -85,6 +90,15 @@ double cpuMs(qint64 pid)
         ns += onCpu;
     }
     return ns / 1e6;
+}
+
+// On-CPU time of the sound server's processes, in ms.
+double serverCpuMs(const NullAudioSink& sink)
+{
+    double total = 0;
+    for (qint64 pid : sink.serverPids())
+        total += cpuMs(pid);
+    return total;
 }
 
 void report(const char* name, std::vector<double> latencies, double firstMs)
@@ -181,10 +195,10 @@ int main(int argc, char** argv)
         constexpr int kTyped = 100;
         sink.stopCapture();
         keepRunning();
-        const double restStart = cpuMs(sink.pid());
+        const double restStart = serverCpuMs(sink);
         QTest::qWait(3000);
-        const double restPerMs = (cpuMs(sink.pid()) - restStart) / 3000;
-        const double serverStart = cpuMs(sink.pid());
+        const double restPerMs = (serverCpuMs(sink) - restStart) / 3000;
+        const double serverStart = serverCpuMs(sink);
         const double ownStart = cpuMs(QCoreApplication::applicationPid());
         QElapsedTimer typing;
         typing.start();
@@ -193,23 +207,26 @@ int main(int argc, char** argv)
             correctKey();
             QTest::qWait(100);
         }
-        const double server = cpuMs(sink.pid()) - serverStart - restPerMs * typing.elapsed();
+        const double server = serverCpuMs(sink) - serverStart - restPerMs * typing.elapsed();
         const double own = cpuMs(QCoreApplication::applicationPid()) - ownStart;
         std::printf("typing at 10 keys/s, per key: sound server %.3f ms (net of rest), this process %.3f ms "
                     "(capture included)\n",
                     server / kTyped, own / kTyped);
         QTest::qWait(std::max(3000, SoundOutput::idleMs() + 1000));
-        const double idleStart = cpuMs(sink.pid());
+        const double idleStart = serverCpuMs(sink);
         QTest::qWait(3000);
-        std::printf("at rest afterwards: sound server %.2f %% CPU\n", (cpuMs(sink.pid()) - idleStart) / 30);
+        std::printf("at rest afterwards: sound server %.2f %% CPU\n", (serverCpuMs(sink) - idleStart) / 30);
         if (!sink.startCapture()) {
             std::fprintf(stderr, "cannot record the null sink\n");
             return 1;
         }
     }
 
+    // The wrong-key sound is longer than the gap: each is written over the last.
     const auto wrong = series(sink, keys / 4, [&] { QTest::keyClick(&form, 'q'); }, first, keepRunning);
     report("wrong key, media layer", wrong, first);
+    if (argc > 2 && QByteArray(argv[2]) == "layer")
+        return 0;
 
     QSoundEffect replayedEffect;
     replayedEffect.setSource(QUrl::fromLocalFile(keyOk));

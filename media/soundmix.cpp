@@ -171,6 +171,16 @@ std::int64_t Mixer::endFrame() const
     return last;
 }
 
+std::int64_t Mixer::firstEndFrame() const
+{
+    if (voices_.empty())
+        return 0;
+    std::int64_t first = voices_.front().end();
+    for (const Playing& p : voices_)
+        first = std::min(first, p.end());
+    return first;
+}
+
 std::vector<Mixer::Voice> Mixer::clear()
 {
     std::vector<Voice> all;

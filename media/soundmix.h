@@ -65,6 +65,8 @@ public:
     void retire(std::int64_t frame, std::vector<Voice>& ended);
     // The frame after the last one any voice sounds in; 0 with no voice.
     std::int64_t endFrame() const;
+    // The frame after the last one of the voice that ends first; 0 with no voice.
+    std::int64_t firstEndFrame() const;
     // Every voice, ended or not, dropped.
     std::vector<Voice> clear();
     bool isIdle() const { return voices_.empty(); }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -31,7 +32,7 @@ namespace {
     X(stream_disconnect) \
     X(stream_get_buffer_attr) \
     X(stream_get_state) \
-    X(stream_get_time) \
+    X(stream_get_timing_info) \
     X(stream_new) \
     X(stream_set_state_callback) \
     X(stream_set_write_callback) \
@@ -76,32 +77,37 @@ const PulseLibrary* pulse = nullptr;
 
 using SoundMix::kRate;
 
-// The stream's buffer as asked of the server, and how much of it is refilled
-// at a time: while anything sounds the server and the program wake for a
-// refill about every 200 ms. At the 30 ms buffer the server chose its own
-// blocks of a few ms, and its CPU per key was four times higher (0.92 against
-// 0.21 ms per key on a null sink at ten keys a second); at ten keys a second
-// the server woke 10.7 times per key refilled every 40 ms from 150 ms, 8.0
-// times every 100 ms from 300 ms, 6.9 times every 200 ms from 500 ms. A key's
-// sound is written over the queue either way, so the buffer adds no delay.
-constexpr int kBufferMs = 500;
-constexpr int kRefillMs = 200;
-// A new sound is written this far after the frame being heard (the stream's
-// clock, interpolated between the server's timing updates), over the frames
-// queued and rendered already: the server rewinds the sink and renders again,
-// so the sound is heard without waiting for the buffer. Nearer than about
-// 10 ms the rewind may come too late for the sound's start.
-constexpr int kMarginMs = 20;
+// The stream's shape. Every sound is written whole when it starts (mixed
+// with what still sounds), and nothing is written between sounds: a stream
+// that has played all it had stays silent, nothing is mixed for it, and the
+// next sound is appended and heard at once. The server asks for more only in
+// the last stretch of the target before the queue runs dry, and is given
+// nothing. How far ahead of the sound card the server reads follows the
+// target (PulseAudio: target less twice the refill) and PipeWire's cycle the
+// refill; a sound written over one still playing is heard that much later.
+// Measured on a null sink at ten keys a second: target 20 ms cost PulseAudio
+// 0.8-1.0 ms of CPU per key and PipeWire 2.4 ms, 60 ms 0.38 and 0.48 ms,
+// 120 ms 0.17 and 0.55 ms.
+constexpr int kTargetMs = 60;
+constexpr int kRefillMs = 5;
+// A sound written over frames already queued starts this far beyond the
+// frame the server reads next (estimated from its last timing report): the
+// server reads in blocks, and the write takes a moment to arrive. Only frames
+// it has not read are written over, so no sound relies on a server taking
+// back what it read (PipeWire does not; PulseAudio rewinds its sink).
+constexpr std::int64_t kSafetyFrames = kRate * 8 / 1000;
 constexpr int kDefaultIdleMs = 2000;
-// The stream's clock is interpolated between timing updates asked for at most
-// this often, from the refills. The library's automatic updates asked after
-// every write and again 20 ms later: four round trips to the server per key at
-// ten keys a second, and the server's largest cost per key.
-constexpr qint64 kTimingEveryNs = 500'000'000;
+// How often the server is asked at most for its read position and latency.
+constexpr qint64 kTimingEveryNs = 2'000'000'000;
 
 // A sound server that did not answer is looked for again after this long.
 constexpr qint64 kRetryMs = 5000;
 constexpr int kConnectTimeoutMs = 2000;
+
+std::uint32_t bytesOf(int ms)
+{
+    return static_cast<std::uint32_t>(kRate * ms / 1000 * 2);
+}
 
 qint64 steadyNs()
 {
@@ -138,8 +144,11 @@ SoundOutput* SoundOutput::existing()
     return theOutput;
 }
 
-SoundOutput::SoundOutput() : QObject(QCoreApplication::instance())
+SoundOutput::SoundOutput() : QObject(QCoreApplication::instance()), settleTimer_(new QTimer(this))
 {
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setTimerType(Qt::PreciseTimer);
+    connect(settleTimer_, &QTimer::timeout, this, &SoundOutput::settle);
 }
 
 SoundOutput::~SoundOutput()
@@ -240,100 +249,104 @@ void SoundOutput::openStream()
     pulse->stream_set_write_callback(stream_, &SoundOutput::streamWants, this);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(kRate * kBufferMs / 1000 * 2);
-    attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = static_cast<std::uint32_t>(kRate * kRefillMs / 1000 * 2);
+    attr.tlength = bytesOf(kTargetMs);
+    // A stream that ran dry plays again from the first frame appended.
+    attr.prebuf = 2;
+    attr.minreq = bytesOf(kRefillMs);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    targetFrames_ = kRate * kBufferMs / 1000;
-    closing_ = false;
-    clockKnown_ = false;
-    stoppedFrom_ = -1;
     streamStart_ = written_;
-    restartClock(written_);
+    openedNs_ = steadyNs();
+    readFrame_ = written_;
+    readNs_ = openedNs_;
+    // Until the server has told: what the target leaves for the sound card.
+    latencyFrames_ = std::max(0, int(attr.tlength / 2) - 2 * int(attr.minreq / 2));
+    latencyMeasured_ = false;
     lastTimingNs_ = 0;
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING);
-    if (pulse->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    stoppedFrom_ = -1;
+    if (pulse->stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
         pulse->stream_unref(stream_);
         stream_ = nullptr;
     }
 }
 
-std::int64_t SoundOutput::playFrame() const
+void SoundOutput::closeStream()
 {
-    return std::min<std::int64_t>(written_, (steadyNs() - originNs_) * kRate / 1000000000);
+    if (!stream_)
+        return;
+    pulse->stream_set_state_callback(stream_, nullptr, nullptr);
+    pulse->stream_set_write_callback(stream_, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pulse->stream_get_state(stream_)))
+        pulse->stream_disconnect(stream_);
+    pulse->stream_unref(stream_);
+    stream_ = nullptr;
 }
 
-void SoundOutput::restartClock(std::int64_t frame)
+std::int64_t SoundOutput::readFrame(qint64 now) const
 {
-    originNs_ = steadyNs() - frame * 1000000000 / kRate;
+    return std::min<std::int64_t>(written_, readFrame_ + std::max<qint64>(0, now - readNs_) * kRate / 1000000000);
+}
+
+std::int64_t SoundOutput::startFrame(qint64 now) const
+{
+    if (pulse->stream_get_state(stream_) != PA_STREAM_READY) {
+        // Opening: nothing is read yet; sounds keep the spacing they were asked with.
+        return std::max<std::int64_t>(written_, streamStart_ + (now - openedNs_) * kRate / 1000000000);
+    }
+    // Just beyond what the server has read; a stream that has (nearly) played
+    // all it had gets the sound appended.
+    return std::min(written_, readFrame(now) + kSafetyFrames);
 }
 
 SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> clip, bool reportEnd)
 {
     if (!clip || !available())
         return 0;
-    LoopLock lock(loop_);
-    if (stream_ && (closing_ || !PA_STREAM_IS_GOOD(pulse->stream_get_state(stream_)))) {
-        pulse->stream_set_state_callback(stream_, nullptr, nullptr);
-        pulse->stream_set_write_callback(stream_, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pulse->stream_get_state(stream_)))
-            pulse->stream_disconnect(stream_);
-        pulse->stream_unref(stream_);
-        stream_ = nullptr;
+    SoundMix::Mixer::Voice voice = 0;
+    {
+        LoopLock lock(loop_);
+        if (stream_ && !PA_STREAM_IS_GOOD(pulse->stream_get_state(stream_)))
+            closeStream();
+        if (!stream_) {
+            openStream();
+            if (!stream_)
+                return 0;
+        }
+        const qint64 now = steadyNs();
+        const std::int64_t from = startFrame(now);
+        voice = mixer_.start(std::move(clip), from);
+        if (!reportEnd)
+            unreported_.insert(voice);
+        // A stream still opening asks for its first fill once it is ready.
+        if (pulse->stream_get_state(stream_) == PA_STREAM_READY) {
+            writeFrom(stoppedFrom_ >= 0 ? std::min(stoppedFrom_, from) : from, now);
+            updateTiming();
+        }
+        stoppedFrom_ = -1;
     }
-    if (!stream_) {
-        openStream();
-        if (!stream_)
-            return 0;
-    }
-    const std::int64_t from = nowFrame();
-    const SoundMix::Mixer::Voice voice = mixer_.start(std::move(clip), from);
-    if (!reportEnd)
-        unreported_.insert(voice);
-    lastSounding_ = std::max(lastSounding_, mixer_.endFrame());
-    // A stream still opening asks for its first fill once it is ready.
-    if (pulse->stream_get_state(stream_) == PA_STREAM_READY)
-        writeFrom(stoppedFrom_ >= 0 ? std::min(stoppedFrom_, from) : from);
-    stoppedFrom_ = -1;
+    settle();
     return voice;
-}
-
-std::int64_t SoundOutput::nowFrame() const
-{
-    // The stream runs: a sound is written over the queued frames from just
-    // after the frame being heard, so it is heard without waiting for the queue.
-    if (pulse->stream_get_state(stream_) == PA_STREAM_READY) {
-        pa_usec_t heard = 0;
-        if (pulse->stream_get_time(stream_, &heard) == 0)
-            return std::clamp<std::int64_t>(streamStart_ + std::int64_t(heard) * kRate / 1000000 +
-                                                kRate * kMarginMs / 1000,
-                                            written_ - targetFrames_, written_);
-        // No timing from the server yet: just after the block being taken.
-        if (clockKnown_)
-            return std::min(written_, playFrame() + kRate * kMarginMs / 1000);
-    }
-    // Opening: nothing is taken yet; sounds keep the spacing they were asked with.
-    return std::max(written_, playFrame());
 }
 
 void SoundOutput::stop(SoundMix::Mixer::Voice voice)
 {
     if (!voice || !loop_)
         return;
-    LoopLock lock(loop_);
-    unreported_.erase(voice);
-    if (!stream_ || closing_) {
-        mixer_.stop(voice, written_);
-        return;
+    {
+        LoopLock lock(loop_);
+        unreported_.erase(voice);
+        if (!stream_) {
+            mixer_.stop(voice, written_);
+            return;
+        }
+        const std::int64_t from = startFrame(steadyNs());
+        mixer_.stop(voice, from);
+        if (pulse->stream_get_state(stream_) != PA_STREAM_READY)
+            return;
+        // Written once the user-interface thread is done with its event: a sound
+        // started in the meantime (the next key cutting off the last key's sound)
+        // is written with it, in one write instead of two.
+        stoppedFrom_ = stoppedFrom_ >= 0 ? std::min(stoppedFrom_, from) : from;
     }
-    const std::int64_t from = nowFrame();
-    mixer_.stop(voice, from);
-    if (pulse->stream_get_state(stream_) != PA_STREAM_READY)
-        return;
-    // Written once the user-interface thread is done with its event: a sound
-    // started in the meantime (the next key cutting off the last key's sound)
-    // is written with it, in one write instead of two.
-    stoppedFrom_ = stoppedFrom_ >= 0 ? std::min(stoppedFrom_, from) : from;
     if (!stopPosted_) {
         stopPosted_ = true;
         QMetaObject::invokeMethod(this, &SoundOutput::writeStopped, Qt::QueuedConnection);
@@ -345,55 +358,76 @@ void SoundOutput::writeStopped()
     stopPosted_ = false;
     if (!loop_)
         return;
-    LoopLock lock(loop_);
-    if (stoppedFrom_ >= 0 && stream_ && !closing_ && pulse->stream_get_state(stream_) == PA_STREAM_READY)
-        writeFrom(stoppedFrom_);
-    stoppedFrom_ = -1;
+    {
+        LoopLock lock(loop_);
+        if (stoppedFrom_ >= 0 && stream_ && pulse->stream_get_state(stream_) == PA_STREAM_READY)
+            writeFrom(stoppedFrom_, steadyNs());
+        stoppedFrom_ = -1;
+    }
+    settle();
 }
 
-void SoundOutput::writeFrom(std::int64_t from)
+void SoundOutput::writeFrom(std::int64_t from, qint64 now)
 {
-    const std::int64_t frames = written_ - from;
-    if (frames <= 0)
+    // What the voices say from `from` to their end, and silence over
+    // whatever was written beyond that before.
+    const std::int64_t to = std::max(written_, mixer_.endFrame());
+    if (to <= from)
         return;
-    std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
-    mixer_.render(block.data(), static_cast<int>(frames), from);
-    pulse->stream_write(stream_, block.data(), block.size() * 2, nullptr, -frames * 2, PA_SEEK_RELATIVE);
+    if (from >= written_ && readFrame(now) >= written_) {
+        // The stream had played all it had: the server reads again from now,
+        // at once as far ahead as its latency.
+        readFrame_ = written_ + latencyFrames_;
+        readNs_ = now;
+    }
+    std::vector<std::int16_t> block(static_cast<std::size_t>(to - from));
+    mixer_.render(block.data(), static_cast<int>(block.size()), from);
+    pulse->stream_write(stream_, block.data(), block.size() * 2, nullptr, (from - written_) * 2, PA_SEEK_RELATIVE);
+    written_ = to;
 }
 
-void SoundOutput::feed(std::size_t bytes)
+void SoundOutput::feed(std::size_t)
 {
-    const auto frames = static_cast<std::int64_t>(bytes / 2);
-    if (frames <= 0 || closing_)
+    // Everything a voice has to say is written when it starts; only sounds
+    // started while the stream was opening are still to be written.
+    if (mixer_.endFrame() > written_)
+        writeFrom(written_, steadyNs());
+}
+
+void SoundOutput::settle()
+{
+    if (!loop_)
         return;
-    // Once this request is filled the queue holds the target again, so the
-    // server has taken the frames up to a target's length before the end. The
-    // server takes its blocks on a steady clock while the stream runs; a
-    // request that reaches us late only seems to put that clock behind, so
-    // the earliest clock seen is the true one.
-    const std::int64_t taken = written_ + frames - targetFrames_;
-    if (!clockKnown_) {
-        restartClock(taken);
-        clockKnown_ = true;
-    } else {
-        originNs_ = std::min(originNs_, steadyNs() - taken * 1000000000 / kRate);
+    qint64 waitNs = -1;
+    {
+        LoopLock lock(loop_);
+        const qint64 now = steadyNs();
+        // A frame is heard the server's latency after it was read.
+        const std::int64_t heard =
+            std::min<std::int64_t>(written_, readFrame_ + (now - readNs_) * kRate / 1000000000 - latencyFrames_);
+        std::vector<SoundMix::Mixer::Voice> ended;
+        mixer_.retire(heard, ended);
+        report(std::move(ended));
+        const auto whenHeard = [&](std::int64_t frame) {
+            return readNs_ + (frame + latencyFrames_ - readFrame_) * 1000000000 / kRate;
+        };
+        if (!mixer_.isIdle()) {
+            // A voice not written yet (a stream still opening) is looked at
+            // again a little later.
+            const std::int64_t end = mixer_.firstEndFrame();
+            waitNs = end <= written_ ? std::max<qint64>(0, whenHeard(end) - now) : 10'000'000;
+        } else if (stream_) {
+            const qint64 idleEnd = whenHeard(written_) + qint64(idleMs()) * 1000000;
+            if (now >= idleEnd)
+                closeStream();
+            else
+                waitNs = idleEnd - now;
+        }
     }
-    updateTiming();
-    std::vector<SoundMix::Mixer::Voice> ended;
-    mixer_.retire(std::min(taken, playFrame()), ended);
-    report(std::move(ended));
-    if (mixer_.isIdle() && written_ - lastSounding_ >= std::int64_t(idleMs()) * kRate / 1000) {
-        // Closed rather than corked: a corked stream still keeps a null or
-        // never-suspended sink waking at the stream's short latency. The next
-        // sound opens a new one.
-        closing_ = true;
-        pulse->stream_disconnect(stream_);
-        return;
-    }
-    std::vector<std::int16_t> block(static_cast<std::size_t>(frames));
-    mixer_.render(block.data(), static_cast<int>(frames), written_);
-    pulse->stream_write(stream_, block.data(), bytes & ~std::size_t(1), nullptr, 0, PA_SEEK_RELATIVE);
-    written_ += frames;
+    if (waitNs >= 0)
+        settleTimer_->start(static_cast<int>(std::clamp<qint64>((waitNs + 999999) / 1000000, 1, 1 << 30)));
+    else
+        settleTimer_->stop();
 }
 
 void SoundOutput::updateTiming()
@@ -401,10 +435,30 @@ void SoundOutput::updateTiming()
     const qint64 now = steadyNs();
     if (lastTimingNs_ && now - lastTimingNs_ < kTimingEveryNs)
         return;
-    if (pa_operation* asked = pulse->stream_update_timing_info(stream_, nullptr, nullptr)) {
+    if (pa_operation* asked = pulse->stream_update_timing_info(stream_, &SoundOutput::timingUpdated, this)) {
         pulse->operation_unref(asked);
         lastTimingNs_ = now;
     }
+}
+
+void SoundOutput::timingUpdated(pa_stream* stream, int success, void* self)
+{
+    auto* output = static_cast<SoundOutput*>(self);
+    const pa_timing_info* timing = success ? pulse->stream_get_timing_info(stream) : nullptr;
+    if (!timing || stream != output->stream_)
+        return;
+    // The sink's latency varies with the moment of the report; the largest
+    // seen is how far ahead of the sound card the server may have read.
+    const std::int64_t latency = std::int64_t(timing->sink_usec) * kRate / 1000000;
+    output->latencyFrames_ = output->latencyMeasured_ ? std::max(output->latencyFrames_, latency) : latency;
+    output->latencyMeasured_ = true;
+    if (timing->read_index_corrupt || !timing->playing)
+        return;
+    // The read position when the report was made, on the steady clock.
+    const qint64 age = (QDateTime::currentMSecsSinceEpoch() * 1000 -
+                        (qint64(timing->timestamp.tv_sec) * 1000000 + timing->timestamp.tv_usec)) * 1000;
+    output->readFrame_ = output->streamStart_ + timing->read_index / 2;
+    output->readNs_ = steadyNs() - std::max<qint64>(0, age);
 }
 
 void SoundOutput::report(std::vector<SoundMix::Mixer::Voice> voices)
@@ -437,11 +491,13 @@ void SoundOutput::streamChanged(pa_stream* stream, void* self)
     auto* output = static_cast<SoundOutput*>(self);
     const pa_stream_state_t state = pulse->stream_get_state(stream);
     if (state == PA_STREAM_READY) {
-        // The server may grant another fill than the one asked for.
-        if (const pa_buffer_attr* granted = pulse->stream_get_buffer_attr(stream))
-            output->targetFrames_ = granted->tlength / 2;
+        // The server may grant another shape than the one asked for.
+        if (const pa_buffer_attr* granted = pulse->stream_get_buffer_attr(stream)) {
+            output->latencyFrames_ = std::max<std::int64_t>(0, std::int64_t(granted->tlength) / 2 - granted->minreq);
+        }
+        output->readNs_ = steadyNs();
         output->updateTiming();
-    } else if (!PA_STREAM_IS_GOOD(state) && !output->closing_) {
+    } else if (!PA_STREAM_IS_GOOD(state)) {
         output->report(output->mixer_.clear());
     }
 }

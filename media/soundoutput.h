@@ -1,10 +1,12 @@
 #pragma once
 // The one sound stream of the program: every short sound (key sounds, cues,
 // the message window's sounds) is mixed into a single PulseAudio playback
-// stream, opened on the first sound. When nothing has sounded for a while the
-// stream is closed, so neither the program nor the sound server does any work
-// at rest; the next sound opens it again. The sound server is reached on the first sound, not
-// at start-up.
+// stream (PulseAudio, or PipeWire's PulseAudio server), opened on the first
+// sound. A sound is written whole when it starts, just beyond what the server
+// has read; between sounds nothing is written and nothing is mixed. When
+// nothing has sounded for a while the stream is closed, so neither the
+// program nor the sound server does any work at rest; the next sound opens it
+// again. The sound server is reached on the first sound, not at start-up.
 //
 // The stream is fed from PulseAudio's own thread; the voices are started and
 // stopped from the user-interface thread, and their ends are reported there.
@@ -16,6 +18,7 @@
 #include <memory>
 #include <unordered_set>
 
+class QTimer;
 struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -50,20 +53,26 @@ private:
     bool connectContext();
     void disconnectContext();
     void openStream();
+    void closeStream();
     void feed(std::size_t bytes);
-    void writeFrom(std::int64_t from);
+    // Writes the voices from `from` to the end of the last one (and silence
+    // over anything written beyond it before).
+    void writeFrom(std::int64_t from, qint64 now);
     void writeStopped();
     void report(std::vector<SoundMix::Mixer::Voice> voices);
     void updateTiming();
-    // The frame the server is taking now, from the clock of its requests.
-    std::int64_t playFrame() const;
-    void restartClock(std::int64_t frame);
+    // The frame the server reads next, by the clock of its last report.
+    std::int64_t readFrame(qint64 now) const;
     // The frame a sound asked for now starts at.
-    std::int64_t nowFrame() const;
+    std::int64_t startFrame(qint64 now) const;
+    // Reports the voices heard to their end, closes a stream idle for long
+    // enough, and sets the timer for the next of these.
+    void settle();
 
     static void contextChanged(pa_context* context, void* self);
     static void streamChanged(pa_stream* stream, void* self);
     static void streamWants(pa_stream* stream, std::size_t bytes, void* self);
+    static void timingUpdated(pa_stream* stream, int success, void* self);
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -74,13 +83,15 @@ private:
     SoundMix::Mixer mixer_;
     std::int64_t written_ = 0;      // frames handed to the stream
     std::int64_t streamStart_ = 0;  // the frame the open stream began at
-    std::int64_t lastSounding_ = 0; // the frame after the last voice's end
-    qint64 originNs_ = 0;           // steady clock of the stream's frame 0
-    bool clockKnown_ = false;
-    std::int64_t targetFrames_ = 0; // the stream's target fill
-    bool closing_ = false; // disconnected after the idle time, or about to be
-    qint64 lastTimingNs_ = 0; // steady clock of the last timing update asked for
+    qint64 openedNs_ = 0;           // steady clock when it was opened
+    std::int64_t readFrame_ = 0;    // the frame the server read next at readNs_
+    qint64 readNs_ = 0;
+    std::int64_t latencyFrames_ = 0; // from the server reading a frame to its being heard
+    bool latencyMeasured_ = false;
+    qint64 lastTimingNs_ = 0; // steady clock of the last timing report asked for
     std::int64_t stoppedFrom_ = -1; // the first frame a stop changed, not yet written
     bool stopPosted_ = false;       // user-interface thread only
     std::unordered_set<SoundMix::Mixer::Voice> unreported_;
+
+    QTimer* settleTimer_ = nullptr; // user-interface thread
 };

@@ -79,9 +79,8 @@ qint64 XvfbServer::pid() const
 
 NullAudioSink::NullAudioSink()
 {
-    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    if (pulseaudio.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()) {
-        failure_ = QStringLiteral("pulseaudio or parec is not installed");
+    if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()) {
+        failure_ = QStringLiteral("parec is not installed");
         return;
     }
     QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -89,14 +88,31 @@ NullAudioSink::NullAudioSink()
     qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
     qunsetenv("PULSE_SERVER");
     qunsetenv("PULSE_SINK");
+    const QString pipewire = qEnvironmentVariable("ORBIKA_TEST_PIPEWIRE");
+    if (!pipewire.isEmpty())
+        startPipeWire(pipewire);
+    else
+        startPulseAudio();
+}
+
+void NullAudioSink::startPulseAudio()
+{
+    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    if (pulseaudio.isEmpty()) {
+        failure_ = QStringLiteral("pulseaudio is not installed");
+        return;
+    }
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
-    // A single null sink without rewinds: recordings keep every chunk.
+    // A single null sink without rewinds: recordings keep every chunk. (A
+    // sink that rewinds, for measuring only: ORBIKA_TEST_SINK_REWINDS=1.)
+    const bool rewinds = qEnvironmentVariableIntValue("ORBIKA_TEST_SINK_REWINDS") == 1;
     server.start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=yes"),
                               QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
                               QStringLiteral("--use-pid-file=yes"),
                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
-                              QStringLiteral("--load=module-null-sink sink_name=test_sink norewinds=1")});
+                              rewinds ? QStringLiteral("--load=module-null-sink sink_name=test_sink")
+                                      : QStringLiteral("--load=module-null-sink sink_name=test_sink norewinds=1")});
     if (!server.waitForFinished(60000) || server.exitCode() != 0) {
         failure_ = QStringLiteral("pulseaudio does not start: ") + QString::fromLocal8Bit(server.readAll());
         return;
@@ -107,6 +123,53 @@ NullAudioSink::NullAudioSink()
         return;
     }
     pid_ = pidFile.readAll().trimmed().toLongLong();
+    serverPids_ = {pid_};
+}
+
+void NullAudioSink::startPipeWire(const QString& unpacked)
+{
+    if (!QFile::exists(unpacked + QStringLiteral("/.complete"))) {
+        failure_ = QStringLiteral("PipeWire is not unpacked in %1 (scripts/pipewire-unpack.sh)").arg(unpacked);
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
+        failure_ = QStringLiteral("dbus-daemon or pactl is not installed");
+        return;
+    }
+    pipeWire_ = true;
+    const QByteArray script = QByteArrayLiteral(ORBIKA_SOURCE_DIR "/scripts/pipewire-server.sh");
+    const QByteArray root = unpacked.toLocal8Bit();
+    const QByteArray runtime = runtime_.path().toLocal8Bit();
+    const char* args[] = {script.constData(), root.constData(), runtime.constData(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, script.constData(), nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+        failure_ = QStringLiteral("cannot run ") + QString::fromLocal8Bit(script);
+        return;
+    }
+    pid_ = pid;
+    // The script writes the servers' ids once the sink is the default one; a
+    // minute only bounds a server that never comes up.
+    QFile pidFile(runtime_.path() + QStringLiteral("/servers.pid"));
+    for (QDeadlineTimer deadline(60000); !pidFile.exists();) {
+        if (deadline.hasExpired() || ::waitpid(pid, nullptr, WNOHANG) == pid) {
+            if (deadline.hasExpired())
+                endProcess(pid);
+            pid_ = 0;
+            failure_ = QStringLiteral("PipeWire does not start (logs in %1)").arg(runtime_.path());
+            runtime_.setAutoRemove(false);
+            return;
+        }
+        QThread::msleep(20);
+    }
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return;
+    // The D-Bus daemon is not a sound server; pipewire, wireplumber and
+    // pipewire-pulse all are.
+    const QList<QByteArray> lines = pidFile.readAll().split('\n');
+    for (int i = 1; i < lines.size(); ++i)
+        if (const qint64 server = lines[i].trimmed().toLongLong(); server > 0)
+            serverPids_ << server;
 }
 
 NullAudioSink::~NullAudioSink()

@@ -4,6 +4,7 @@
 // monitor is recorded). Both are started before the application object, so Qt
 // connects to them, and ended by their process ids when the test ends.
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
@@ -35,7 +36,9 @@ private:
     QString failure_;
 };
 
-// PulseAudio in a runtime folder of its own with the single sink "test_sink".
+// PulseAudio in a runtime folder of its own with the single sink "test_sink";
+// with ORBIKA_TEST_PIPEWIRE set (the root of an unpack made by
+// scripts/pipewire-unpack.sh), PipeWire with its PulseAudio server instead.
 // The recording is mono, 16-bit, 44.1 kHz; each captured frame is stamped with
 // the steady clock when it reaches the test.
 class NullAudioSink {
@@ -49,7 +52,13 @@ public:
     NullAudioSink& operator=(const NullAudioSink&) = delete;
 
     bool isRunning() const { return pid_ > 0; }
+    // The process started (PulseAudio, or the script that runs PipeWire).
     qint64 pid() const { return pid_; }
+    // The processes that do the sound server's work.
+    const QList<qint64>& serverPids() const { return serverPids_; }
+    // PipeWire's sink mixes in 32-bit float at 48 kHz: a recording matches a
+    // sound's level and shape, not its samples.
+    bool isPipeWire() const { return pipeWire_; }
     const QString& failure() const { return failure_; }
     // The environment a client process needs to play into this server.
     QString runtimeDir() const;
@@ -71,10 +80,14 @@ public:
     std::vector<qint16> samples(qint64 from, qint64 to) const;
 
 private:
+    void startPulseAudio();
+    void startPipeWire(const QString& unpacked);
     void readLoop(int fd);
 
     QTemporaryDir runtime_;
     qint64 pid_ = 0;
+    QList<qint64> serverPids_;
+    bool pipeWire_ = false;
     QString failure_;
 
     pid_t capturePid_ = 0;
