@@ -6,6 +6,8 @@
 #include <QLibrary>
 #include <QMutex>
 
+#include <memory>
+
 namespace ClassAccess {
 
 namespace {
@@ -14,6 +16,9 @@ struct Loaded {
     QMutex mutex;
     bool tried = false;
     ClassStore* store = nullptr;
+    // Kept (reachable) to the end of the program: a QLibrary going away does
+    // not unload what it loaded.
+    std::unique_ptr<QLibrary> library;
     QString failure;
     QString moduleFolder;
 };
@@ -33,8 +38,8 @@ ClassStore* store(QString* failure)
     if (!l.tried) {
         l.tried = true;
         const QString folder = l.moduleFolder.isEmpty() ? ProgramFolder::path() : l.moduleFolder;
-        // Kept loaded to the end of the program.
-        auto* library = new QLibrary(folder + QLatin1Char('/') + QString::fromLatin1(kModuleName));
+        l.library = std::make_unique<QLibrary>(folder + QLatin1Char('/') + QString::fromLatin1(kModuleName));
+        QLibrary* library = l.library.get();
         using Entry = ClassStore* (*)(const char*);
         const auto entry = reinterpret_cast<Entry>(library->resolve(ORBIKA_CLASS_STORE_ENTRY));
         l.store = entry ? entry(kBuildId) : nullptr;
