@@ -22,7 +22,10 @@ if [ "${ORBIKA_SANITIZERS:-1}" = 1 ]; then
   # tests the system's Qt keeps small caches it never frees, reported without
   # usable stacks, so a leak report there would be noise.
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -L logic
+  # The class server's module brings the system's OpenSSL (through libpq),
+  # which keeps its start-up allocations to the end: they are suppressed.
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -L logic
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -LE logic
 fi
 
