@@ -41,6 +41,11 @@ Course::Course()
 
 Course::~Course()
 {
+    // A screen hidden while the windows go would otherwise ask after the
+    // others, some of them already gone.
+    for (QWidget* screen : std::initializer_list<QWidget*>{presentation_, results_, exercise_, game_})
+        if (screen)
+            screen->removeEventFilter(this);
     delete classSender_;
     delete message_;
     delete game_;
