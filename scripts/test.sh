@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-ctest --test-dir build --output-on-failure -j2 "$@"
+# The sound tests under PipeWire (label pipewire) are run on their own:
+# `ctest --test-dir build -L pipewire`.
+ctest --test-dir build --output-on-failure -j2 -LE pipewire "$@"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -26,7 +28,7 @@ if [ "${ORBIKA_SANITIZERS:-1}" = 1 ]; then
   # which keeps its start-up allocations to the end: they are suppressed.
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -L logic
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -LE logic
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -LE "logic|pipewire"
 fi
 
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
