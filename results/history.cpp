@@ -292,18 +292,28 @@ const std::vector<QStringList>& knownSchemas()
 
 // Whether the database holds exactly the objects of `version`: no trigger, no
 // view, no table or index the course did not make, none made differently.
-bool schemaIsKnown(QSqlDatabase& db, int version, Attempt& attempt)
+// The version is read again with the objects, in one read transaction:
+// another copy bringing a new history to the latest version between two
+// separate reads would make it look like one the course did not make.
+bool schemaIsKnown(QSqlDatabase& db, Attempt& attempt)
 {
     QSqlQuery query(db);
-    if (!exec(query, QString::fromLatin1(kSchemaQuery), attempt))
+    if (!exec(query, QStringLiteral("BEGIN"), attempt))
         return false;
+    const std::optional<int> version = versionOf(db, attempt);
     QStringList rows;
-    while (query.next())
+    bool read = version.has_value() && exec(query, QString::fromLatin1(kSchemaQuery), attempt);
+    while (read && query.next())
         rows << normalisedSchemaRow(query.value(0).toString());
-    if (query.lastError().isValid()) // ended before the last row
-        return fail(query, attempt);
+    if (read && query.lastError().isValid()) // ended before the last row
+        read = fail(query, attempt);
+    query.finish();
+    db.rollback(); // only read
+    if (!read)
+        return false;
     const std::vector<QStringList>& known = knownSchemas();
-    if (version >= 0 && static_cast<std::size_t>(version) < known.size() && rows == known[static_cast<std::size_t>(version)])
+    if (*version >= 0 && static_cast<std::size_t>(*version) < known.size() &&
+        rows == known[static_cast<std::size_t>(*version)])
         return true;
     attempt = {Result::Damaged, QStringLiteral("zawiera obiekty, których kurs nie utworzył"), false, {}};
     return false;
@@ -534,7 +544,7 @@ History::Attempt History::runOnce(const QString& file, const Work& work)
                            QStringLiteral("plik pochodzi z nowszej wersji programu i ta wersja go nie zmienia"), false, {}};
                 ok = false;
             }
-            ok = ok && schemaIsKnown(db, *version, attempt) &&
+            ok = ok && schemaIsKnown(db, attempt) &&
                  exec(query, QStringLiteral("PRAGMA journal_mode = %1").arg(journalModeFor(file)), attempt);
             if (ok && check) {
                 ok = exec(query, QStringLiteral("PRAGMA quick_check"), attempt);
