@@ -31,6 +31,9 @@ QByteArray encoded(const QString& name)
 // What stands where a plain file was expected, as the error box says it.
 QString kindOf(mode_t mode)
 {
+    if (S_ISLNK(mode))
+        return QStringLiteral("W miejscu pliku jest dowiązanie symboliczne. Pliku nie użyto, by nie zmienić pliku, "
+                              "na który wskazuje.");
     if (S_ISDIR(mode))
         return QStringLiteral("W miejscu pliku jest folder.");
     if (S_ISFIFO(mode))
@@ -40,6 +43,15 @@ QString kindOf(mode_t mode)
     if (S_ISSOCK(mode))
         return QStringLiteral("W miejscu pliku jest gniazdo, nie zwykły plik. Pliku nie użyto.");
     return QStringLiteral("To nie jest zwykły plik. Pliku nie użyto.");
+}
+
+// A size limit as the error box says it: whole mebibytes as "64 MB".
+QString limitText(qint64 bytes)
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    if (bytes >= kMegabyte && bytes % kMegabyte == 0)
+        return QStringLiteral("%1 MB").arg(bytes / kMegabyte);
+    return QStringLiteral("%1 B").arg(bytes);
 }
 
 bool writeAll(int fd, const QByteArray& content)
@@ -146,12 +158,20 @@ FileHandle OpenFolder::open(const QString& name, Access access, qint64 maxSize) 
         if (error == ENOENT)
             return {};
         if (error == ELOOP)
-            failOn(name, QStringLiteral("W miejscu pliku jest dowiązanie symboliczne. Pliku nie użyto, by nie "
-                                        "zmienić pliku, na który wskazuje."));
+            failOn(name, kindOf(S_IFLNK));
         if (error == EISDIR)
             failOn(name, kindOf(S_IFDIR));
         failOn(name, QStringLiteral("Nie można otworzyć pliku"), error);
     }
+    checkPlainFile(name, info, maxSize);
+    const int flags = ::fcntl(handle.fd(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(handle.fd(), F_SETFL, flags & ~O_NONBLOCK);
+    return handle;
+}
+
+void OpenFolder::checkPlainFile(const QString& name, const struct stat& info, qint64 maxSize) const
+{
     if (!S_ISREG(info.st_mode))
         failOn(name, kindOf(info.st_mode));
     if (info.st_nlink != 1)
@@ -159,13 +179,37 @@ FileHandle OpenFolder::open(const QString& name, Access access, qint64 maxSize) 
                                     "zmienić pliku o innej nazwie.")
                          .arg(qulonglong(info.st_nlink)));
     if (maxSize != kAnySize && info.st_size > maxSize)
-        failOn(name, QStringLiteral("Plik jest za duży: %1 B, a może mieć najwyżej %2 B. Pliku nie użyto.")
+        failOn(name, QStringLiteral("Plik jest za duży: %1 B, a może mieć najwyżej %2. Pliku nie użyto.")
                          .arg(qlonglong(info.st_size))
-                         .arg(maxSize));
-    const int flags = ::fcntl(handle.fd(), F_GETFL);
-    if (flags >= 0)
-        ::fcntl(handle.fd(), F_SETFL, flags & ~O_NONBLOCK);
-    return handle;
+                         .arg(limitText(maxSize)));
+}
+
+FileHandle OpenFolder::openOrCreate(const QString& name, Access access, qint64 maxSize) const
+{
+    // Another copy may make the file between the look and the creation, or
+    // remove it between the creation's failure and the next look.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (FileHandle existing = open(name, access, maxSize))
+            return existing;
+        int error = 0;
+        if (FileHandle made = create(name, &error))
+            return made;
+        if (error != EEXIST)
+            failOn(name, QStringLiteral("Nie można utworzyć pliku"), error);
+    }
+    failOn(name, QStringLiteral("Nie można utworzyć pliku"), EEXIST);
+}
+
+bool OpenFolder::check(const QString& name, qint64 maxSize) const
+{
+    struct stat info {};
+    if (::fstatat(fd(), encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return false;
+        failOn(name, QStringLiteral("Nie można odczytać stanu pliku"), errno);
+    }
+    checkPlainFile(name, info, maxSize);
+    return true;
 }
 
 std::optional<QByteArray> OpenFolder::read(const QString& name, qint64 maxSize) const
@@ -190,7 +234,8 @@ std::optional<QByteArray> OpenFolder::read(const QString& name, qint64 maxSize) 
         content.append(buffer, got);
     }
     if (maxSize != kAnySize && content.size() > maxSize)
-        failOn(name, QStringLiteral("Plik jest za duży: może mieć najwyżej %1 B. Pliku nie użyto.").arg(maxSize));
+        failOn(name,
+               QStringLiteral("Plik jest za duży: może mieć najwyżej %1. Pliku nie użyto.").arg(limitText(maxSize)));
     return content;
 }
 

@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <optional>
 
+struct stat;
+
 // A file descriptor closed when it goes out of scope.
 class FileHandle {
 public:
@@ -77,6 +79,15 @@ public:
     // any access refused, is an IoError naming it.
     FileHandle open(const QString& name, Access access, qint64 maxSize) const;
 
+    // Opens `name` as open() does, creating it first when it is missing (as
+    // create() does: a file made meanwhile by another copy is opened instead).
+    FileHandle openOrCreate(const QString& name, Access access, qint64 maxSize) const;
+
+    // Looks at `name` without opening it, for a file another library opens
+    // itself (SQLite's side files): false when there is nothing of that name;
+    // anything open() refuses is refused alike.
+    bool check(const QString& name, qint64 maxSize) const;
+
     // The whole file `name`, checked as by open(); nothing when it is missing.
     std::optional<QByteArray> read(const QString& name, qint64 maxSize) const;
 
@@ -110,6 +121,9 @@ private:
     [[noreturn]] void failOn(const QString& name, const QString& reason) const;
     [[noreturn]] void failOn(const QString& name, const QString& what, int error) const;
     void checkChangesAllowed(const QString& name) const;
+    // Refuses `name`, whose status is `info`, unless it is a plain file of one
+    // link and at most `maxSize` bytes.
+    void checkPlainFile(const QString& name, const struct stat& info, qint64 maxSize) const;
     void shareWithGroup(int fd, unsigned mode) const;
     void sync() const;
 

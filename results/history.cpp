@@ -2,6 +2,7 @@
 
 #include "common/datafolder.h"
 #include "common/ioerror.h"
+#include "common/openfolder.h"
 #include "common/programfolder.h"
 #include "common/systemerror.h"
 
@@ -25,7 +26,6 @@
 #include <optional>
 #include <vector>
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -136,7 +136,9 @@ struct History::Attempt {
     Result result = Result::Ok;
     QString error;
     bool busy = false; // failed on another copy's lock
-    QString file;      // the side file refused, when it was not the database
+    // A file refused before SQLite opened it, as the error box names it;
+    // `error` is then a whole sentence.
+    QString file;
 };
 
 namespace {
@@ -326,78 +328,33 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-QString sideFile(const QString& file, const char* suffix)
-{
-    return file + QLatin1String(suffix);
-}
-
-// Why the status `info` of a history file rules it out, or empty.
-QString refusalOf(const struct stat& info)
-{
-    if (S_ISLNK(info.st_mode))
-        return QStringLiteral("to dowiązanie symboliczne, a kurs nie otwiera dowiązań");
-    if (!S_ISREG(info.st_mode))
-        return QStringLiteral("to nie jest zwykły plik");
-    if (info.st_nlink != 1)
-        return QStringLiteral("plik ma więcej niż jedną nazwę (dowiązanie twarde)");
-    if (info.st_size > History::kMaxFileBytes)
-        return QStringLiteral("plik jest większy niż %1 MB").arg(History::kMaxFileBytes / (1024 * 1024));
-    return {};
-}
-
-// The database and its side files as the history may open them. The database
-// is made here when missing (an empty file is an empty database), never
-// through a link; `identity` is then what it is. On refusal `attempt` names
-// the file and why; nothing has been written.
+// The database and its side files as the history may open them, checked as
+// every file of the data folder is (OpenFolder: a regular file of one name and
+// at most kMaxFileBytes, never a link, never waited on). The database is made
+// here when missing (an empty file is an empty database), like every file the
+// course makes: in a group's folder it is the group's and group-writable
+// whatever the umask, and SQLite gives its side files the database's
+// permissions. `identity` is then what was checked. On refusal `attempt` names
+// the file as the error box does and says why; nothing has been written.
 bool admitFiles(const QString& file, FileIdentity& identity, Attempt& attempt)
 {
-    const auto refuse = [&](const QString& which, const QString& reason) {
-        attempt = {Result::Failed, reason, false, which};
+    const QFileInfo info(file);
+    const QString name = info.fileName();
+    try {
+        const OpenFolder folder(info.absolutePath());
+        const FileHandle database = folder.openOrCreate(name, OpenFolder::Access::Read, History::kMaxFileBytes);
+        struct stat opened {};
+        if (::fstat(database.fd(), &opened) != 0)
+            throw IoError(DataFolder::shownName(file),
+                          QStringLiteral("Nie można odczytać stanu pliku (%1).").arg(SystemError::text(errno)));
+        identity = {opened.st_dev, opened.st_ino};
+        // SQLite opens these itself, never through a link; a hard link, a
+        // FIFO or an oversized file it would still take.
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            folder.check(name + QLatin1String(suffix), History::kMaxFileBytes);
+    } catch (const IoError& refused) {
+        attempt = {Result::Failed, refused.reason(), false, refused.file()};
         return false;
-    };
-    const QByteArray path = QFile::encodeName(file);
-    // SQLite creates a database as 0644 whatever the umask, and its log files
-    // take the database's permissions: in a classroom's folder (umask 002) the
-    // other accounts could not write the history. Created here first, it gets
-    // the permissions the umask gives, as the .dat files do.
-    const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (made >= 0) {
-        // In a group's folder (set-group-ID, group-writable) the group writes
-        // it too whatever this account's umask; SQLite's side files follow.
-        struct stat folder {};
-        struct stat mine {};
-        const QByteArray parent = QFile::encodeName(QFileInfo(file).absolutePath());
-        if (::stat(parent.constData(), &folder) == 0 && (folder.st_mode & S_ISGID) && (folder.st_mode & S_IWGRP) &&
-            ::fstat(made, &mine) == 0)
-            ::fchmod(made, (mine.st_mode & 07777) | S_IRGRP | S_IWGRP);
-        ::close(made);
-    }
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0)
-        return refuse(file, SystemError::text(errno));
-    if (QString reason = refusalOf(info); !reason.isEmpty())
-        return refuse(file, reason);
-    // Looked at again through a descriptor that cannot follow a link nor
-    // wait on a FIFO: what was checked is what is there.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat opened {};
-    const bool same = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino;
-    if (fd >= 0)
-        ::close(fd);
-    if (!same)
-        return refuse(file, QStringLiteral("plik został w międzyczasie zastąpiony innym"));
-    if (QString reason = refusalOf(opened); !reason.isEmpty())
-        return refuse(file, reason);
-    identity = {opened.st_dev, opened.st_ino};
-    // SQLite itself opens these without following links; a hard link, a FIFO
-    // or an oversized file it would still take.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const QString side = sideFile(file, suffix);
-        struct stat sideInfo {};
-        if (::lstat(QFile::encodeName(side).constData(), &sideInfo) != 0)
-            continue; // none: SQLite makes it
-        if (QString reason = refusalOf(sideInfo); !reason.isEmpty())
-            return refuse(side, reason);
     }
     return true;
 }
@@ -613,15 +570,20 @@ QString History::setAside(const QString& file) const
     return aside;
 }
 
-void History::reportFailure(const QString& file, const QString& reason)
+void History::reportFailure(const QString& file, const Attempt& attempt)
 {
     QMutexLocker lock(&mutex_);
     if (failureReported_)
         return;
     failureReported_ = true;
-    messages_ << IoError(DataFolder::shownName(file),
-                                QStringLiteral("Historia ćwiczeń nie została odczytana ani zapisana (%1).").arg(reason))
-                            .message();
+    const IoError error = attempt.file.isEmpty()
+                              ? IoError(DataFolder::shownName(file),
+                                        QStringLiteral("Historia ćwiczeń nie została odczytana ani zapisana (%1).")
+                                            .arg(attempt.error))
+                              : IoError(attempt.file,
+                                        QStringLiteral("Historia ćwiczeń nie została odczytana ani zapisana. %1")
+                                            .arg(attempt.error));
+    messages_ << error.message();
 }
 
 void History::reportSetAside(const QString& file, const QString& aside)
@@ -664,14 +626,14 @@ bool History::withDatabase(const Work& work)
     if (attempt.result == Result::Damaged) {
         const QString aside = setAside(file);
         if (aside.isEmpty()) {
-            reportFailure(file, attempt.error);
+            reportFailure(file, attempt);
             return false;
         }
         reportSetAside(file, aside);
         attempt = runWaiting(file, work);
     }
     if (attempt.result != Result::Ok) {
-        reportFailure(attempt.file.isEmpty() ? file : attempt.file, attempt.error);
+        reportFailure(file, attempt);
         return false;
     }
     return true;

@@ -109,7 +109,8 @@ private:
     bool removeRuns(const QString& userName);
     QDateTime now() const;
     QString setAside(const QString& file) const;
-    void reportFailure(const QString& file, const QString& reason);
+    // The failure of `attempt` at the database `file`, once per run of the program.
+    void reportFailure(const QString& file, const Attempt& attempt);
     void reportSetAside(const QString& file, const QString& aside);
 
     mutable QMutex mutex_;

@@ -76,8 +76,9 @@ void OpenFolderTest::plantedFilesAreRefused_data()
     QTest::newRow("a folder") << "folder" << "folder";
 }
 
-// Reading, replacing and locking "konfig.dat" each refuse it; the private
-// file is byte for byte as it was and nothing new exists anywhere.
+// Reading, replacing, locking, opening or creating, and looking at
+// "konfig.dat" each refuse it; the private file is byte for byte as it was
+// and nothing new exists anywhere.
 void OpenFolderTest::plantedFilesAreRefused()
 {
     QFETCH(QString, planted);
@@ -119,6 +120,8 @@ void OpenFolderTest::plantedFilesAreRefused()
              {"reading", [&] { open.read(file, kLimit); }},
              {"replacing", [&] { open.replace(file, QByteArray(kLimit, 'n'), kLimit); }},
              {"opening for a lock", [&] { open.open(file, OpenFolder::Access::ForLock, kLimit); }},
+             {"opening or creating", [&] { open.openOrCreate(file, OpenFolder::Access::Read, kLimit); }},
+             {"looking without opening", [&] { open.check(file, kLimit); }},
          }) {
         const QString reason = refusal(step, file);
         QVERIFY2(reason.contains(said), qPrintable(QStringLiteral("%1: \"%2\"").arg(what, reason)));
@@ -137,6 +140,11 @@ void OpenFolderTest::fileOfTheLimitIsRead()
     const OpenFolder open(folder.path());
     QCOMPARE(open.read("konfig.dat", kLimit), std::optional<QByteArray>(QByteArray(kLimit, 'k')));
     QCOMPARE(open.read("wyniki.dat", kLimit), std::nullopt);
+    QVERIFY(open.check("konfig.dat", kLimit));
+    QVERIFY(!open.check("wyniki.dat", kLimit));
+    // Opened as it is, not made anew.
+    QVERIFY(open.openOrCreate("konfig.dat", OpenFolder::Access::Read, kLimit));
+    QCOMPARE(folder.read("konfig.dat"), QByteArray(kLimit, 'k'));
 }
 
 // The old file is never written: a reader holding it open reads it whole
@@ -180,7 +188,7 @@ void OpenFolderTest::newFilesInAGroupFolderAreGroupWritable_data()
     QTest::newRow("group-writable folder without set-group-ID") << mode_t(0775) << mode_t(022) << mode_t(0644);
 }
 
-// Created, written new, and replaced (a missing file, then an existing one
+// Created, opened or created, written new, and replaced (a missing file, then an existing one
 // whose mode was narrowed by hand: its mode carries over, widened to the group).
 void OpenFolderTest::newFilesInAGroupFolderAreGroupWritable()
 {
@@ -192,13 +200,14 @@ void OpenFolderTest::newFilesInAGroupFolderAreGroupWritable()
     const mode_t previous = ::umask(umask);
     const OpenFolder open(folder.path());
     open.create("made");
+    open.openOrCreate("opened", OpenFolder::Access::Read, 10);
     open.writeNew("written", "x");
     open.replace("replaced", "x", 10);
     folder.write("narrowed", "x");
     ::chmod(QFile::encodeName(folder.file("narrowed")).constData(), 0600);
     open.replace("narrowed", "y", 10);
     ::umask(previous);
-    for (const char* name : {"made", "written", "replaced"})
+    for (const char* name : {"made", "opened", "written", "replaced"})
         QCOMPARE(modeOf(folder.file(name)), expected);
     QCOMPARE(modeOf(folder.file("narrowed")), (folderMode & S_ISGID) ? mode_t(0660) : mode_t(0600));
 }

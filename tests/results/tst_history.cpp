@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,6 +90,7 @@ private slots:
     void fourCopiesWritingAtOnce();
     void anotherCopyHoldsTheLock_data();
     void anotherCopyHoldsTheLock();
+    void sharedFolderPermissions_data();
     void sharedFolderPermissions();
     void versionOneBroughtForward();
     void versionTwoKeyedByUserId();
@@ -349,21 +351,59 @@ void HistoryTest::anotherCopyHoldsTheLock()
     QCOMPARE(history_->runs(QStringLiteral("Ala")), expected);
 }
 
-// A classroom's folder (umask 002): the database and its log are writable by
-// the group, so that every account can add its runs.
+void HistoryTest::sharedFolderPermissions_data()
+{
+    QTest::addColumn<mode_t>("folderMode");
+    QTest::addColumn<mode_t>("umask");
+    QTest::addColumn<mode_t>("expected"); // of the database and its side files
+    QTest::newRow("group folder, umask 022") << mode_t(02775) << mode_t(022) << mode_t(0664);
+    QTest::newRow("group folder, umask 077") << mode_t(02770) << mode_t(077) << mode_t(0660);
+    QTest::newRow("own folder, umask 002") << mode_t(0775) << mode_t(002) << mode_t(0664);
+    QTest::newRow("own folder, umask 022") << mode_t(0755) << mode_t(022) << mode_t(0644);
+}
+
+// In a group's folder (set-group-ID, group-writable) the database is the
+// folder group's and group-writable whatever the umask, as every file the
+// course makes there, and so are the log and its index SQLite makes beside
+// it; elsewhere the umask decides.
 void HistoryTest::sharedFolderPermissions()
 {
-    const mode_t before = ::umask(002);
-    const bool recorded = history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95));
-    ::umask(before);
-    QVERIFY(recorded);
-    const auto groupWritable = [](const QString& file) {
-        return QFileInfo(file).permissions().testFlag(QFileDevice::WriteGroup);
-    };
-    QVERIFY(groupWritable(database_));
-    for (const QString& log : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (QFileInfo::exists(database_ + log))
-            QVERIFY2(groupWritable(database_ + log), qPrintable(log));
+    QFETCH(mode_t, folderMode);
+    QFETCH(mode_t, umask);
+    QFETCH(mode_t, expected);
+    const QByteArray folder = QFile::encodeName(folder_->path());
+    // A group of the folder's own, not this account's: new files get it from the folder.
+    if (folderMode & S_ISGID)
+        QCOMPARE(::chown(folder.constData(), uid_t(-1), gid_t(65534)), 0);
+    QCOMPARE(::chmod(folder.constData(), folderMode), 0);
+    struct stat folderInfo {};
+    QCOMPARE(::stat(folder.constData(), &folderInfo), 0);
+    const mode_t before = ::umask(umask);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+
+    QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 1, MessageMode::ExerciseFinished, 100, 95)));
+    // Another copy reading meanwhile keeps the log and its index in place
+    // (the last connection to close removes them).
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        db.setDatabaseName(database_);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("BEGIN")));
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM runs")) && query.next());
+        QVERIFY(history_->record(makeRun(QStringLiteral("Ala"), 2, MessageMode::ExerciseFinished, 110, 96)));
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            struct stat info {};
+            QVERIFY2(::stat(QFile::encodeName(database_ + suffix).constData(), &info) == 0, qPrintable(suffix));
+            QCOMPARE(info.st_mode & 07777, expected);
+            if (folderMode & S_ISGID)
+                QCOMPARE(info.st_gid, folderInfo.st_gid);
+        }
+        query.finish();
+        db.rollback();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    QCOMPARE(history_->runs(QStringLiteral("Ala")).size(), 2);
 }
 
 void HistoryTest::versionOneBroughtForward()
@@ -731,14 +771,16 @@ void HistoryTest::hostileFile_data()
     QTest::newRow("a schema from a later version") << "future" << false << "historia.sqlite" << "nowszej wersji";
     QTest::newRow("a link to a database elsewhere") << "link" << false << "historia.sqlite" << "dowiązanie";
     QTest::newRow("a link to a missing file") << "dangling link" << false << "historia.sqlite" << "dowiązanie";
-    QTest::newRow("a hard link of a database elsewhere") << "hard link" << false << "historia.sqlite" << "twarde";
+    QTest::newRow("a hard link of a database elsewhere") << "hard link" << false << "historia.sqlite" << "inną nazwę";
     QTest::newRow("a FIFO") << "fifo" << false << "historia.sqlite" << "zwykły plik";
     QTest::newRow("larger than the limit") << "huge" << false << "historia.sqlite" << "64 MB";
     QTest::newRow("-wal a link") << "-wal link" << false << "historia.sqlite-wal" << "dowiązanie";
     QTest::newRow("-shm a link") << "-shm link" << false << "historia.sqlite-shm" << "dowiązanie";
     QTest::newRow("-journal a link") << "-journal link" << false << "historia.sqlite-journal" << "dowiązanie";
     QTest::newRow("-journal a FIFO") << "-journal fifo" << false << "historia.sqlite-journal" << "zwykły plik";
-    QTest::newRow("-wal a hard link") << "-wal hard link" << false << "historia.sqlite-wal" << "twarde";
+    QTest::newRow("-wal a hard link") << "-wal hard link" << false << "historia.sqlite-wal" << "inną nazwę";
+    QTest::newRow("-shm a FIFO") << "-shm fifo" << false << "historia.sqlite-shm" << "zwykły plik";
+    QTest::newRow("-wal larger than the limit") << "-wal huge" << false << "historia.sqlite-wal" << "64 MB";
 }
 
 // A classmate sharing the data folder plants a file where the history is
@@ -815,12 +857,16 @@ void HistoryTest::hostileFile()
         realHistory();
         const QByteArray side = QFile::encodeName(folder_->file(named));
         const QByteArray secret = QFile::encodeName(home.filePath(QStringLiteral("sekret.txt")));
-        if (plant.endsWith(QLatin1String(" hard link")))
+        if (plant.endsWith(QLatin1String(" hard link"))) {
             QCOMPARE(::link(secret.constData(), side.constData()), 0);
-        else if (plant.endsWith(QLatin1String(" link")))
+        } else if (plant.endsWith(QLatin1String(" huge"))) {
+            QFile huge(folder_->file(named));
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(History::kMaxFileBytes + 1)); // sparse
+        } else if (plant.endsWith(QLatin1String(" link"))) {
             QCOMPARE(::symlink(secret.constData(), side.constData()), 0);
-        else
+        } else {
             QCOMPARE(::mkfifo(side.constData(), 0666), 0);
+        }
     }
     history_->resetForTests(); // a later run of the program finds it
     const QString plantedPath = folder_->file(named);
