@@ -244,8 +244,10 @@ void OpenFolder::shareWithGroup(int fd, unsigned mode) const
     if (!groupFolder_)
         return;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_gid != groupId_)
-        (void)::fchown(fd, uid_t(-1), groupId_);
+    // A file that cannot be given the folder's group is not opened to
+    // another group instead.
+    if (::fstat(fd, &info) == 0 && info.st_gid != groupId_ && ::fchown(fd, uid_t(-1), groupId_) != 0)
+        return;
     ::fchmod(fd, mode | S_IRGRP | S_IWGRP);
 }
 

@@ -117,6 +117,15 @@ bool Child::running() const
     return process_ && process_->state() == QProcess::Running;
 }
 
+QString Child::ending() const
+{
+    if (!process_)
+        return QStringLiteral("the course was not started");
+    if (process_->exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("the course crashed (%1)").arg(process_->errorString());
+    return QStringLiteral("the course ended with exit code %1").arg(process_->exitCode());
+}
+
 bool Child::waitForOutput(int timeoutMs)
 {
     return process_ && process_->waitForReadyRead(timeoutMs);
@@ -129,28 +138,21 @@ QString Child::output()
 
 bool XServer::start()
 {
-    for (int n = 90; n < 200; ++n) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(lock))
-            continue;
-        display_ = QStringLiteral(":%1").arg(n);
-        if (!server_.start(QStringLiteral("Xvfb"),
-                           {display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                            QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-                           QProcessEnvironment::systemEnvironment()))
-            return false;
-        if (!waitFor([&] { return QFileInfo::exists(socket) || !server_.running(); }, 10000) || !server_.running())
-            continue;
-        bool ok = false;
-        waitFor([&] {
-            run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, &ok);
-            return ok;
-        });
-        run(QStringLiteral("setxkbmap"), {QStringLiteral("pl")}, &ok);
-        return ok;
+    // The server picks its own free display number (two tests starting at
+    // once must not both take the first number they saw free).
+    server_ = std::make_unique<XvfbServer>();
+    if (!server_->isRunning()) {
+        qWarning().noquote() << server_->failure();
+        return false;
     }
-    return false;
+    display_ = server_->display();
+    bool ok = false;
+    waitFor([&] {
+        run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, &ok);
+        return ok;
+    });
+    run(QStringLiteral("setxkbmap"), {QStringLiteral("pl")}, &ok);
+    return ok;
 }
 
 QProcessEnvironment XServer::environment() const
@@ -443,12 +445,32 @@ std::optional<Window> Course::window(int width, int height) const
 
 bool Course::waitForWindow(int width, int height, int timeoutMs) const
 {
-    return waitFor([&] { return window(width, height).has_value(); }, timeoutMs);
+    if (waitFor([&] { return window(width, height).has_value(); }, timeoutMs))
+        return true;
+    qWarning().noquote() << QStringLiteral("no %1x%2 window: %3").arg(width).arg(height).arg(state());
+    return false;
 }
 
 bool Course::waitForNoWindow(int width, int height, int timeoutMs) const
 {
-    return waitFor([&] { return !window(width, height).has_value(); }, timeoutMs);
+    if (waitFor([&] { return !window(width, height).has_value(); }, timeoutMs))
+        return true;
+    qWarning().noquote() << QStringLiteral("the %1x%2 window stays: %3").arg(width).arg(height).arg(state());
+    return false;
+}
+
+QString Course::state() const
+{
+    QString said = program_.running() ? QStringLiteral("the course runs") : program_.ending();
+    QStringList shown;
+    for (const Window& w : windows())
+        shown << QStringLiteral("%1x%2+%3+%4").arg(w.geometry.width()).arg(w.geometry.height())
+                     .arg(w.geometry.x()).arg(w.geometry.y());
+    said += QStringLiteral("; windows: ") + (shown.isEmpty() ? QStringLiteral("none") : shown.join(QLatin1Char(' ')));
+    const QString printed = output().right(4000);
+    if (!printed.isEmpty())
+        said += QStringLiteral("; it printed:\n") + printed;
+    return said;
 }
 
 void Course::moveTo(const Window& w, QPoint at) const
@@ -498,7 +520,7 @@ QString Course::title(const Window& w) const
     return x_.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w.id}).trimmed();
 }
 
-QString Course::output()
+QString Course::output() const
 {
     // Without an event loop here, the process's pipe is read only when asked.
     while (program_.running() && program_.waitForOutput(50))

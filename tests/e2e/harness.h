@@ -4,6 +4,8 @@
 // audio sink, driven only by real input events (xdotool) at the positions of
 // the layout tables. Every process it starts is ended by PID.
 
+#include "support/headless.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -32,6 +34,8 @@ public:
     void stop();
     qint64 pid() const;
     bool running() const;
+    // How the program ended: its exit code or the signal that ended it.
+    QString ending() const;
     QString output();
     bool waitForOutput(int timeoutMs);
 
@@ -50,7 +54,7 @@ public:
     QProcessEnvironment environment() const;
 
 private:
-    Child server_;
+    std::unique_ptr<XvfbServer> server_;
     QString display_;
 };
 
@@ -142,7 +146,10 @@ public:
     // The title of a window.
     QString title(const Window& w) const;
     // What the program printed so far (standard output and error).
-    QString output();
+    QString output() const;
+    // Whether the program runs (or how it ended), its visible windows and
+    // the end of what it printed: said when a wait for a window fails.
+    QString state() const;
 
     // A screenshot of the whole screen, kept as a test artefact.
     QImage screenshot(const QString& name) const;
@@ -154,8 +161,8 @@ private:
     std::optional<Launch> launch_;
     const Course* sharing_ = nullptr;
     QTemporaryDir dir_;
-    Child program_;
-    QString output_;
+    mutable Child program_;
+    mutable QString output_;
     QStringList arguments_;
 };
 
