@@ -36,9 +36,17 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
       -DORBIKA_FUZZ=ON -DORBIKA_TESTS=OFF -DORBIKA_BENCH=OFF "${launcher[@]}" >/dev/null
 fuzzers=(settings results lesson avi)
 cmake --build build-fuzz --target "${fuzzers[@]/#/fuzz_}"
+# Everything a fuzzer writes stays in build-fuzz: the copy of its seed corpus
+# it adds inputs to, the inputs that made it fail (crash-*, leak-*, timeout-*,
+# kept after the run) and its temporary data folders (TMPDIR).
+export TMPDIR=$PWD/build-fuzz/tmp
+mkdir -p "$TMPDIR" build-fuzz/artifacts
 for f in "${fuzzers[@]}"; do
-  corpus=$(mktemp -d)
+  corpus=build-fuzz/corpus/$f
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
   cp fuzz/corpus/"$f"/* "$corpus"/
-  build-fuzz/fuzz/fuzz_"$f" -max_total_time="$ORBIKA_FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  build-fuzz/fuzz/fuzz_"$f" -max_total_time="$ORBIKA_FUZZ_SECONDS" -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/"$f"- "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"
 done

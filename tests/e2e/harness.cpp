@@ -129,6 +129,7 @@ QString Child::output()
 
 bool XServer::start()
 {
+    // The X server's socket and lock are its own, in /tmp whatever TMPDIR says.
     for (int n = 90; n < 200; ++n) {
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
         const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
