@@ -28,9 +28,9 @@ void check(bool condition)
 
 QString folder()
 {
-    // Deletions flush to the disk: a memory file system keeps the runs fast.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_results-XXXXXX")
-                                                                       : QString());
+    // In TMPDIR (scripts/test.sh points it into build-fuzz). Deletions flush
+    // to the disk: for a long run by hand, TMPDIR=/dev/shm keeps them fast.
+    static QTemporaryDir dir;
     return dir.path();
 }
 

@@ -8,9 +8,36 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+
+# The tests write only inside the build tree (tests/CMakeLists.txt points
+# their HOME, XDG folders and TMPDIR there). Where this account may make a
+# mount namespace (root), each ctest run gets an empty /tmp of its own, seen
+# by the tests and everything they start and by nothing else on the machine,
+# and anything left in it afterwards fails the run. The X servers' sockets and
+# locks (.X11-unix, .X<n>-lock) are theirs and allowed. The real /tmp is never
+# written either way: the private one goes away with the run.
+with_own_tmp() {
+  if ! unshare --mount --propagation private mount -t tmpfs orbika-probe /tmp 2>/dev/null; then
+    echo "(/tmp not watched: this account cannot make a mount namespace)"
+    "$@"
+    return
+  fi
+  unshare --mount --propagation private bash -c '
+    mount -t tmpfs -o mode=1777 orbika-tests /tmp || exit 1
+    "$@"
+    status=$?
+    left=$(find /tmp -mindepth 1 -maxdepth 1 ! -name .X11-unix ! -name ".X*-lock" -printf "  %f\n")
+    if [ -n "$left" ]; then
+      echo "The tests left in /tmp (they must write only inside the build tree):"
+      echo "$left"
+      status=1
+    fi
+    exit $status' with_own_tmp "$@"
+}
+
 # The sound tests under PipeWire (label pipewire) are run on their own:
 # `ctest --test-dir build -L pipewire`.
-ctest --test-dir build --output-on-failure -j2 -LE pipewire "$@"
+with_own_tmp ctest --test-dir build --output-on-failure -j2 -LE pipewire "$@"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -26,9 +53,9 @@ if [ "${ORBIKA_SANITIZERS:-1}" = 1 ]; then
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   # The class server's module brings the system's OpenSSL (through libpq),
   # which keeps its start-up allocations to the end: they are suppressed.
-  LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt \
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -L logic
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j2 -LE "logic|pipewire"
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    with_own_tmp ctest --test-dir build-asan --output-on-failure -j2 -L logic
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 with_own_tmp ctest --test-dir build-asan --output-on-failure -j2 -LE "logic|pipewire"
 fi
 
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
@@ -36,9 +63,17 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
       -DORBIKA_FUZZ=ON -DORBIKA_TESTS=OFF -DORBIKA_BENCH=OFF "${launcher[@]}" >/dev/null
 fuzzers=(settings results lesson avi)
 cmake --build build-fuzz --target "${fuzzers[@]/#/fuzz_}"
+# Everything a fuzzer writes stays in build-fuzz: the copy of its seed corpus
+# it adds inputs to, the inputs that made it fail (crash-*, leak-*, timeout-*,
+# kept after the run) and its temporary data folders (TMPDIR).
+export TMPDIR=$PWD/build-fuzz/tmp
+mkdir -p "$TMPDIR" build-fuzz/artifacts
 for f in "${fuzzers[@]}"; do
-  corpus=$(mktemp -d)
+  corpus=build-fuzz/corpus/$f
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
   cp fuzz/corpus/"$f"/* "$corpus"/
-  build-fuzz/fuzz/fuzz_"$f" -max_total_time="$ORBIKA_FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  build-fuzz/fuzz/fuzz_"$f" -max_total_time="$ORBIKA_FUZZ_SECONDS" -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/"$f"- "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"
 done

@@ -17,7 +17,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -f "$deb" ] || { echo "FAIL: no package $deb"; exit 1; }
 
 echo "== lintian (every tag fails but those the package notes explain: packaging/lintian-overrides)"
-lintian --fail-on error,warning,info --display-info --tag-display-limit 0 "$deb" || fail "lintian reports tags"
+# Its temporaries (it leaves an mldbm-elf-* file behind) go with the work folder.
+TMPDIR=$work lintian --fail-on error,warning,info --display-info --tag-display-limit 0 "$deb" || fail "lintian reports tags"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
