@@ -5,6 +5,8 @@
 // everything is sent. Prints "sent" or "failed" after each attempt and ends
 // when the outbox is empty.
 //     class_writer CONNINFO OUTBOX LEARNER COUNT
+// Or only adds `count` runs to the outbox, as fast as it takes them:
+//     class_writer --add OUTBOX LEARNER COUNT
 
 #include "results/classdatabase.h"
 #include "results/classsender.h"
@@ -23,6 +25,21 @@ int main(int argc, char** argv)
         return 2;
     const QString learner = args.at(3);
     const int count = args.at(4).toInt();
+    if (args.at(1) == QLatin1String("--add")) {
+        ClassOutbox outbox(args.at(2));
+        for (int i = 0; i < count; ++i) {
+            HistoryRun run;
+            run.userName = learner;
+            run.exercise = i % 24 + 1;
+            run.when = QDateTime::currentDateTime();
+            QString error;
+            if (!outbox.add(classRunOf(run), &error)) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+        }
+        return 0;
+    }
     ClassDatabase database;
     ClassSender sender(args.at(1), args.at(2), [&database](QString*) { return &database; });
     int added = 0;

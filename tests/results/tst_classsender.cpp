@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,8 @@ class TestClassSender : public QObject {
 
 private slots:
     void outboxKeepsOrderAndSurvivesACutLine();
+    void outboxStaysWithinItsLimit();
+    void outboxSharedByCopiesAndAThread();
     void thirtyComputersAndARestart();
 };
 
@@ -68,6 +71,94 @@ void TestClassSender::outboxKeepsOrderAndSurvivesACutLine()
     QVERIFY2(error.contains(QLatin1String(ClassOutbox::kFileName)), qPrintable(error));
     QCOMPARE(QFileInfo(victim).size(), 0);
     QVERIFY(QFileInfo(outbox.file()).isSymLink());
+}
+
+// An outbox with no room for one more run refuses it and stays readable:
+// the runs in it still go out, and the file is never grown past the limit
+// that every reader applies.
+void TestClassSender::outboxStaysWithinItsLimit()
+{
+    QTemporaryDir dir(QStringLiteral(ORBIKA_TEST_BUILD_DIR "/outbox-XXXXXX"));
+    ClassOutbox outbox(dir.filePath(QLatin1String(ClassOutbox::kFileName)));
+    const ClassRun a = makeRun(QStringLiteral("Ala"), 1), b = makeRun(QStringLiteral("Ola"), 2);
+    const QByteArray line = encodeClassRun(a) + '\n';
+    {
+        QFile file(outbox.file());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(line.repeated(int(ClassOutbox::kMaxSize / line.size()))) > 0);
+    }
+    const qint64 full = QFileInfo(outbox.file()).size();
+    QVERIFY(full + line.size() > ClassOutbox::kMaxSize);
+    QString error;
+    QVERIFY(!outbox.add(b, &error));
+    QVERIFY2(error.contains(QLatin1String(ClassOutbox::kFileName)) && error.contains(QStringLiteral("Nic nie dopisano")),
+             qPrintable(error));
+    QCOMPARE(QFileInfo(outbox.file()).size(), full);
+    QCOMPARE(outbox.waiting(1), QList<ClassRun>{a});
+    // Sent, the runs make room again.
+    QVERIFY(outbox.remove({a.id}, &error));
+    QVERIFY(outbox.add(b, &error));
+    QCOMPARE(outbox.waiting(10), QList<ClassRun>{b});
+}
+
+// Copies of the course on one data folder add runs at once while this
+// one's sender takes out what it has sent and its window thread adds runs
+// too: every run is either sent or still waiting, once.
+void TestClassSender::outboxSharedByCopiesAndAThread()
+{
+    QTemporaryDir dir(QStringLiteral(ORBIKA_TEST_BUILD_DIR "/outbox-XXXXXX"));
+    const QString file = dir.filePath(QLatin1String(ClassOutbox::kFileName));
+    constexpr int kCopies = 3;
+    constexpr int kRuns = 150;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(QStringLiteral(ORBIKA_CLASS_WRITER),
+                             {QStringLiteral("--add"), file, QStringLiteral("Kopia %1").arg(i), QString::number(kRuns)});
+    }
+    // The sender's part: take out what waits, as a sent batch is taken out.
+    QAtomicInt adding = 1;
+    QSet<QUuid> sent;
+    QStringList failures;
+    std::unique_ptr<QThread> sender(QThread::create([&] {
+        ClassOutbox outbox(file);
+        for (bool last = false; !last;) {
+            last = adding.loadAcquire() == 0;
+            const QList<ClassRun> runs = outbox.waiting(20);
+            QSet<QUuid> ids;
+            for (const ClassRun& run : runs)
+                ids.insert(run.id);
+            QString error;
+            if (!outbox.remove(ids, &error))
+                failures << error;
+            sent += ids;
+        }
+    }));
+    sender->start();
+    ClassOutbox outbox(file);
+    QSet<QUuid> added;
+    for (int i = 0; i < kRuns; ++i) {
+        const ClassRun run = makeRun(QStringLiteral("Okno"), i % 60);
+        QString error;
+        QVERIFY2(outbox.add(run, &error), qPrintable(error));
+        added.insert(run.id);
+    }
+    for (auto& copy : copies) {
+        QVERIFY(copy->waitForFinished(120000));
+        QCOMPARE(copy->exitCode(), 0);
+    }
+    adding.storeRelease(0);
+    QVERIFY(sender->wait(QDeadlineTimer(120000)));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+
+    const QList<ClassRun> left = outbox.waiting(1'000'000);
+    QSet<QUuid> seen = sent;
+    for (const ClassRun& run : left) {
+        QVERIFY2(!seen.contains(run.id), "a run taken out stayed, or one stands twice");
+        seen.insert(run.id);
+    }
+    QVERIFY2(seen.contains(added), "a run of the window thread was lost");
+    QCOMPARE(seen.size(), kCopies * kRuns + kRuns);
 }
 
 void TestClassSender::thirtyComputersAndARestart()
