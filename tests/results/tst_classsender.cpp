@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <memory>
+#include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,6 +29,24 @@ ClassRun makeRun(const QString& learner, int minute)
     return classRunOf(run);
 }
 
+// The class's database "klasa" set up by the program, and the learners'
+// computers' login role "sala" (password "sala-haslo").
+bool setUpClass(const PgCluster& cluster, QString* why)
+{
+    if (!cluster.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE klasa"), nullptr, why))
+        return false;
+    QProcess setup;
+    setup.start(QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR "/orbika"),
+                {QStringLiteral("--class-setup"), cluster.socketConninfo(QStringLiteral("klasa"))});
+    if (!setup.waitForFinished(-1) || setup.exitCode() != 0) {
+        *why = QString::fromUtf8(setup.readAllStandardError());
+        return false;
+    }
+    return cluster.psql(QStringLiteral("postgres"),
+                        QStringLiteral("CREATE ROLE sala LOGIN PASSWORD 'sala-haslo' IN ROLE orbika_uczen"), nullptr,
+                        why);
+}
+
 } // namespace
 
 class TestClassSender : public QObject {
@@ -36,6 +57,7 @@ private slots:
     void outboxStaysWithinItsLimit();
     void outboxSharedByCopiesAndAThread();
     void thirtyComputersAndARestart();
+    void closingWhileASendHangs();
 };
 
 void TestClassSender::outboxKeepsOrderAndSurvivesACutLine()
@@ -167,14 +189,7 @@ void TestClassSender::thirtyComputersAndARestart()
     QString why;
     if (!cluster.start(&why))
         QSKIP(qPrintable(why));
-    QVERIFY(cluster.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE klasa")));
-    QProcess setup;
-    setup.start(QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR "/orbika"),
-                {QStringLiteral("--class-setup"), cluster.socketConninfo(QStringLiteral("klasa"))});
-    QVERIFY(setup.waitForFinished(-1));
-    QCOMPARE(setup.exitCode(), 0);
-    QVERIFY(cluster.psql(QStringLiteral("postgres"),
-                         QStringLiteral("CREATE ROLE sala LOGIN PASSWORD 'sala-haslo' IN ROLE orbika_uczen")));
+    QVERIFY2(setUpClass(cluster, &why), qPrintable(why));
     const QString conninfo = cluster.tcpConninfo(QStringLiteral("klasa"), QStringLiteral("sala"),
                                                  QStringLiteral("sala-haslo")) +
                              QStringLiteral(" connect_timeout=5");
@@ -218,6 +233,79 @@ void TestClassSender::thirtyComputersAndARestart()
     QCOMPARE(perLearner, QStringLiteral("20"));
     QVERIFY2(QDir(dir.path()).entryList({QStringLiteral("*.jsonl")}, QDir::Files).isEmpty(), "an outbox kept runs");
     qInfo("%d attempts failed while the server was down", failed);
+}
+
+// The course closes while its send waits on a server that says nothing
+// (no limit of its own would ever end the wait): the program ends without
+// waiting for the server, its sender's thread ended and not left running,
+// and the run stays in the outbox for the next start.
+void TestClassSender::closingWhileASendHangs()
+{
+    QTemporaryDir dir(QStringLiteral(ORBIKA_TEST_BUILD_DIR "/closing-XXXXXX"));
+    const auto closeWhileSending = [&](const QString& conninfo, const std::function<bool()>& underway,
+                                       const QString& learner) {
+        const QString outbox = dir.filePath(learner + QStringLiteral(".jsonl"));
+        QProcess writer;
+        writer.start(QStringLiteral(ORBIKA_CLASS_WRITER), {QStringLiteral("--close"), conninfo, outbox, learner});
+        QVERIFY(writer.waitForReadyRead(60000));
+        QCOMPARE(writer.readLine(), QByteArray("added\n"));
+        QVERIFY2(QTest::qWaitFor(underway, 60000), "the send never reached the server");
+        writer.write("close\n");
+        QVERIFY2(writer.waitForFinished(60000), "the course did not end while its send hung");
+        const QByteArray out = writer.readAllStandardOutput();
+        const QByteArray err = writer.readAllStandardError();
+        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY2(out.contains("threads 1 "), qPrintable(learner + QLatin1Char(' ') + QString::fromUtf8(out + err)));
+        QVERIFY2(!err.contains("QThread"), err.constData());
+        const QList<ClassRun> waiting = ClassOutbox(outbox).waiting(10);
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().run.userName, learner);
+    };
+
+    // 1. Something takes the connection and never answers.
+    int port = 0;
+    const int hanging = PgCluster::listenOnFreePort(&port);
+    QVERIFY(hanging >= 0);
+    closeWhileSending(
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=klasa user=sala password=x connect_timeout=0").arg(port),
+        [hanging] {
+            pollfd pending{hanging, POLLIN, 0};
+            return ::poll(&pending, 1, 0) == 1;
+        },
+        QStringLiteral("Ula"));
+    ::close(hanging);
+    if (QTest::currentTestFailed())
+        return;
+
+    // 2. A real server whose statement waits, without a limit, on a table
+    // another session holds.
+    PgCluster cluster;
+    QString why;
+    if (!cluster.start(&why))
+        QSKIP(qPrintable(why));
+    QVERIFY2(setUpClass(cluster, &why), qPrintable(why));
+    QProcess holder;
+    holder.start(QStringLiteral("/usr/lib/postgresql/15/bin/psql"),
+                 {QStringLiteral("-X"), QStringLiteral("-q"), cluster.socketConninfo(QStringLiteral("klasa"))});
+    QVERIFY(holder.waitForStarted());
+    holder.write("BEGIN; LOCK TABLE orbika.runs IN ACCESS EXCLUSIVE MODE; SELECT 'held';\n");
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor([&] { return (said += holder.readAllStandardOutput()).contains("held"); }, 30000));
+    closeWhileSending(
+        cluster.tcpConninfo(QStringLiteral("klasa"), QStringLiteral("sala"), QStringLiteral("sala-haslo")) +
+            QStringLiteral(" options='-c statement_timeout=0 -c lock_timeout=0' connect_timeout=0"),
+        [&] {
+            QString waiting;
+            return cluster.psql(QStringLiteral("postgres"),
+                                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = 'sala'"
+                                               " AND wait_event_type = 'Lock'"),
+                                &waiting) &&
+                   waiting == QLatin1String("1");
+        },
+        QStringLiteral("Iza"));
+    holder.write("ROLLBACK;\n\\q\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(30000));
 }
 
 QTEST_GUILESS_MAIN(TestClassSender)
