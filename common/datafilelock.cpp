@@ -28,12 +28,14 @@ milliseconds& currentPatience()
     return patience;
 }
 
-// Lock files this process holds, each with the reason its folder refuses
+// Lock files this thread holds, each with the reason its folder refuses
 // changes (empty when it takes them); an access nested in another of the
-// same file (one user-interface thread) shares the outer lock.
+// same file on the same thread shares the outer lock. Another thread of the
+// process (the class sender's) takes a lock of its own and waits like
+// another copy: flock(2) excludes two descriptors of one process too.
 QHash<QString, QString>& heldLocks()
 {
-    static QHash<QString, QString> held;
+    thread_local QHash<QString, QString> held;
     return held;
 }
 
@@ -73,12 +75,15 @@ int waitForLock(int fd, steady_clock::time_point deadline)
     if (errno != EWOULDBLOCK)
         return errno;
     const int signal = SIGRTMIN + 3;
-    struct sigaction wake {};
-    wake.sa_handler = interrupted;
-    sigemptyset(&wake.sa_mask);
-    wake.sa_flags = 0; // no SA_RESTART: flock returns EINTR
-    struct sigaction previous {};
-    ::sigaction(signal, &wake, &previous);
+    // Set once and kept: two threads waiting at once must not put back each
+    // other's handler (the signal's default ends the process).
+    static const bool handled = [signal] {
+        struct sigaction wake {};
+        wake.sa_handler = interrupted;
+        sigemptyset(&wake.sa_mask);
+        wake.sa_flags = 0; // no SA_RESTART: flock returns EINTR
+        return ::sigaction(signal, &wake, nullptr) == 0;
+    }();
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);
@@ -94,7 +99,7 @@ int waitForLock(int fd, steady_clock::time_point deadline)
     event._sigev_un._tid = ::gettid(); // glibc before 2.38 names no field for it
 #endif
     timer_t timer{};
-    const bool timed = ::timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
+    const bool timed = handled && ::timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
     if (timed) {
         itimerspec every{};
         every.it_value.tv_nsec = 20'000'000;
@@ -118,7 +123,6 @@ int waitForLock(int fd, steady_clock::time_point deadline)
     if (timed)
         ::timer_delete(timer);
     ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-    ::sigaction(signal, &previous, nullptr);
     return error;
 }
 

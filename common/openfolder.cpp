@@ -143,8 +143,9 @@ FileHandle OpenFolder::open(const QString& name, Access access, qint64 maxSize) 
     // A file removed between the open and the look at it (a lock file its
     // holder let go of, a file another account renamed over) is opened again.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        handle = FileHandle(::openat(fd(), file.constData(), (access == Access::Read ? O_RDONLY : O_RDWR) | kFlags));
-        if (!handle && access == Access::ForLock && errno == EACCES)
+        const int mode = access == Access::Read ? O_RDONLY : access == Access::Append ? O_RDWR | O_APPEND : O_RDWR;
+        handle = FileHandle(::openat(fd(), file.constData(), mode | kFlags));
+        if (!handle && access != Access::Read && errno == EACCES)
             handle = FileHandle(::openat(fd(), file.constData(), O_RDONLY | kFlags));
         if (!handle)
             break;
@@ -328,6 +329,47 @@ void OpenFolder::replace(const QString& name, const QByteArray& content, qint64 
                          .arg(systemError(error)));
     }
     sync();
+}
+
+void OpenFolder::appendLines(const QString& name, const QByteArray& lines, qint64 maxSize) const
+{
+    checkChangesAllowed(name);
+    FileHandle file = open(name, Access::Append, maxSize);
+    if (!file)
+        file = create(name);
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0)
+        failOn(name, QStringLiteral("Nie można odczytać stanu pliku"), errno);
+    const off_t before = info.st_size;
+    QByteArray content;
+    if (before > 0) {
+        char last = '\n';
+        if (::pread(file.fd(), &last, 1, before - 1) != 1)
+            failOn(name, QStringLiteral("Nie można odczytać pliku"), errno);
+        if (last != '\n')
+            content += '\n';
+    }
+    content += lines;
+    if (maxSize != kAnySize && before + content.size() > maxSize)
+        failOn(name, QStringLiteral("Plik jest pełny: ma %1 B, a może mieć najwyżej %2 B. Nic nie dopisano.")
+                         .arg(qlonglong(before))
+                         .arg(maxSize));
+    if ((::fcntl(file.fd(), F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        // Another account's file, which the folder still lets this one replace.
+        QByteArray whole = read(name, maxSize).value_or(QByteArray());
+        if (!whole.isEmpty() && !whole.endsWith('\n'))
+            whole += '\n';
+        replace(name, whole + lines, maxSize);
+        return;
+    }
+    if (!writeAll(file.fd(), content) || ::fsync(file.fd()) != 0) {
+        const int error = errno;
+        // A part written (a full disk, a size limit) is taken back.
+        while (::ftruncate(file.fd(), before) != 0 && errno == EINTR) {
+        }
+        failOn(name, QStringLiteral("Nie można dopisać do pliku (%1). Plik pozostawiono bez zmian.")
+                         .arg(systemError(error)));
+    }
 }
 
 void OpenFolder::rename(const QString& from, const QString& to) const

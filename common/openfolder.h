@@ -70,10 +70,12 @@ public:
     // Whether the folder holds anything under `name` (a link or a FIFO too).
     bool contains(const QString& name) const;
 
-    // Files are only ever read, or locked: every write goes to a new file.
-    // ForLock: read-write, or read-only where read-write is not allowed (a
-    // lock file another account created): flock(2) needs no write access.
-    enum class Access { Read, ForLock };
+    // Files are read, locked, or added to at their end (appendLines); every
+    // other write goes to a new file. ForLock: read-write, or read-only where
+    // read-write is not allowed (a lock file another account created):
+    // flock(2) needs no write access. Append: read-write with every write at
+    // the end, or read-only where writing is not allowed.
+    enum class Access { Read, ForLock, Append };
     // Opens the existing file `name`; an empty handle when there is none.
     // Anything but a plain file of one link and at most `maxSize` bytes, and
     // any access refused, is an IoError naming it.
@@ -105,6 +107,17 @@ public:
     // other oddity in its place is refused, not replaced. On failure the file
     // is as it was and no temporary is left.
     void replace(const QString& name, const QByteArray& content, qint64 maxSize) const;
+
+    // Adds `lines` (whole lines, each ending in a line end) at the end of
+    // `name`, created when missing (as create()), and syncs it. What stands
+    // there is checked as by open(), and must stay within `maxSize` with the
+    // lines added: one that would grow past it is refused, unchanged. A last
+    // line cut short (a writer killed while adding) is ended first, so that
+    // it stays a line of its own. A write that fails is cut off again: the
+    // file is as it was. A file this account may not write (another
+    // account's) is replaced instead. For a file changed only under its lock
+    // (DataFileLock): the cost is that of the lines, not of the file.
+    void appendLines(const QString& name, const QByteArray& lines, qint64 maxSize) const;
 
     // Renames within this folder and syncs the folder.
     void rename(const QString& from, const QString& to) const;

@@ -10,7 +10,14 @@
 #include <QTimeZone>
 #include <QVariant>
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <libpq-fe.h>
+#include <poll.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +38,10 @@ struct Pieces {
     QString host, database, user, password;
     int port = -1;
     QStringList options;
+    // The course's defaults for what the string leaves out, key and value.
+    QList<std::pair<QByteArray, QByteArray>> defaults;
+    // Seconds; 0 or less: no limit.
+    int connectTimeout = ClassDatabase::kConnectTimeoutSeconds;
 };
 
 QString quoted(QString value)
@@ -69,18 +80,44 @@ bool parse(const QString& conninfo, Pieces* pieces, QString* error)
             ;
         else
             pieces->options << key + QLatin1Char('=') + quoted(value);
+        if (key == QLatin1String("connect_timeout"))
+            pieces->connectTimeout = value.trimmed().toInt();
     }
     PQconninfoFree(options);
     // A server that accepts and then says nothing, or a network that goes
     // away, must not hold a connection for minutes.
-    const QList<std::pair<const char*, const char*>> defaults = {
-        {"connect_timeout", "10"}, {"keepalives_idle", "10"}, {"keepalives_interval", "5"},
-        {"keepalives_count", "3"}, {"tcp_user_timeout", "30000"}, {"application_name", "orbika"},
+    const QList<std::pair<const char*, QByteArray>> defaults = {
+        {"connect_timeout", QByteArray::number(ClassDatabase::kConnectTimeoutSeconds)},
+        {"keepalives_idle", "10"},
+        {"keepalives_interval", "5"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", "30000"},
+        {"application_name", "orbika"},
     };
     for (const auto& [key, value] : defaults)
-        if (!given.contains(QLatin1String(key)))
-            pieces->options << QLatin1String(key) + QLatin1Char('=') + QLatin1String(value);
+        if (!given.contains(QLatin1String(key))) {
+            pieces->defaults.append({QByteArray(key), value});
+            pieces->options << QLatin1String(key) + QLatin1Char('=') + QString::fromLatin1(value);
+        }
     return true;
+}
+
+// A message naming the server of `conninfo` (never its password).
+QString serverFailure(const QString& conninfo, const QString& what)
+{
+    return QStringLiteral("Serwer klasy „%1”: %2").arg(ClassServer::shownName(conninfo), what);
+}
+
+// parse(), a failure said as a message naming the server.
+bool parseOrSay(const QString& conninfo, Pieces* pieces, QString* error)
+{
+    QString parseError;
+    if (parse(conninfo, pieces, &parseError))
+        return true;
+    // libpq quotes a URI it cannot read whole, password and all.
+    parseError.replace(conninfo, ClassServer::shownName(conninfo));
+    *error = serverFailure(conninfo, QStringLiteral("opis połączenia jest błędny: ") + parseError);
+    return false;
 }
 
 QString reason(const QSqlError& error)
@@ -114,13 +151,8 @@ public:
     bool open(QString* error)
     {
         Pieces pieces;
-        QString parseError;
-        if (!parse(conninfo_, &pieces, &parseError)) {
-            // libpq quotes a URI it cannot read whole, password and all.
-            parseError.replace(conninfo_, ClassServer::shownName(conninfo_));
-            *error = fail(QStringLiteral("opis połączenia jest błędny: ") + parseError);
+        if (!parseOrSay(conninfo_, &pieces, error))
             return false;
-        }
         if (!QSqlDatabase::isDriverAvailable(kDriver)) {
             *error = fail(QStringLiteral("brak sterownika PostgreSQL dla Qt (pakiet libqt6sql6-psql)"));
             return false;
@@ -148,10 +180,7 @@ public:
     QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
 
     // A message naming the server.
-    QString fail(const QString& what) const
-    {
-        return QStringLiteral("Serwer klasy „%1”: %2").arg(ClassServer::shownName(conninfo_), what);
-    }
+    QString fail(const QString& what) const { return serverFailure(conninfo_, what); }
 
 private:
     QString conninfo_;
@@ -178,6 +207,25 @@ int schemaVersion(Connection& connection, QString* error)
     return query.next() && !query.value(0).isNull() ? query.value(0).toInt() : -1;
 }
 
+// What is wrong with the schema `version` (-1: none) for this build, or
+// nothing when it is the one this build writes.
+QString versionMisfit(int version)
+{
+    if (version == -1)
+        return QStringLiteral("baza nie ma schematu klasy (orbika --class-setup)");
+    if (version < ClassDatabase::kSchemaVersion)
+        return QStringLiteral("schemat klasy jest starszy (wersja %1), niż zna ten program (%2); "
+                              "trzeba go uaktualnić: orbika --class-setup")
+            .arg(version)
+            .arg(ClassDatabase::kSchemaVersion);
+    if (version > ClassDatabase::kSchemaVersion)
+        return QStringLiteral("schemat klasy jest nowszy (wersja %1), niż zna ten program (%2); "
+                              "potrzebna nowsza wersja programu")
+            .arg(version)
+            .arg(ClassDatabase::kSchemaVersion);
+    return {};
+}
+
 // Whether the server's schema is the one this build writes; the message
 // otherwise.
 bool schemaFits(Connection& connection, QString* error)
@@ -185,20 +233,10 @@ bool schemaFits(Connection& connection, QString* error)
     const int version = schemaVersion(connection, error);
     if (version == -2)
         return false;
-    if (version == -1)
-        *error = connection.fail(QStringLiteral("baza nie ma schematu klasy (orbika --class-setup)"));
-    else if (version < ClassDatabase::kSchemaVersion)
-        *error = connection.fail(QStringLiteral("schemat klasy jest starszy (wersja %1), niż zna ten program (%2); "
-                                                "trzeba go uaktualnić: orbika --class-setup")
-                                     .arg(version)
-                                     .arg(ClassDatabase::kSchemaVersion));
-    else if (version > ClassDatabase::kSchemaVersion)
-        *error = connection.fail(QStringLiteral("schemat klasy jest nowszy (wersja %1), niż zna ten program (%2); "
-                                                "potrzebna nowsza wersja programu")
-                                     .arg(version)
-                                     .arg(ClassDatabase::kSchemaVersion));
-    else
+    const QString misfit = versionMisfit(version);
+    if (misfit.isEmpty())
         return true;
+    *error = connection.fail(misfit);
     return false;
 }
 
@@ -346,44 +384,234 @@ ClassStore::Result ClassDatabase::setup(const QString& conninfo)
     return result;
 }
 
-ClassStore::Result ClassDatabase::send(const QString& conninfo, const QList<ClassRun>& runs)
+namespace {
+
+// One connection of a send, spoken through libpq itself: every wait on the
+// server is for the socket (or for `stop`) with a limit of the program's
+// own, so a server that takes the connection and then says nothing, or
+// stops answering mid-statement, is given up on in time, and `stop` cuts
+// any wait short at once.
+class Link {
+public:
+    Link(const QString& conninfo, int stop) : conninfo_(conninfo), stop_(stop) {}
+    ~Link()
+    {
+        if (conn_)
+            PQfinish(conn_);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    QString fail(const QString& what) const { return serverFailure(conninfo_, what); }
+
+    // False with the message in `error`.
+    bool open(QString* error)
+    {
+        Pieces pieces;
+        if (!parseOrSay(conninfo_, &pieces, error))
+            return false;
+        // The course's defaults first: what the string says wins over them.
+        QList<QByteArray> keys, values;
+        for (const auto& [key, value] : pieces.defaults) {
+            keys << key;
+            values << value;
+        }
+        keys << "dbname";
+        values << conninfo_.toUtf8();
+        std::vector<const char*> keyList, valueList;
+        for (int i = 0; i < keys.size(); ++i) {
+            keyList.push_back(keys.at(i).constData());
+            valueList.push_back(values.at(i).constData());
+        }
+        keyList.push_back(nullptr);
+        valueList.push_back(nullptr);
+        conn_ = PQconnectStartParams(keyList.data(), valueList.data(), 1);
+        if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+            *error = fail(QStringLiteral("nie można się połączyć: ") + lastMessage());
+            return false;
+        }
+        // libpq keeps connect_timeout only while it waits itself.
+        const QDeadlineTimer deadline = pieces.connectTimeout > 0
+                                            ? QDeadlineTimer(std::chrono::seconds(pieces.connectTimeout))
+                                            : QDeadlineTimer(QDeadlineTimer::Forever);
+        for (PostgresPollingStatusType state = PGRES_POLLING_WRITING; state != PGRES_POLLING_OK;) {
+            if (state == PGRES_POLLING_FAILED) {
+                *error = fail(QStringLiteral("nie można się połączyć: ") + lastMessage());
+                return false;
+            }
+            if (!wait(state == PGRES_POLLING_WRITING, deadline, error,
+                      QStringLiteral("nie można się połączyć: serwer nie odpowiedział w ciągu %1 s")
+                          .arg(pieces.connectTimeout)))
+                return false;
+            state = PQconnectPoll(conn_);
+        }
+        if (PQsetnonblocking(conn_, 1) != 0) {
+            *error = fail(lastMessage());
+            return false;
+        }
+        // A limit the administrator set (for the role, the database, or in
+        // the string's options) stands; without one, the course's. The
+        // answers are waited for that long and some more.
+        answerLimitMs_ = qint64(pieces.connectTimeout > 0 ? pieces.connectTimeout * 1000 : 0) +
+                         ClassDatabase::kAnswerGraceMs;
+        QByteArray limit;
+        if (!exec("SELECT setting FROM pg_settings WHERE name = 'statement_timeout'", {}, error, &limit))
+            return false;
+        qint64 limitMs = limit.toLongLong();
+        if (limitMs <= 0) {
+            limitMs = ClassDatabase::kStatementTimeoutMs;
+            if (!exec("SET statement_timeout = " + QByteArray::number(limitMs), {}, error))
+                return false;
+        }
+        answerLimitMs_ = limitMs + ClassDatabase::kAnswerGraceMs;
+        return true;
+    }
+
+    // Runs `sql` with the text parameters `params`; the first value of its
+    // answer in `value`. False with the message in `error`, and the
+    // SQLSTATE of a statement the server refused in `state`.
+    bool exec(const QByteArray& sql, const QList<QByteArray>& params, QString* error, QByteArray* value = nullptr,
+              QByteArray* state = nullptr)
+    {
+        std::vector<const char*> texts;
+        for (const QByteArray& param : params)
+            texts.push_back(param.constData()); // never null: an empty text, not SQL's NULL
+        if (!PQsendQueryParams(conn_, sql.constData(), int(texts.size()), nullptr, texts.data(), nullptr, nullptr,
+                               0)) {
+            *error = fail(lastMessage());
+            return false;
+        }
+        const QDeadlineTimer deadline(answerLimitMs_);
+        const QString late = QStringLiteral("serwer nie odpowiedział w ciągu %1 s").arg(answerLimitMs_ / 1000);
+        for (int flushed; (flushed = PQflush(conn_)) != 0;) {
+            if (flushed < 0) {
+                *error = fail(lastMessage());
+                return false;
+            }
+            if (!wait(true, deadline, error, late))
+                return false;
+        }
+        QString failure;
+        for (;;) {
+            while (PQisBusy(conn_)) {
+                if (!wait(false, deadline, error, late))
+                    return false;
+                if (!PQconsumeInput(conn_)) {
+                    *error = fail(lastMessage());
+                    return false;
+                }
+            }
+            PGresult* result = PQgetResult(conn_);
+            if (!result)
+                break;
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR) {
+                failure = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+                if (state)
+                    *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            } else if (value && status == PGRES_TUPLES_OK && PQntuples(result) > 0 && PQnfields(result) > 0) {
+                *value = PQgetisnull(result, 0, 0) ? QByteArray() : QByteArray(PQgetvalue(result, 0, 0));
+            }
+            PQclear(result);
+        }
+        if (failure.isEmpty())
+            return true;
+        refusal_ = failure;
+        *error = fail(failure);
+        return false;
+    }
+
+    // The server's words for the last statement it refused.
+    const QString& refusal() const { return refusal_; }
+
+private:
+    QString lastMessage() const
+    {
+        return conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QStringLiteral("brak pamięci");
+    }
+
+    // Waits until the socket is ready for writing or reading. False with
+    // the message in `error` when `stop` came first or `deadline` passed
+    // (saying `late`).
+    bool wait(bool forWrite, const QDeadlineTimer& deadline, QString* error, const QString& late)
+    {
+        pollfd waits[2] = {{PQsocket(conn_), short(forWrite ? POLLOUT : POLLIN), 0}, {stop_, POLLIN, 0}};
+        const nfds_t count = stop_ >= 0 ? 2 : 1;
+        for (;;) {
+            const qint64 left = deadline.remainingTime();
+            const int got = ::poll(waits, count, left < 0 ? -1 : int(std::min<qint64>(left, 60'000)));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                *error = fail(QString::fromLocal8Bit(std::strerror(errno)));
+                return false;
+            }
+            if (count == 2 && waits[1].revents) {
+                *error = fail(QStringLiteral("wysyłanie przerwano, program się zamyka"));
+                return false;
+            }
+            if (got > 0)
+                return true;
+            if (deadline.hasExpired()) {
+                *error = fail(late);
+                return false;
+            }
+        }
+    }
+
+    QString conninfo_;
+    int stop_ = -1;
+    PGconn* conn_ = nullptr;
+    qint64 answerLimitMs_ = 0;
+    QString refusal_;
+};
+
+QByteArray number(double value)
 {
-    Connection connection(conninfo);
+    return QByteArray::number(value, 'g', 17);
+}
+
+} // namespace
+
+ClassStore::Result ClassDatabase::send(const QString& conninfo, const QList<ClassRun>& runs, int stop)
+{
+    Link link(conninfo, stop);
     Result result;
-    if (!connection.open(&result.message) || !schemaFits(connection, &result.message))
+    if (!link.open(&result.message))
         return result;
-    QSqlDatabase db = connection.db();
-    if (!db.transaction()) {
-        result.message = connection.fail(reason(db.lastError()));
+    QByteArray exists, version;
+    if (!link.exec("SELECT to_regclass('orbika.schema_version') IS NOT NULL", {}, &result.message, &exists))
+        return result;
+    if (exists == "t" && !link.exec("SELECT max(version) FROM orbika.schema_version", {}, &result.message, &version))
+        return result;
+    if (const QString misfit = versionMisfit(version.isEmpty() ? -1 : version.toInt()); !misfit.isEmpty()) {
+        result.message = link.fail(misfit);
         return result;
     }
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT orbika.add_run(?::uuid, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?::timestamptz)"));
+    if (!link.exec("BEGIN", {}, &result.message))
+        return result;
     for (const ClassRun& c : runs) {
         const HistoryRun& r = c.run;
-        // An empty text, never SQL's NULL (the driver's answer to a null QString).
-        const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
-        const QVariantList values = {
-            c.id.toString(QUuid::WithoutBraces), text(r.userName), text(c.computer), text(c.account), r.exercise,
-            outcomeText(r.outcome), text(r.grade), r.precision, r.speed, r.seconds, r.errors,
-            text(r.keyErrors.encode()), isoDateTime(r.when),
+        const QList<QByteArray> values = {
+            c.id.toString(QUuid::WithoutBraces).toUtf8(), r.userName.toUtf8(), c.computer.toUtf8(),
+            c.account.toUtf8(), QByteArray::number(r.exercise), outcomeText(r.outcome).toUtf8(), r.grade.toUtf8(),
+            number(r.precision), number(r.speed), QByteArray::number(r.seconds), QByteArray::number(r.errors),
+            r.keyErrors.encode().toUtf8(), isoDateTime(r.when).toUtf8(),
         };
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values.at(i));
-        if (!query.exec()) {
-            const QSqlError error = query.lastError();
-            db.rollback();
-            result.message = connection.fail(error.nativeErrorCode() == kInsufficientPrivilege
-                                                 ? QStringLiteral("ta rola nie może dodawać wyników (%1)")
-                                                       .arg(reason(error))
-                                                 : reason(error));
+        QByteArray state;
+        if (!link.exec("SELECT orbika.add_run($1::uuid, $2::text, $3::text, $4::text, $5::integer, $6::text,"
+                       " $7::text, $8::double precision, $9::double precision, $10::integer, $11::integer,"
+                       " $12::text, $13::timestamptz)",
+                       values, &result.message, nullptr, &state)) {
+            // The transaction ends unfinished with the connection.
+            if (state == kInsufficientPrivilege.toLatin1())
+                result.message =
+                    link.fail(QStringLiteral("ta rola nie może dodawać wyników (%1)").arg(link.refusal()));
             return result;
         }
     }
-    if (!db.commit()) {
-        result.message = connection.fail(reason(db.lastError()));
+    if (!link.exec("COMMIT", {}, &result.message))
         return result;
-    }
     result.ok = true;
     return result;
 }

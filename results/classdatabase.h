@@ -16,7 +16,10 @@
 // key by key; unless the string says otherwise, a connection gives up after
 // kConnectTimeoutSeconds, a statement after kStatementTimeoutMs (when the
 // server sets no limit of its own), and a connection that stops answering is
-// found by TCP keepalives.
+// found by TCP keepalives. Sending runs speaks libpq itself, without Qt's
+// driver, so that its every wait has a limit kept by the program too (a
+// server that stops answering mid-statement) and can be cut short at once.
+// Everything else goes through Qt Sql.
 
 #include "results/classstore.h"
 
@@ -26,9 +29,12 @@ public:
     static constexpr int kSchemaVersion = 2;
     static constexpr int kConnectTimeoutSeconds = 10;
     static constexpr int kStatementTimeoutMs = 20000;
+    // How much longer than the statement's own limit a send waits for the
+    // server's answer before giving up on it.
+    static constexpr int kAnswerGraceMs = 10000;
 
     Result setup(const QString& conninfo) override;
-    Result send(const QString& conninfo, const QList<ClassRun>& runs) override;
+    Result send(const QString& conninfo, const QList<ClassRun>& runs, int stop = -1) override;
     Result read(const QString& conninfo, QList<ClassRun>* runs) override;
     Result summary(const QString& conninfo, QList<ClassSummary::Learner>* learners) override;
     Result readLearner(const QString& conninfo, const QString& learner, QList<ClassRun>* runs) override;

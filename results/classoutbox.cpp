@@ -35,13 +35,11 @@ QString ClassOutbox::defaultFile()
 bool ClassOutbox::add(const ClassRun& run, QString* error)
 {
     try {
+        // Added at the end: the runs already waiting are neither read nor
+        // written again. A line cut short before (a copy killed while adding
+        // it) is ended first and stays a line of its own.
         const DataFileLock lock(file_);
-        QByteArray content = contentOf(lock.folder(), lock.fileName());
-        // A line cut short (a copy killed while writing it) stays a line of its own.
-        if (!content.isEmpty() && !content.endsWith('\n'))
-            content += '\n';
-        content += encodeClassRun(run) + '\n';
-        lock.folder().replace(lock.fileName(), content, kMaxSize);
+        lock.folder().appendLines(lock.fileName(), encodeClassRun(run) + '\n', kMaxSize);
         return true;
     } catch (const IoError& failure) {
         *error = failure.message();
@@ -53,7 +51,8 @@ QList<ClassRun> ClassOutbox::waiting(int limit) const
 {
     QList<ClassRun> runs;
     try {
-        // Every change replaces the file whole: no lock is needed to read it.
+        // Read without the lock: a run being added meanwhile may show as a
+        // line cut short, which is passed over here and read the next time.
         const OpenFolder folder(QFileInfo(file_).absolutePath());
         for (const QByteArray& line : lines(contentOf(folder, QFileInfo(file_).fileName()))) {
             if (runs.size() >= limit)

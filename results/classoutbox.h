@@ -6,10 +6,12 @@
 //
 // Copies of the course sharing a data folder share its outbox: every change
 // is made under the data files' lock (DataFileLock, klasa-do-wyslania.jsonl.lock)
-// and replaces the file whole through the folder's careful access
-// (OpenFolder: no link followed, group-writable in a group's folder); a line
-// that cannot be read (a write cut short) is passed over, and dropped at the
-// next removal.
+// through the folder's careful access (OpenFolder: no link followed, nothing
+// over kMaxSize read or written, group-writable in a group's folder). A run
+// is added at the end of the file (synced; a write that fails is taken back);
+// only removing sent runs replaces the file whole (a temporary renamed over
+// it). A line that cannot be read (a write cut short) is passed over, and
+// dropped at the next removal.
 
 #include "results/classrun.h"
 
@@ -31,7 +33,8 @@ public:
 
     const QString& file() const { return file_; }
 
-    // Adds `run` at the end. False with the reason in `error`.
+    // Adds `run` at the end. False with the reason in `error` (among them an
+    // outbox that would grow past kMaxSize: it is left as it is).
     bool add(const ClassRun& run, QString* error);
     // The first `limit` runs waiting, oldest first.
     QList<ClassRun> waiting(int limit) const;

@@ -28,8 +28,8 @@ public:
 
     ClassSender(QString conninfo, QString outboxFile, QObject* parent = nullptr);
     ClassSender(QString conninfo, QString outboxFile, StoreSource store, QObject* parent = nullptr);
-    // Waits a moment for an attempt on its way; one that hangs on the network
-    // is left to end with the program.
+    // Cuts an attempt on its way short (its runs stay in the outbox) and
+    // waits for the thread to end.
     ~ClassSender() override;
 
     // Puts `run` in the outbox and has it sent. False (with the reason in
@@ -54,6 +54,8 @@ private:
 
     const QString conninfo_;
     ClassOutbox outbox_;
+    // An eventfd, raised when the sender goes: ends a send on its way.
+    int stop_ = -1;
     QThread* thread_ = nullptr;
     Worker* worker_ = nullptr;
 };

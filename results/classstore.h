@@ -29,7 +29,12 @@ public:
     // forward. A newer schema than this program knows is refused untouched.
     virtual Result setup(const QString& conninfo) = 0;
     // Adds `runs` in one transaction; a run already there is left as it is.
-    virtual Result send(const QString& conninfo, const QList<ClassRun>& runs) = 0;
+    // Every wait on the server has a limit (the connection's connect_timeout,
+    // the statement's time limit and some more), and when `stop` is a
+    // descriptor (an eventfd) it ends as soon as that becomes readable: the
+    // connection is dropped where it stands and the result is a failure. The
+    // runs may then have arrived or not; sent again they are stored once.
+    virtual Result send(const QString& conninfo, const QList<ClassRun>& runs, int stop = -1) = 0;
     // Every run of the class, by learner and then oldest first; each run's
     // moment in UTC.
     virtual Result read(const QString& conninfo, QList<ClassRun>* runs) = 0;

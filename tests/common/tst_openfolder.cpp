@@ -58,6 +58,7 @@ private slots:
     void plantedFilesAreRefused();
     void fileOfTheLimitIsRead();
     void replaceIsAllOrNothing();
+    void appendIsAllOrNothing();
     void newFilesInAGroupFolderAreGroupWritable_data();
     void newFilesInAGroupFolderAreGroupWritable();
 };
@@ -76,8 +77,8 @@ void OpenFolderTest::plantedFilesAreRefused_data()
     QTest::newRow("a folder") << "folder" << "folder";
 }
 
-// Reading, replacing, locking, opening or creating, and looking at
-// "konfig.dat" each refuse it; the private file is byte for byte as it was
+// Reading, replacing, locking, opening or creating, looking at and appending
+// to "konfig.dat" each refuse it; the private file is byte for byte as it was
 // and nothing new exists anywhere.
 void OpenFolderTest::plantedFilesAreRefused()
 {
@@ -122,6 +123,7 @@ void OpenFolderTest::plantedFilesAreRefused()
              {"opening for a lock", [&] { open.open(file, OpenFolder::Access::ForLock, kLimit); }},
              {"opening or creating", [&] { open.openOrCreate(file, OpenFolder::Access::Read, kLimit); }},
              {"looking without opening", [&] { open.check(file, kLimit); }},
+             {"appending", [&] { open.appendLines(file, "n\n", kLimit); }},
          }) {
         const QString reason = refusal(step, file);
         QVERIFY2(reason.contains(said), qPrintable(QStringLiteral("%1: \"%2\"").arg(what, reason)));
@@ -176,6 +178,40 @@ void OpenFolderTest::replaceIsAllOrNothing()
     QCOMPARE(entries(folder.path()), QStringList{"data.dat"});
 }
 
+// Lines are added at the end, a line cut short is ended first, the file
+// never grows past its limit, and a write that fails halfway is taken back.
+void OpenFolderTest::appendIsAllOrNothing()
+{
+    TestFolder folder;
+    const OpenFolder open(folder.path());
+    open.appendLines("runs", "one\n", kLimit);
+    folder.write("runs", folder.read("runs") + "tw");
+    open.appendLines("runs", "three\n", kLimit);
+    QCOMPARE(folder.read("runs"), QByteArray("one\ntw\nthree\n"));
+
+    // Up to the limit exactly, and not a byte past it.
+    const QByteArray filler = QByteArray(kLimit - 13 - 1, 'f') + '\n';
+    open.appendLines("runs", filler, kLimit);
+    QCOMPARE(folder.read("runs").size(), kLimit);
+    const QString full = refusal([&] { open.appendLines("runs", "x\n", kLimit); }, "runs");
+    QVERIFY2(full.contains("Nic nie dopisano"), qPrintable(full));
+    QCOMPARE(folder.read("runs").size(), kLimit);
+
+    // Past a file size limit a write fails with EFBIG after a part of it.
+    folder.write("runs", "one\n");
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{8, limit.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString cut = refusal([&] { open.appendLines("runs", "a longer line\n", kLimit); }, "runs");
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY2(cut.contains("bez zmian"), qPrintable(cut));
+    QCOMPARE(folder.read("runs"), QByteArray("one\n"));
+    QCOMPARE(entries(folder.path()), QStringList{"runs"});
+}
+
 void OpenFolderTest::newFilesInAGroupFolderAreGroupWritable_data()
 {
     QTest::addColumn<mode_t>("folderMode");
@@ -203,11 +239,12 @@ void OpenFolderTest::newFilesInAGroupFolderAreGroupWritable()
     open.openOrCreate("opened", OpenFolder::Access::Read, 10);
     open.writeNew("written", "x");
     open.replace("replaced", "x", 10);
+    open.appendLines("appended", "x\n", 10);
     folder.write("narrowed", "x");
     ::chmod(QFile::encodeName(folder.file("narrowed")).constData(), 0600);
     open.replace("narrowed", "y", 10);
     ::umask(previous);
-    for (const char* name : {"made", "opened", "written", "replaced"})
+    for (const char* name : {"made", "opened", "written", "replaced", "appended"})
         QCOMPARE(modeOf(folder.file(name)), expected);
     QCOMPARE(modeOf(folder.file("narrowed")), (folderMode & S_ISGID) ? mode_t(0660) : mode_t(0600));
 }
