@@ -99,11 +99,15 @@ constexpr int kRefillMs = 5;
 // report of its read position is never ahead of it: PipeWire's server answers
 // with the position of its last completed cycle, later under load. The
 // frame read next is therefore taken from the report furthest ahead (against
-// the clock) among the last few; to it comes the longest a request took to
-// reach the server among them, and this much more:
-constexpr std::int64_t kSafetyFrames = kRate * 5 / 1000;
-// The margin never grows beyond this, however slow the server has been.
-constexpr std::int64_t kMaxSafetyFrames = kRate * 25 / 1000;
+// the clock) among the last few; to it comes the time a request took to reach
+// the server (the second longest of the last few: a server that stalled once
+// under load may stall again at any moment, a margin only helps against one
+// that is slow throughout), and this much more:
+constexpr std::int64_t kSafetyFrames = kRate * 8 / 1000;
+// The margin never grows beyond this, however slow the server has been, and
+// shrinks back by a millisecond in half a second.
+constexpr std::int64_t kMaxSafetyFrames = kRate * 20 / 1000;
+constexpr qint64 kSafetyShrinkNsPerFrame = 500'000'000 / (kRate / 1000);
 constexpr int kDefaultIdleMs = 2000;
 // How often the server is asked at most for its read position and latency
 // while sounds are written; while few reports have come since the stream
@@ -303,12 +307,27 @@ std::int64_t SoundOutput::readFrame(qint64 now) const
     return std::min<std::int64_t>(written_, readFrame_ + std::max<qint64>(0, now - readNs_) * kRate / 1000000000);
 }
 
-std::int64_t SoundOutput::safetyFrames() const
+std::int64_t SoundOutput::safetyFrames(qint64 now) const
 {
-    std::int64_t transport = 0;
-    for (std::int64_t t : transports_)
-        transport = std::max(transport, t);
-    return std::min(kMaxSafetyFrames, kSafetyFrames + transport);
+    // A margin grown with a slow server shrinks slowly when it is quick
+    // again: a sound started that much earlier would cut the last one short.
+    return std::max<std::int64_t>(kSafetyFrames, raisedSafety_ - (now - raisedSafetyNs_) / kSafetyShrinkNsPerFrame);
+}
+
+void SoundOutput::raiseSafety(qint64 now)
+{
+    // The second longest: a server that was slow once may well be quick
+    // again, one that was slow twice is busy.
+    std::int64_t longest = 0, second = 0;
+    for (std::int64_t t : transports_) {
+        second = std::max(second, std::min(longest, t));
+        longest = std::max(longest, t);
+    }
+    const std::int64_t wanted = std::min(kMaxSafetyFrames, kSafetyFrames + second);
+    if (wanted > safetyFrames(now)) {
+        raisedSafety_ = wanted;
+        raisedSafetyNs_ = now;
+    }
 }
 
 std::int64_t SoundOutput::aheadFrames() const
@@ -324,7 +343,7 @@ std::int64_t SoundOutput::startFrame(qint64 now) const
     }
     // Just beyond what the server has read; a stream that has (nearly) played
     // all it had gets the sound appended.
-    return std::min(written_, readFrame(now) + safetyFrames());
+    return std::min(written_, readFrame(now) + safetyFrames(now));
 }
 
 SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> clip, bool reportEnd)
@@ -516,6 +535,7 @@ void SoundOutput::timingUpdated(pa_stream* stream, int success, void* self)
     if (output->transports_.size() == kReports)
         output->transports_.pop_front();
     output->transports_.push_back(std::int64_t(timing->transport_usec) * kRate / 1000000);
+    output->raiseSafety(steadyNs());
     // How far beyond its latency the server read at once when the stream
     // started again: it reads that far ahead after the next restart too.
     output->aheadFrames_ =

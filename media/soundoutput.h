@@ -67,7 +67,9 @@ private:
     // The frame the server may read next, by the clock from its reports.
     std::int64_t readFrame(qint64 now) const;
     // How far beyond the frame read next a sound written over queued frames starts.
-    std::int64_t safetyFrames() const;
+    std::int64_t safetyFrames(qint64 now) const;
+    // Grows the margin when the last requests took long to reach the server.
+    void raiseSafety(qint64 now);
     // How far beyond its latency the server reads at once when a stream that
     // ran dry is written again: learnt from its reports, a refill until then.
     std::int64_t aheadFrames() const;
@@ -102,6 +104,8 @@ private:
     std::deque<std::int64_t> transports_;
     std::int64_t seedFrame_ = 0;   // written_ and the latency when the stream last ran dry
     std::int64_t aheadFrames_ = -1; // learnt; -1 until a report has come
+    std::int64_t raisedSafety_ = 0; // the margin when last grown, at raisedSafetyNs_
+    qint64 raisedSafetyNs_ = 0;
     std::deque<qint64> asked_;  // steady clock of each report asked for, not yet answered
     qint64 restartedNs_ = 0;    // when the stream last ran dry and was written again
     std::int64_t latencyFrames_ = 0; // from the server reading a frame to its being heard
