@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <dlfcn.h>
 
 namespace {
@@ -90,15 +91,31 @@ using SoundMix::kRate;
 // 120 ms 0.17 and 0.55 ms.
 constexpr int kTargetMs = 60;
 constexpr int kRefillMs = 5;
-// A sound written over frames already queued starts this far beyond the
-// frame the server reads next (estimated from its last timing report): the
-// server reads in blocks, and the write takes a moment to arrive. Only frames
-// it has not read are written over, so no sound relies on a server taking
-// back what it read (PipeWire does not; PulseAudio rewinds its sink).
+// A sound written over frames already queued starts beyond the frame the
+// server may have read, plus the time a message takes to reach it. Only
+// frames it has not read are written over, so no sound relies on a server
+// taking back what it read (PipeWire does not; PulseAudio rewinds its sink).
+// The server reads in blocks (PipeWire's cycle, PulseAudio's sink), and a
+// report of its read position is never ahead of it: PipeWire's server answers
+// with the position of its last completed cycle, later under load. The
+// frame read next is therefore taken from the report furthest ahead (against
+// the clock) among the last few; to it comes the time a request took to reach
+// the server (the second longest of the last few: a server that stalled once
+// under load may stall again at any moment, a margin only helps against one
+// that is slow throughout), and this much more:
 constexpr std::int64_t kSafetyFrames = kRate * 8 / 1000;
+// The margin never grows beyond this, however slow the server has been, and
+// shrinks back by a millisecond in half a second.
+constexpr std::int64_t kMaxSafetyFrames = kRate * 20 / 1000;
+constexpr qint64 kSafetyShrinkNsPerFrame = 500'000'000 / (kRate / 1000);
 constexpr int kDefaultIdleMs = 2000;
-// How often the server is asked at most for its read position and latency.
+// How often the server is asked at most for its read position and latency
+// while sounds are written; while few reports have come since the stream
+// last ran dry, with each sound written over another, this often:
 constexpr qint64 kTimingEveryNs = 2'000'000'000;
+constexpr qint64 kTimingSoonNs = 100'000'000;
+// How far beyond its latency the server is believed to read at most.
+constexpr std::int64_t kMaxAheadFrames = kRate * 30 / 1000;
 
 // A sound server that did not answer is looked for again after this long.
 constexpr qint64 kRetryMs = 5000;
@@ -262,6 +279,10 @@ void SoundOutput::openStream()
     latencyFrames_ = std::max(0, int(attr.tlength / 2) - 2 * int(attr.minreq / 2));
     latencyMeasured_ = false;
     lastTimingNs_ = 0;
+    restartedNs_ = openedNs_;
+    seedFrame_ = written_;
+    reports_.clear();
+    asked_.clear();
     stoppedFrom_ = -1;
     if (pulse->stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
         pulse->stream_unref(stream_);
@@ -286,6 +307,34 @@ std::int64_t SoundOutput::readFrame(qint64 now) const
     return std::min<std::int64_t>(written_, readFrame_ + std::max<qint64>(0, now - readNs_) * kRate / 1000000000);
 }
 
+std::int64_t SoundOutput::safetyFrames(qint64 now) const
+{
+    // A margin grown with a slow server shrinks slowly when it is quick
+    // again: a sound started that much earlier would cut the last one short.
+    return std::max<std::int64_t>(kSafetyFrames, raisedSafety_ - (now - raisedSafetyNs_) / kSafetyShrinkNsPerFrame);
+}
+
+void SoundOutput::raiseSafety(qint64 now)
+{
+    // The second longest: a server that was slow once may well be quick
+    // again, one that was slow twice is busy.
+    std::int64_t longest = 0, second = 0;
+    for (std::int64_t t : transports_) {
+        second = std::max(second, std::min(longest, t));
+        longest = std::max(longest, t);
+    }
+    const std::int64_t wanted = std::min(kMaxSafetyFrames, kSafetyFrames + second);
+    if (wanted > safetyFrames(now)) {
+        raisedSafety_ = wanted;
+        raisedSafetyNs_ = now;
+    }
+}
+
+std::int64_t SoundOutput::aheadFrames() const
+{
+    return aheadFrames_ >= 0 ? aheadFrames_ : kRate * kRefillMs / 1000;
+}
+
 std::int64_t SoundOutput::startFrame(qint64 now) const
 {
     if (pulse->stream_get_state(stream_) != PA_STREAM_READY) {
@@ -294,7 +343,7 @@ std::int64_t SoundOutput::startFrame(qint64 now) const
     }
     // Just beyond what the server has read; a stream that has (nearly) played
     // all it had gets the sound appended.
-    return std::min(written_, readFrame(now) + kSafetyFrames);
+    return std::min(written_, readFrame(now) + safetyFrames(now));
 }
 
 SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> clip, bool reportEnd)
@@ -313,13 +362,14 @@ SoundMix::Mixer::Voice SoundOutput::play(std::shared_ptr<const SoundMix::Clip> c
         }
         const qint64 now = steadyNs();
         const std::int64_t from = startFrame(now);
+        const bool over = from < written_;
         voice = mixer_.start(std::move(clip), from);
         if (!reportEnd)
             unreported_.insert(voice);
         // A stream still opening asks for its first fill once it is ready.
         if (pulse->stream_get_state(stream_) == PA_STREAM_READY) {
             writeFrom(stoppedFrom_ >= 0 ? std::min(stoppedFrom_, from) : from, now);
-            updateTiming();
+            updateTiming(over);
         }
         stoppedFrom_ = -1;
     }
@@ -376,9 +426,14 @@ void SoundOutput::writeFrom(std::int64_t from, qint64 now)
         return;
     if (from >= written_ && readFrame(now) >= written_) {
         // The stream had played all it had: the server reads again from now,
-        // at once as far ahead as its latency.
-        readFrame_ = written_ + latencyFrames_;
+        // at once as far ahead as its latency and a block. Its read position
+        // stood still meanwhile: the reports made before say nothing of it
+        // any more.
+        seedFrame_ = written_ + latencyFrames_;
+        readFrame_ = seedFrame_ + aheadFrames();
         readNs_ = now;
+        restartedNs_ = now;
+        reports_.clear();
     }
     std::vector<std::int16_t> block(static_cast<std::size_t>(to - from));
     mixer_.render(block.data(), static_cast<int>(block.size()), from);
@@ -430,35 +485,66 @@ void SoundOutput::settle()
         settleTimer_->stop();
 }
 
-void SoundOutput::updateTiming()
+void SoundOutput::updateTiming(bool soon)
 {
     const qint64 now = steadyNs();
-    if (lastTimingNs_ && now - lastTimingNs_ < kTimingEveryNs)
+    const qint64 every = soon && reports_.size() < kReports / 2 ? kTimingSoonNs : kTimingEveryNs;
+    if (lastTimingNs_ && now - lastTimingNs_ < every)
         return;
     if (pa_operation* asked = pulse->stream_update_timing_info(stream_, &SoundOutput::timingUpdated, this)) {
         pulse->operation_unref(asked);
         lastTimingNs_ = now;
+        asked_.push_back(now);
     }
 }
 
 void SoundOutput::timingUpdated(pa_stream* stream, int success, void* self)
 {
     auto* output = static_cast<SoundOutput*>(self);
+    if (stream != output->stream_)
+        return;
+    // Answers come in the order asked.
+    const qint64 asked = output->asked_.empty() ? 0 : output->asked_.front();
+    if (!output->asked_.empty())
+        output->asked_.pop_front();
     const pa_timing_info* timing = success ? pulse->stream_get_timing_info(stream) : nullptr;
-    if (!timing || stream != output->stream_)
+    if (!timing)
         return;
     // The sink's latency varies with the moment of the report; the largest
     // seen is how far ahead of the sound card the server may have read.
     const std::int64_t latency = std::int64_t(timing->sink_usec) * kRate / 1000000;
     output->latencyFrames_ = output->latencyMeasured_ ? std::max(output->latencyFrames_, latency) : latency;
     output->latencyMeasured_ = true;
-    if (timing->read_index_corrupt || !timing->playing)
+    // A report asked for before the stream last ran dry tells of a read
+    // position that has stood still since.
+    if (timing->read_index_corrupt || !timing->playing || asked < output->restartedNs_)
         return;
     // The read position when the report was made, on the steady clock.
-    const qint64 age = (QDateTime::currentMSecsSinceEpoch() * 1000 -
-                        (qint64(timing->timestamp.tv_sec) * 1000000 + timing->timestamp.tv_usec)) * 1000;
-    output->readFrame_ = output->streamStart_ + timing->read_index / 2;
-    output->readNs_ = steadyNs() - std::max<qint64>(0, age);
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    const qint64 age = (qint64(wall.tv_sec) - qint64(timing->timestamp.tv_sec)) * 1000000000 +
+                       (qint64(wall.tv_nsec) - qint64(timing->timestamp.tv_usec) * 1000);
+    const qint64 madeNs = steadyNs() - std::max<qint64>(0, age);
+    // As the frame read next at readNs_, were the server to read at the
+    // clock's pace from the report on.
+    const std::int64_t atAnchor = output->streamStart_ + timing->read_index / 2 -
+                                  (madeNs - output->readNs_) * kRate / 1000000000;
+    if (output->reports_.size() == kReports)
+        output->reports_.pop_front();
+    output->reports_.push_back(atAnchor);
+    if (output->transports_.size() == kReports)
+        output->transports_.pop_front();
+    output->transports_.push_back(std::int64_t(timing->transport_usec) * kRate / 1000000);
+    output->raiseSafety(steadyNs());
+    // How far beyond its latency the server read at once when the stream
+    // started again: it reads that far ahead after the next restart too.
+    output->aheadFrames_ =
+        std::clamp<std::int64_t>(atAnchor - output->seedFrame_, std::max<std::int64_t>(0, output->aheadFrames_),
+                                 std::max<std::int64_t>(kMaxAheadFrames, output->aheadFrames_));
+    std::int64_t furthest = output->seedFrame_ + output->aheadFrames();
+    for (std::int64_t r : output->reports_)
+        furthest = std::max(furthest, r);
+    output->readFrame_ = furthest;
 }
 
 void SoundOutput::report(std::vector<SoundMix::Mixer::Voice> voices)

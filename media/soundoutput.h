@@ -15,6 +15,7 @@
 
 #include <QObject>
 
+#include <deque>
 #include <memory>
 #include <unordered_set>
 
@@ -60,9 +61,18 @@ private:
     void writeFrom(std::int64_t from, qint64 now);
     void writeStopped();
     void report(std::vector<SoundMix::Mixer::Voice> voices);
-    void updateTiming();
-    // The frame the server reads next, by the clock of its last report.
+    // Asks the server for its read position, if not asked too recently;
+    // `soon` after a sound written over another.
+    void updateTiming(bool soon = false);
+    // The frame the server may read next, by the clock from its reports.
     std::int64_t readFrame(qint64 now) const;
+    // How far beyond the frame read next a sound written over queued frames starts.
+    std::int64_t safetyFrames(qint64 now) const;
+    // Grows the margin when the last requests took long to reach the server.
+    void raiseSafety(qint64 now);
+    // How far beyond its latency the server reads at once when a stream that
+    // ran dry is written again: learnt from its reports, a refill until then.
+    std::int64_t aheadFrames() const;
     // The frame a sound asked for now starts at.
     std::int64_t startFrame(qint64 now) const;
     // Reports the voices heard to their end, closes a stream idle for long
@@ -86,6 +96,18 @@ private:
     qint64 openedNs_ = 0;           // steady clock when it was opened
     std::int64_t readFrame_ = 0;    // the frame the server read next at readNs_
     qint64 readNs_ = 0;
+    // The last few reports of the server's read position since the stream
+    // last ran dry (or opened), each as the frame read next at readNs_; how
+    // long the last few requests took to reach the server, in frames.
+    static constexpr std::size_t kReports = 8;
+    std::deque<std::int64_t> reports_;
+    std::deque<std::int64_t> transports_;
+    std::int64_t seedFrame_ = 0;   // written_ and the latency when the stream last ran dry
+    std::int64_t aheadFrames_ = -1; // learnt; -1 until a report has come
+    std::int64_t raisedSafety_ = 0; // the margin when last grown, at raisedSafetyNs_
+    qint64 raisedSafetyNs_ = 0;
+    std::deque<qint64> asked_;  // steady clock of each report asked for, not yet answered
+    qint64 restartedNs_ = 0;    // when the stream last ran dry and was written again
     std::int64_t latencyFrames_ = 0; // from the server reading a frame to its being heard
     bool latencyMeasured_ = false;
     qint64 lastTimingNs_ = 0; // steady clock of the last timing report asked for
