@@ -5,6 +5,7 @@
 #include "common/ioerror.h"
 #include "common/openfolder.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 #include <limits>
@@ -25,6 +26,33 @@ QByteArray contentOf(const OpenFolder& folder, const QString& name)
     return folder.read(name, ClassOutbox::kMaxSize).value_or(QByteArray());
 }
 
+// When what stands in the outbox's place is not a file the course made (a
+// link, a FIFO, a folder, a second name of another file, more than an outbox
+// ever holds), it is moved aside as NAME.damaged-DATE, never opened: the runs
+// go on into a new outbox instead of all being refused from then on. False
+// when the outbox is a plain file of the course's (or missing), or cannot be
+// moved.
+bool setAsideIfForeign(const OpenFolder& folder, const QString& name)
+{
+    try {
+        folder.check(name, ClassOutbox::kMaxSize);
+        return false;
+    } catch (const IoError&) {
+    }
+    const QString stem = name + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+    QString aside = stem;
+    for (int n = 2; folder.contains(aside); ++n)
+        aside = stem + QLatin1Char('-') + QString::number(n);
+    try {
+        folder.rename(name, aside);
+    } catch (const IoError&) {
+        return false;
+    }
+    qWarning("orbika: %s was not a file of the course's; it was moved aside as %s",
+             qUtf8Printable(folder.filePath(name)), qUtf8Printable(aside));
+    return true;
+}
+
 } // namespace
 
 QString ClassOutbox::defaultFile()
@@ -39,7 +67,14 @@ bool ClassOutbox::add(const ClassRun& run, QString* error)
         // written again. A line cut short before (a copy killed while adding
         // it) is ended first and stays a line of its own.
         const DataFileLock lock(file_);
-        lock.folder().appendLines(lock.fileName(), encodeClassRun(run) + '\n', kMaxSize);
+        const QByteArray line = encodeClassRun(run) + '\n';
+        try {
+            lock.folder().appendLines(lock.fileName(), line, kMaxSize);
+        } catch (const IoError&) {
+            if (!setAsideIfForeign(lock.folder(), lock.fileName()))
+                throw;
+            lock.folder().appendLines(lock.fileName(), line, kMaxSize);
+        }
         return true;
     } catch (const IoError& failure) {
         *error = failure.message();

@@ -33,8 +33,11 @@ public:
 
     const QString& file() const { return file_; }
 
-    // Adds `run` at the end. False with the reason in `error` (among them an
-    // outbox that would grow past kMaxSize: it is left as it is).
+    // Adds `run` at the end. Something the course did not make in the
+    // outbox's place (a link, a FIFO, a folder, a hard link, an oversize
+    // file) is moved aside, unopened, and a new outbox begun. False with the
+    // reason in `error` (among them an outbox that would grow past kMaxSize:
+    // it is left as it is).
     bool add(const ClassRun& run, QString* error);
     // The first `limit` runs waiting, oldest first.
     QList<ClassRun> waiting(int limit) const;

@@ -5,6 +5,7 @@
 #include "results/classoutbox.h"
 #include "support/pgcluster.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,6 +56,8 @@ class TestClassSender : public QObject {
 
 private slots:
     void outboxKeepsOrderAndSurvivesACutLine();
+    void foreignOutboxIsMovedAsideUnopened_data();
+    void foreignOutboxIsMovedAsideUnopened();
     void outboxStaysWithinItsLimit();
     void outboxSharedByCopiesAndAThread();
     void thirtyComputersAndARestart();
@@ -84,15 +88,62 @@ void TestClassSender::outboxKeepsOrderAndSurvivesACutLine()
     QVERIFY(outbox.remove({b.id}, &error));
     QCOMPARE(outbox.count(), 0);
     QVERIFY(!QFile::exists(outbox.file()));
+}
 
-    // A classmate's link in its place is refused, never followed.
+void TestClassSender::foreignOutboxIsMovedAsideUnopened_data()
+{
+    QTest::addColumn<QString>("planted");
+    for (const char* planted : {"link", "dangling link", "fifo", "hard link", "folder", "oversize"})
+        QTest::newRow(planted) << QString::fromLatin1(planted);
+}
+
+// A classmate's file in the outbox's place is neither followed nor written:
+// it is moved aside as it is, and the run starts a new outbox (before, every
+// later run was refused while the learner was told it would be sent later).
+void TestClassSender::foreignOutboxIsMovedAsideUnopened()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir(QStringLiteral(ORBIKA_TEST_BUILD_DIR "/outbox-XXXXXX"));
+    ClassOutbox outbox(dir.filePath(QLatin1String(ClassOutbox::kFileName)));
+    const QByteArray path = QFile::encodeName(outbox.file());
     const QString victim = dir.filePath(QStringLiteral("victim.txt"));
-    QFile(victim).open(QIODevice::WriteOnly);
-    QVERIFY(QFile::link(victim, outbox.file()));
-    QVERIFY(!outbox.add(a, &error));
-    QVERIFY2(error.contains(QLatin1String(ClassOutbox::kFileName)), qPrintable(error));
-    QCOMPARE(QFileInfo(victim).size(), 0);
-    QVERIFY(QFileInfo(outbox.file()).isSymLink());
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("private");
+    }
+    if (planted == "link")
+        QVERIFY(QFile::link(victim, outbox.file()));
+    else if (planted == "dangling link")
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), outbox.file()));
+    else if (planted == "fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0666), 0);
+    else if (planted == "hard link")
+        QCOMPARE(::link(QFile::encodeName(victim).constData(), path.constData()), 0);
+    else if (planted == "folder")
+        QVERIFY(QDir(dir.path()).mkdir(QLatin1String(ClassOutbox::kFileName)));
+    else {
+        QFile file(outbox.file());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(ClassOutbox::kMaxSize + 1));
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+
+    const ClassRun a = makeRun(QStringLiteral("Ala"), 1);
+    QString error;
+    QVERIFY2(outbox.add(a, &error), qPrintable(error));
+    QCOMPARE(outbox.waiting(10), QList<ClassRun>{a});
+    const QStringList aside = QDir(dir.path()).entryList({QLatin1String(ClassOutbox::kFileName) + ".damaged-*"},
+                                                         QDir::AllEntries | QDir::System | QDir::Hidden);
+    QCOMPARE(aside.size(), 1);
+    struct stat moved {};
+    QCOMPARE(::lstat(QFile::encodeName(dir.filePath(aside.constFirst())).constData(), &moved), 0);
+    QCOMPARE(moved.st_ino, before.st_ino);
+    QCOMPARE(moved.st_size, before.st_size);
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("private"));
 }
 
 // An outbox with no room for one more run refuses it and stays readable:
