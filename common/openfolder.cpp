@@ -351,9 +351,9 @@ void OpenFolder::appendLines(const QString& name, const QByteArray& lines, qint6
     }
     content += lines;
     if (maxSize != kAnySize && before + content.size() > maxSize)
-        failOn(name, QStringLiteral("Plik jest pełny: ma %1 B, a może mieć najwyżej %2 B. Nic nie dopisano.")
+        failOn(name, QStringLiteral("Plik jest pełny: ma %1 B, a może mieć najwyżej %2. Nic nie dopisano.")
                          .arg(qlonglong(before))
-                         .arg(maxSize));
+                         .arg(limitText(maxSize)));
     if ((::fcntl(file.fd(), F_GETFL) & O_ACCMODE) == O_RDONLY) {
         // Another account's file, which the folder still lets this one replace.
         QByteArray whole = read(name, maxSize).value_or(QByteArray());

@@ -1,8 +1,10 @@
 #include "results/classdatabase.h"
 
+#include "common/systemerror.h"
 #include "results/classserver.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,11 +12,8 @@
 #include <QTimeZone>
 #include <QVariant>
 
-#include <QDeadlineTimer>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <vector>
@@ -543,7 +542,7 @@ private:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
-                *error = fail(QString::fromLocal8Bit(std::strerror(errno)));
+                *error = fail(SystemError::text(errno));
                 return false;
             }
             if (count == 2 && waits[1].revents) {
