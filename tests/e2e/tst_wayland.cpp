@@ -246,6 +246,10 @@ private:
     void pointerAway() const;
     // A point of the backdrop outside all of `windows`.
     QPoint backdropPoint(const QList<QRect>& windows, bool xwayland) const;
+    // Weston (with XWayland unless `native`) and the course in it, natively
+    // or as an X client, at its main menu: the menu's place, none if any of
+    // it did not come.
+    QRect startAtMenu(Weston& weston, bool native, const QString& step);
     // Clicks menu item `item` until a window of `size` comes: its place.
     QRect openFromMenu(const Weston& weston, const QRect& menu, int item, QSize size, const QString& step);
     // Holds the left button down at `from`, takes the pointer by `by` and
@@ -380,6 +384,13 @@ QRect WaylandSession::waitForWindow(const Weston& weston, QSize size, const QIma
     });
     weston.screenshot(step);
     return found;
+}
+
+QRect WaylandSession::startAtMenu(Weston& weston, bool native, const QString& step)
+{
+    if (!weston.start(x_, !native) || !startCourse(weston, native))
+        return {};
+    return toMenu(weston, step);
 }
 
 QRect WaylandSession::openFromMenu(const Weston& weston, const QRect& menu, int item, QSize size, const QString& step)
@@ -569,10 +580,8 @@ void WaylandSession::nativelyTheDialogsHaveTheCourseTitleRow()
 {
     const QString step = QStringLiteral("wl-dialogs-native");
     Weston weston;
-    QVERIFY2(weston.start(x_, false), "Weston did not start");
-    QVERIFY2(startCourse(weston, true), "the course did not start");
-    const QRect menu = toMenu(weston, step);
-    QVERIFY2(menu.isValid(), "the main menu was not found on the screen");
+    const QRect menu = startAtMenu(weston, true, step);
+    QVERIFY2(menu.isValid(), "the course's main menu did not come natively");
 
     // The About window: its surface is the window alone (Qt's decoration
     // would make it larger) and shows the row.
@@ -637,10 +646,8 @@ void WaylandSession::underXWaylandTheDialogsKeepTheWindowManagersTitleBar()
 {
     const QString step = QStringLiteral("wl-dialogs-x");
     Weston weston;
-    QVERIFY2(weston.start(x_, true), "Weston with XWayland did not start");
-    QVERIFY2(startCourse(weston, false), "the course did not start");
-    const QRect menu = toMenu(weston, step);
-    QVERIFY2(menu.isValid(), "the main menu was not found on the screen");
+    const QRect menu = startAtMenu(weston, false, step);
+    QVERIFY2(menu.isValid(), "the course's main menu did not come under XWayland");
     const struct {
         int item;
         QSize size;
