@@ -32,8 +32,8 @@ void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits)
 DialogTitle dialogTitleOn(QStringView platformName)
 {
     // Qt's Wayland decorations draw all three buttons whatever the hints say;
-    // only a frameless window goes without them.
-    // "wayland", or a variant of it asked for by name ("wayland-egl").
+    // only a frameless window goes without them. The platform is "wayland",
+    // or a variant of it asked for by name ("wayland-egl").
     return platformName.startsWith(u"wayland") ? DialogTitle::Own : DialogTitle::System;
 }
 
