@@ -11,8 +11,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("O programie..."));
-    setUpFramedWindow(*this, AboutLayout::kSize);
-    picture_ = placeControl<Picture>(this, AboutLayout::kPicture);
+    QWidget* content = setUpFramedWindow(*this, AboutLayout::kSize);
+    picture_ = placeControl<Picture>(content, AboutLayout::kPicture);
     picture_->setDesign(QStringLiteral("about/about.png"));
     centreOnScreen(this);
 }

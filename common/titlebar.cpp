@@ -1,12 +1,19 @@
 #include "common/titlebar.h"
 
+#include "art/style.h"
 #include "common/controls.h"
 #include "common/help.h"
 #include "media/cueplayer.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
 namespace {
 
 const QString kClickCue = QStringLiteral("klik1");
+constexpr int kDialogTitlePixels = 14;
+constexpr int kShadowHeight = 2; // the soft line under the screens' title bands too
 
 Picture* highlight(QWidget* window, const Place& place, const QString& design)
 {
@@ -44,4 +51,49 @@ void TitleBar::helpClicked()
 {
     cues_.play(kClickCue);
     OpenHelpContents();
+}
+
+DialogTitleRow::DialogTitleRow(QWidget& window)
+    : QWidget(&window),
+      window_(window),
+      closeBox_(placeControl<HotSpot>(this, DialogTitleLayout::closeBox(window.width()), QStringLiteral("Zamknij")))
+{
+    setObjectName(QStringLiteral("DialogTitleRow"));
+    setGeometry(0, 0, window.width(), DialogTitleLayout::kHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(closeBox_, &HotSpot::clicked, &window, &QWidget::close);
+    closeBox_->installEventFilter(this);
+    window.installEventFilter(this);
+}
+
+bool DialogTitleRow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((watched == closeBox_ && (type == QEvent::Enter || type == QEvent::Leave)) ||
+        (watched == &window_ && type == QEvent::WindowTitleChange))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DialogTitleRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // The band's shadow inside the row: the content below keeps all its pixels.
+    p.fillRect(rect(), palette().window());
+    Style::titleBar(p, width(), Style::kTitleTeal, height() - kShadowHeight);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(Style::sans(kDialogTitlePixels, true));
+    p.setPen(Style::kWhite);
+    const QRect title = DialogTitleLayout::title(width());
+    Style::text(p, title, Qt::AlignLeft | Qt::AlignVCenter,
+                p.fontMetrics().elidedText(window_.windowTitle(), Qt::ElideRight, title.width()));
+    Style::icon(p, closeBox_->geometry(), Style::Icon::Close, closeBox_->underMouse());
+}
+
+void DialogTitleRow::mousePressEvent(QMouseEvent* event)
+{
+    // Where the window system moves no windows for a client (or refuses this
+    // once), the row simply stays: the window can still be closed and used.
+    if (event->button() == Qt::LeftButton && window_.windowHandle())
+        window_.windowHandle()->startSystemMove();
 }

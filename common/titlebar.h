@@ -2,12 +2,16 @@
 // The icons at the right end of a course screen's title bar: help, About and
 // back to the menu, each a hot spot over the painted icon with its highlight
 // picture beside it. A click plays the screen's click cue; help opens the help
-// window here, About and back are the screen's to answer.
+// window here, About and back are the screen's to answer. And the title row a
+// small dialog draws itself where the window system would not give it a title
+// bar with only a close box (see setUpFramedWindow).
 
+#include "common/dialogtitlelayout.h"
 #include "common/place.h"
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 class CuePlayer;
 class HotSpot;
@@ -58,4 +62,26 @@ private:
     HotSpot* help_;
     HotSpot* about_;
     HotSpot* back_;
+};
+
+// The title row itself, in the look of the screens' title bars: white bold
+// title on the menu's teal, the close icon yellow while pointed at. A press on
+// the row hands the window to the window system to move it along with the
+// pointer; the close box closes the window, as a window manager's close box does.
+class DialogTitleRow : public QWidget {
+    Q_OBJECT
+public:
+    // At the top of `window`, as wide as the window is now.
+    explicit DialogTitleRow(QWidget& window);
+
+    HotSpot* closeBox() const { return closeBox_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& window_;
+    HotSpot* closeBox_;
 };

@@ -1,6 +1,7 @@
 #include "common/windowsetup.h"
 
 #include "common/controls.h"
+#include "common/titlebar.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -28,12 +29,35 @@ void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits)
         window.setMouseTracking(true);
 }
 
-void setUpFramedWindow(QWidget& window, QSize size)
+DialogTitle dialogTitleOn(QStringView platformName)
 {
-    // The system menu hint too: some window managers draw the close box only with it.
-    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setFixedSize(size);
+    // Qt's Wayland decorations draw all three buttons whatever the hints say;
+    // only a frameless window goes without them. The platform is "wayland",
+    // or a variant of it asked for by name ("wayland-egl").
+    return platformName.startsWith(u"wayland") ? DialogTitle::Own : DialogTitle::System;
+}
+
+QWidget* setUpFramedWindow(QWidget& window, QSize size)
+{
+    return setUpFramedWindow(window, size, dialogTitleOn(QGuiApplication::platformName()));
+}
+
+QWidget* setUpFramedWindow(QWidget& window, QSize size, DialogTitle title)
+{
+    if (title == DialogTitle::System) {
+        // The system menu hint too: some window managers draw the close box only with it.
+        window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        window.setFixedSize(size);
+        return &window;
+    }
+    window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    window.setFixedSize(size.width(), DialogTitleLayout::kHeight + size.height());
+    new DialogTitleRow(window);
+    auto* content = new QWidget(&window);
+    content->setObjectName(QStringLiteral("DialogContent"));
+    content->setGeometry(0, DialogTitleLayout::kHeight, size.width(), size.height());
+    return content;
 }
 
 void showTitleAsIs(QWidget& window)

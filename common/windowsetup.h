@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QSize>
+#include <QStringView>
 
 class QWidget;
 
@@ -20,9 +21,21 @@ struct WindowTraits {
 // A course screen: a frameless window of fixed size with the given traits.
 void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits = {});
 
-// A small framed dialog of fixed size with a title and only a close button,
-// no minimise or maximise (the About window, the configuration dialog).
-void setUpFramedWindow(QWidget& window, QSize size);
+// Who draws a small dialog's title bar: the window system, or the course
+// itself (DialogTitleRow), where Qt would draw one of its own with minimise
+// and maximise buttons that no window flag takes away (its native Wayland
+// platform, Qt 6.4).
+enum class DialogTitle { System, Own };
+DialogTitle dialogTitleOn(QStringView platformName);
+
+// A small framed dialog with a title and only a close button, no minimise or
+// maximise (the About window, the configuration dialog), its title bar drawn
+// as dialogTitleOn says for this program's platform. Returns the widget the
+// window's controls go on, `size` large, where they keep the places of the
+// window's layout table: the window itself, or, below the course's own title
+// row, a part of a window that is taller by the row.
+QWidget* setUpFramedWindow(QWidget& window, QSize size);
+QWidget* setUpFramedWindow(QWidget& window, QSize size, DialogTitle title);
 
 // On an X display the title bar shows the window's title as it is: Qt would
 // add the program's name after it. For a window on show.

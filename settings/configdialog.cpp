@@ -90,15 +90,15 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Konfiguracja"));
-    setUpFramedWindow(*this, {L::kWidth, L::kHeight});
+    QWidget* content = setUpFramedWindow(*this, {L::kWidth, L::kHeight});
     setFont(arial(kDialogFontPixels));
-    createControls();
+    createControls(content);
     connectControls();
 }
 
-void ConfigDialog::createControls()
+void ConfigDialog::createControls(QWidget* content)
 {
-    tabs_ = new QTabWidget(this);
+    tabs_ = new QTabWidget(content);
     tabs_->setObjectName(text(L::kTabs.name));
     tabs_->setGeometry(L::kTabs.rect);
     tabs_->setUsesScrollButtons(false);
@@ -162,9 +162,9 @@ void ConfigDialog::createControls()
         parents.insert(name, widget);
     }
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    cancel_ = new QPushButton(QStringLiteral("Anuluj"), this);
-    apply_ = new QPushButton(QStringLiteral("Zastosuj"), this);
+    ok_ = new QPushButton(QStringLiteral("OK"), content);
+    cancel_ = new QPushButton(QStringLiteral("Anuluj"), content);
+    apply_ = new QPushButton(QStringLiteral("Zastosuj"), content);
     for (auto [button, place] : {std::pair{ok_, L::kOk}, std::pair{cancel_, L::kCancel}, std::pair{apply_, L::kApply}}) {
         button->setObjectName(text(place.name));
         button->setGeometry(place.rect);

@@ -40,7 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void createControls();
+    // On `content`, the part of the window below any title row of the course's own.
+    void createControls(QWidget* content);
     void connectControls();
     template <typename Control>
     Control* control(const char* name) const;

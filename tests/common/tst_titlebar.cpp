@@ -1,11 +1,14 @@
 // The title bar's icons on each screen that has them: the hot spots and
 // highlights at the places of the screen's layout table with its designer
 // names, the highlights hidden until pointed at, each showing its own design
-// picture, and the click cue played by the screen's own cue player.
+// picture, and the click cue played by the screen's own cue player. And the
+// title row a small dialog draws itself where Qt would draw its own: above
+// the controls, which keep their layout table's places, with one close box.
 
 #include "common/application.h"
 #include "common/controls.h"
 #include "common/titlebar.h"
+#include "common/windowsetup.h"
 #include "engine/exerciselayout.h"
 #include "game/gamelayout.h"
 #include "media/cueplayer.h"
@@ -15,9 +18,52 @@
 #include "support/controlof.h"
 #include "support/testfolder.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+
+// A small dialog with a layout table of its own, counting its closings.
+class SmallDialog : public QWidget {
+public:
+    static constexpr QSize kSize{300, 160};
+    static constexpr Place kPicture{"Image1", {0, 0, 300, 120}};
+    static constexpr Place kButton{"Button1", {200, 128, 90, 25}};
+
+    explicit SmallDialog(DialogTitle title)
+    {
+        setWindowTitle(QStringLiteral("Konfiguracja"));
+        content = setUpFramedWindow(*this, kSize, title);
+        placeControl<Picture>(content, kPicture);
+        auto* button = new QPushButton(QStringLiteral("OK"), content);
+        button->setObjectName(QString::fromLatin1(kButton.name));
+        button->setGeometry(kButton.rect);
+    }
+
+    QWidget* content = nullptr;
+    int closings = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closings;
+        QWidget::closeEvent(event);
+    }
+};
+
+int whitePixels(const QImage& image, const QRect& region)
+{
+    int white = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            white += image.pixelColor(x, y).lightness() > 230;
+    return white;
+}
+
+} // namespace
 
 // The places of a screen's layout table.
 #define TITLE_BAR_PLACES(Layout)                                                                                  \
@@ -31,6 +77,10 @@ class TitleBarTest : public QObject {
 private slots:
     void iconsAndHighlights_data();
     void iconsAndHighlights();
+    void dialogsDrawTheirTitleWhereQtWouldDrawOne_data();
+    void dialogsDrawTheirTitleWhereQtWouldDrawOne();
+    void ownTitleRowLiesAboveTheLayoutTable();
+    void theCloseBoxClosesAsTheWindowsCloseDoes();
 };
 
 void TitleBarTest::iconsAndHighlights_data()
@@ -93,6 +143,81 @@ void TitleBarTest::iconsAndHighlights()
     QCOMPARE(about.count(), 1);
     QCOMPARE(back.count(), 1);
     QVERIFY(window.isVisible());
+}
+
+void TitleBarTest::dialogsDrawTheirTitleWhereQtWouldDrawOne_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<DialogTitle>("title");
+    QTest::newRow("native Wayland") << "wayland" << DialogTitle::Own;
+    QTest::newRow("native Wayland asked for by its EGL name") << "wayland-egl" << DialogTitle::Own;
+    QTest::newRow("X, XWayland included") << "xcb" << DialogTitle::System;
+    QTest::newRow("offscreen") << "offscreen" << DialogTitle::System;
+}
+
+void TitleBarTest::dialogsDrawTheirTitleWhereQtWouldDrawOne()
+{
+    QFETCH(QString, platform);
+    QFETCH(DialogTitle, title);
+    QCOMPARE(dialogTitleOn(platform), title);
+}
+
+void TitleBarTest::ownTitleRowLiesAboveTheLayoutTable()
+{
+    constexpr int kRow = DialogTitleLayout::kHeight;
+    const QSize size = SmallDialog::kSize;
+
+    // Where the window system draws the title, nothing is added.
+    SmallDialog framed(DialogTitle::System);
+    QCOMPARE(framed.content, &framed);
+    QCOMPARE(framed.size(), size);
+    QVERIFY(!framed.findChild<DialogTitleRow*>());
+    QVERIFY(!framed.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    SmallDialog dialog(DialogTitle::Own);
+    QCOMPARE(dialog.windowType(), Qt::Dialog);
+    QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(dialog.size(), QSize(size.width(), size.height() + kRow));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    for (const Place& place : {SmallDialog::kPicture, SmallDialog::kButton}) {
+        const QWidget* control = controlOf<QWidget>(dialog, place);
+        QCOMPARE(control->geometry(), place.rect);
+        QCOMPARE(control->mapTo(&dialog, QPoint()), place.rect.topLeft() + QPoint(0, kRow));
+    }
+    auto* row = dialog.findChild<DialogTitleRow*>();
+    QVERIFY(row);
+    QCOMPARE(row->geometry(), QRect(0, 0, size.width(), kRow));
+    const QList<HotSpot*> boxes = row->findChildren<HotSpot*>();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.constFirst(), row->closeBox());
+    const Place closeBox = DialogTitleLayout::closeBox(size.width());
+    QCOMPARE(controlOf<HotSpot>(dialog, closeBox), row->closeBox());
+    QCOMPARE(row->closeBox()->geometry(), closeBox.rect);
+
+    // The title in white on the row, the close box's white cross at the right end.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QImage shot = dialog.grab().toImage();
+    QVERIFY(whitePixels(shot, DialogTitleLayout::title(size.width())) > 40);
+    QCOMPARE(shot.pixelColor(closeBox.rect.center()).lightness() > 230, true);
+    dialog.setWindowTitle(QString());
+    QCOMPARE(whitePixels(dialog.grab().toImage(), DialogTitleLayout::title(size.width())), 0);
+}
+
+void TitleBarTest::theCloseBoxClosesAsTheWindowsCloseDoes()
+{
+    SmallDialog dialog(DialogTitle::Own);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect closeBox = DialogTitleLayout::closeBox(dialog.width()).rect;
+    // A press on the rest of the row only asks the window system to move the window.
+    for (const QPoint at : {QPoint(20, 15), QPoint(closeBox.left() - 3, closeBox.center().y())})
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, at);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.closings, 0);
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, closeBox.center());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.closings, 1);
 }
 
 int main(int argc, char** argv)

@@ -6,8 +6,12 @@
 
 #include "harness.h"
 
+#include "app/aboutlayout.h"
+#include "app/menulayout.h"
 #include "common/binrecord.h"
+#include "common/dialogtitlelayout.h"
 #include "engine/exerciselayout.h"
+#include "settings/configlayout.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -29,6 +33,44 @@ constexpr QRect kLessonItem[3] = {{28, 225, 197, 25}, {24, 266, 195, 27}, {21, 3
 constexpr int kSubmenuTops[8] = {144, 164, 184, 204, 222, 240, 258, 276};
 constexpr QRect submenuLine(int k) { return {448, kSubmenuTops[k - 1], 209, 17}; }
 constexpr QRect kOk{182, 145, 154, 29};
+constexpr QSize kAbout = AboutLayout::kSize;
+constexpr QSize kConfig{ConfigLayout::kWidth, ConfigLayout::kHeight};
+// A small dialog with the course's title row above its layout table's place.
+constexpr QSize withTitleRow(QSize size) { return {size.width(), size.height() + DialogTitleLayout::kHeight}; }
+// The caption of "odgłos stukania klawiszy" on the dialog's first page (below
+// the tab bar): its tick is byte 2 of konfig.dat.
+constexpr QPoint kKeyClickOption{230, 321};
+constexpr int kKeyClickByte = 2;
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// What a screenshot shows of the course's title row across the top of a
+// dialog at `window`; empty when it is all there: the row's teal on either
+// side of the title (Qt's decoration, drawn around the window, is grey), a
+// title written in white, and the close box's white cross at its place.
+QString titleRowProblem(const QImage& shot, const QRect& window)
+{
+    const QColor teal(31, 111, 107);
+    const QRect title = DialogTitleLayout::title(window.width()).translated(window.topLeft());
+    const QRect closeBox = DialogTitleLayout::closeBox(window.width()).rect.translated(window.topLeft());
+    for (const QPoint p : {window.topLeft() + QPoint(2, DialogTitleLayout::kHeight - 3),
+                           QPoint(closeBox.left() - 4, closeBox.center().y())})
+        if (!near(shot.pixelColor(p), teal, 16))
+            return QStringLiteral("no teal row at (%1, %2)").arg(p.x() - window.left()).arg(p.y() - window.top());
+    int white = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y)
+        for (int x = title.left(); x <= title.right(); ++x)
+            white += near(shot.pixelColor(x, y), Qt::white, 40);
+    if (white < 60)
+        return QStringLiteral("no title written in the row (%1 white pixels)").arg(white);
+    if (!near(shot.pixelColor(closeBox.center()), Qt::white, 60))
+        return QStringLiteral("no close box at the row's right end");
+    return {};
+}
 
 // Whether a region shows the same picture in two screenshots. Weston shades
 // an X window by a level or two when the keyboard moves away from it; a
@@ -179,6 +221,8 @@ private slots:
     void screensStayOnTop_data();
     void screensStayOnTop();
     void capsLockOnUnderXWaylandCountsKeysAsMeant();
+    void nativelyTheDialogsHaveTheCourseTitleRow();
+    void underXWaylandTheDialogsKeepTheWindowManagersTitleBar();
 
 private:
     // A fresh copy of the course started in the session (as an X client
@@ -202,6 +246,15 @@ private:
     void pointerAway() const;
     // A point of the backdrop outside all of `windows`.
     QPoint backdropPoint(const QList<QRect>& windows, bool xwayland) const;
+    // Weston (with XWayland unless `native`) and the course in it, natively
+    // or as an X client, at its main menu: the menu's place, none if any of
+    // it did not come.
+    QRect startAtMenu(Weston& weston, bool native, const QString& step);
+    // Clicks menu item `item` until a window of `size` comes: its place.
+    QRect openFromMenu(const Weston& weston, const QRect& menu, int item, QSize size, const QString& step);
+    // Holds the left button down at `from`, takes the pointer by `by` and
+    // lets go once the window of `size` has followed it: its place then.
+    QRect drag(const Weston& weston, QSize size, QPoint from, QPoint by);
 
     XServer x_;
     std::unique_ptr<QTemporaryDir> folder_;
@@ -330,6 +383,52 @@ QRect WaylandSession::waitForWindow(const Weston& weston, QSize size, const QIma
                (before.isNull() || !samePixels(before, weston.screenshot(step), found));
     });
     weston.screenshot(step);
+    return found;
+}
+
+QRect WaylandSession::startAtMenu(Weston& weston, bool native, const QString& step)
+{
+    if (!weston.start(x_, !native) || !startCourse(weston, native))
+        return {};
+    return toMenu(weston, step);
+}
+
+QRect WaylandSession::openFromMenu(const Weston& weston, const QRect& menu, int item, QSize size, const QString& step)
+{
+    // The first click on a window that has just come may only give it the keyboard.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        click(menu.topLeft() + MenuLayout::kItems[item].spot.rect.center());
+        pointerAway();
+        if (waitFor([&] { return !weston.windows(size).isEmpty(); }, 5000))
+            break;
+    }
+    return waitForWindow(weston, size, QImage(), step);
+}
+
+QRect WaylandSession::drag(const Weston& weston, QSize size, QPoint from, QPoint by)
+{
+    const QList<QRect> before = weston.windows(size);
+    if (before.isEmpty())
+        return {};
+    const QPoint expected = before.constFirst().topLeft() + by;
+    auto xdotool = [this](const QStringList& arguments) { x_.run(QStringLiteral("xdotool"), arguments); };
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x() - 2), QString::number(from.y())});
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()), QStringLiteral("mousedown"),
+             QStringLiteral("1")});
+    // The compositor's move starts when the course asks for it; the pointer
+    // keeps moving meanwhile, a pixel to and fro at the end of the way, so
+    // that the window follows the pointer's last motion whenever that was.
+    int wiggle = 0;
+    const QPoint to = from + by;
+    QRect found;
+    waitFor([&] {
+        xdotool({QStringLiteral("mousemove"), QString::number(to.x() + (wiggle++ % 2)), QString::number(to.y())});
+        xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+        const QList<QRect> places = weston.windows(size);
+        found = places.isEmpty() ? QRect() : places.constFirst();
+        return found.topLeft() == expected;
+    }, 15000);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     return found;
 }
 
@@ -470,6 +569,104 @@ void WaylandSession::capsLockOnUnderXWaylandCountsKeysAsMeant()
                  return !capsLockNoticeShown(weston.screenshot(step + QStringLiteral("-caps-off")), exercise.topLeft());
              }),
              "the Caps Lock notice stays after Caps Lock went off");
+}
+
+// Natively Qt would draw its own title bars on the two small dialogs, with
+// minimise and maximise buttons: there the About window and the configuration
+// dialog have the course's title row instead, above their layout tables'
+// place, with one close box that closes the window as a window manager's
+// does, and the row moves the window.
+void WaylandSession::nativelyTheDialogsHaveTheCourseTitleRow()
+{
+    const QString step = QStringLiteral("wl-dialogs-native");
+    Weston weston;
+    const QRect menu = startAtMenu(weston, true, step);
+    QVERIFY2(menu.isValid(), "the course's main menu did not come natively");
+
+    // The About window: its surface is the window alone (Qt's decoration
+    // would make it larger) and shows the row.
+    QRect about = openFromMenu(weston, menu, MenuLayout::OProgramie, withTitleRow(kAbout), step + QStringLiteral("-about"));
+    QVERIFY2(about.isValid(), "no About window with a title row of the course's own");
+    QString problem = titleRowProblem(weston.screenshot(step + QStringLiteral("-about")), about);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Dragged by its title, towards the middle of the screen.
+    const QPoint by(about.center().x() < kScreen.width() / 2 ? 120 : -120,
+                    about.center().y() < kScreen.height() / 2 ? 70 : -70);
+    const QRect moved = drag(weston, withTitleRow(kAbout), about.topLeft() + QPoint(about.width() / 3, 15), by);
+    QVERIFY2(moved.topLeft() == about.topLeft() + by,
+             qPrintable(QStringLiteral("the drag took the About window from (%1, %2) to (%3, %4), not by (%5, %6)")
+                            .arg(about.x()).arg(about.y()).arg(moved.x()).arg(moved.y()).arg(by.x()).arg(by.y())));
+    about = moved;
+    problem = titleRowProblem(weston.screenshot(step + QStringLiteral("-about-moved")), about);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    click(about.topLeft() + DialogTitleLayout::closeBox(about.width()).rect.center());
+    pointerAway();
+    QVERIFY2(waitFor([&] { return weston.windows(withTitleRow(kAbout)).isEmpty(); }),
+             "the close box did not close the About window");
+
+    // Escape closes it as before.
+    about = openFromMenu(weston, menu, MenuLayout::OProgramie, withTitleRow(kAbout), step + QStringLiteral("-about-again"));
+    QVERIFY2(about.isValid(), "the About window did not come again");
+    click(about.topLeft() + QPoint(about.width() / 2, about.height() / 2));
+    key(QStringLiteral("Escape"));
+    QVERIFY2(waitFor([&] { return weston.windows(withTitleRow(kAbout)).isEmpty(); }), "Escape did not close the About window");
+
+    // The dialog: its controls below the row, where its layout table puts
+    // them. One option applied, one more changed, then the close box: the
+    // dialog closes with the file as applied ("Anuluj" would have put back
+    // the file as it was when the dialog opened).
+    const QRect dialog = openFromMenu(weston, menu, MenuLayout::Konfiguracja, withTitleRow(kConfig), step + QStringLiteral("-config"));
+    QVERIFY2(dialog.isValid(), "no configuration dialog with a title row of the course's own");
+    problem = titleRowProblem(weston.screenshot(step + QStringLiteral("-config")), dialog);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QPoint content = dialog.topLeft() + QPoint(0, DialogTitleLayout::kHeight);
+    const QByteArray atOpen = read(QStringLiteral("konfig.dat"));
+    QVERIFY(atOpen.size() > kKeyClickByte);
+    QCOMPARE(int(atOpen.at(kKeyClickByte)), 1);
+    click(content + kKeyClickOption);
+    click(content + ConfigLayout::kApply.rect.center());
+    QVERIFY2(waitFor([&] { return read(QStringLiteral("konfig.dat")).at(kKeyClickByte) == 0; }),
+             "\"Zastosuj\" below the title row did not apply the option");
+    const QByteArray applied = read(QStringLiteral("konfig.dat"));
+    click(content + kKeyClickOption);
+    weston.screenshot(step + QStringLiteral("-config-changed"));
+    click(dialog.topLeft() + DialogTitleLayout::closeBox(dialog.width()).rect.center());
+    pointerAway();
+    QVERIFY2(waitFor([&] { return weston.windows(withTitleRow(kConfig)).isEmpty(); }),
+             "the close box did not close the configuration dialog");
+    QCOMPARE(read(QStringLiteral("konfig.dat")), applied);
+    weston.screenshot(step + QStringLiteral("-closed"));
+}
+
+// As an X client the dialogs keep the window manager's title bar: the
+// window is its layout table's size, without a row of the course's own, and
+// closes as before (Escape, "OK").
+void WaylandSession::underXWaylandTheDialogsKeepTheWindowManagersTitleBar()
+{
+    const QString step = QStringLiteral("wl-dialogs-x");
+    Weston weston;
+    const QRect menu = startAtMenu(weston, false, step);
+    QVERIFY2(menu.isValid(), "the course's main menu did not come under XWayland");
+    const struct {
+        int item;
+        QSize size;
+        const char* name;
+    } dialogs[] = {{MenuLayout::OProgramie, kAbout, "about"}, {MenuLayout::Konfiguracja, kConfig, "config"}};
+    for (const auto& d : dialogs) {
+        const QString shot = step + QLatin1Char('-') + QLatin1String(d.name);
+        const QRect window = openFromMenu(weston, menu, d.item, d.size, shot);
+        QVERIFY2(window.isValid(), d.name);
+        QVERIFY2(weston.windows(withTitleRow(d.size)).isEmpty(), d.name);
+        if (d.item == MenuLayout::Konfiguracja) {
+            click(window.topLeft() + ConfigLayout::kOk.rect.center());
+        } else {
+            click(window.center());
+            key(QStringLiteral("Escape"));
+        }
+        pointerAway();
+        QVERIFY2(waitFor([&] { return weston.windows(d.size).isEmpty(); }), d.name);
+    }
 }
 
 QTEST_GUILESS_MAIN(WaylandSession)
