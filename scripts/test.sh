@@ -35,9 +35,9 @@ with_own_tmp() {
     exit $status' with_own_tmp "$@"
 }
 
-# The sound tests under PipeWire (label pipewire) are run on their own:
-# `ctest --test-dir build -L pipewire`.
-with_own_tmp ctest --test-dir build --output-on-failure -j2 -LE pipewire "$@"
+# The sound tests under PipeWire's PulseAudio server (label pipewire) run
+# with the rest; they skip where its packages cannot be downloaded.
+with_own_tmp ctest --test-dir build --output-on-failure -j2 "$@"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -55,7 +55,7 @@ if [ "${ORBIKA_SANITIZERS:-1}" = 1 ]; then
   # which keeps its start-up allocations to the end: they are suppressed.
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan-suppressions.txt ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     with_own_tmp ctest --test-dir build-asan --output-on-failure -j2 -L logic
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 with_own_tmp ctest --test-dir build-asan --output-on-failure -j2 -LE "logic|pipewire"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 with_own_tmp ctest --test-dir build-asan --output-on-failure -j2 -LE logic
 fi
 
 echo "== Fuzzing: each reader for ${ORBIKA_FUZZ_SECONDS:=20} s"
