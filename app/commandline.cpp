@@ -161,9 +161,12 @@ QString CommandLine::platformToUse(const Session& session, const QStringList& ar
             if (argument == option || argument.startsWith(option + QLatin1Char('=')))
                 return {};
     const bool wayland = !session.waylandDisplay.isEmpty() || session.sessionType == QLatin1String("wayland");
-    if (wayland && !session.display.isEmpty())
-        return QStringLiteral("xcb");
-    return {};
+    if (!wayland || session.display.isEmpty())
+        return {};
+    // An X display that refuses the course (no XWayland running, or no
+    // permission to use it) leaves the Wayland one: Qt tries the platforms
+    // in turn instead of ending the program.
+    return session.waylandDisplay.isEmpty() ? QStringLiteral("xcb") : QStringLiteral("xcb;wayland");
 }
 
 QString CommandLine::commandToSuggest(const QString& program, const QString& searchPath)

@@ -43,8 +43,9 @@ Session sessionFromEnvironment();
 // The windowing platform the course asks Qt for, or an empty string when Qt
 // chooses as it always does. In a Wayland session that also offers an X
 // display (XWayland) the course runs on X: natively its windows cannot be
-// placed and the keyboard layout cannot be read. A platform the user chose
-// (QT_QPA_PLATFORM, -platform or --platform) always wins.
+// placed and the keyboard layout cannot be read; natively only when that X
+// display cannot be reached. A platform the user chose (QT_QPA_PLATFORM,
+// -platform or --platform) always wins.
 QString platformToUse(const Session& session, const QStringList& arguments);
 
 // How to start the running `program` again from a shell: "orbika" when that

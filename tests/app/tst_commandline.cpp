@@ -129,8 +129,9 @@ void CommandLineTest::platform_data()
 
     using S = CommandLine::Session;
     const QStringList none;
-    QTest::newRow("Wayland with XWayland: X") << S{{}, ":0", "wayland-0", "wayland"} << none << "xcb";
-    QTest::newRow("WAYLAND_DISPLAY alone marks the session") << S{{}, ":1", "wayland-1", {}} << none << "xcb";
+    // Natively only when the X display cannot be reached.
+    QTest::newRow("Wayland with XWayland: X") << S{{}, ":0", "wayland-0", "wayland"} << none << "xcb;wayland";
+    QTest::newRow("WAYLAND_DISPLAY alone marks the session") << S{{}, ":1", "wayland-1", {}} << none << "xcb;wayland";
     QTest::newRow("XDG_SESSION_TYPE alone marks the session") << S{{}, ":1", {}, "wayland"} << none << "xcb";
     QTest::newRow("Wayland without XWayland: Qt's choice") << S{{}, {}, "wayland-0", "wayland"} << none << "";
     QTest::newRow("X11 session: Qt's choice") << S{{}, ":0", {}, "x11"} << none << "";
@@ -142,7 +143,7 @@ void CommandLineTest::platform_data()
     QTest::newRow("--platform=NAME wins") << S{{}, ":0", "wayland-0", "wayland"} << QStringList{"--platform=wayland"}
                                           << "";
     QTest::newRow("a folder named like the option is no choice")
-        << S{{}, ":0", "wayland-0", "wayland"} << QStringList{"--data-dir", "platform"} << "xcb";
+        << S{{}, ":0", "wayland-0", "wayland"} << QStringList{"--data-dir", "platform"} << "xcb;wayland";
 }
 
 void CommandLineTest::platform()

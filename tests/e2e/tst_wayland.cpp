@@ -226,8 +226,9 @@ private slots:
 
 private:
     // A fresh copy of the course started in the session (as an X client
-    // when `xwayland`, natively when asked with --platform).
-    bool startCourse(Weston& weston, bool native);
+    // when `xwayland`, natively when asked with --platform), with DISPLAY
+    // naming `display` instead of XWayland's when one is given.
+    bool startCourse(Weston& weston, bool native, const QString& display = QString());
     // A file of the course's folder.
     QByteArray read(const QString& name) const;
     // The platform library the running course loaded: "xcb", "wayland" or empty.
@@ -272,7 +273,7 @@ void WaylandSession::initTestCase()
     QVERIFY2(x_.start(), "Xvfb did not start");
 }
 
-bool WaylandSession::startCourse(Weston& weston, bool native)
+bool WaylandSession::startCourse(Weston& weston, bool native, const QString& display)
 {
     course_.reset();
     folder_ = std::make_unique<QTemporaryDir>();
@@ -287,7 +288,7 @@ bool WaylandSession::startCourse(Weston& weston, bool native)
     if (native)
         launch.arguments = {QStringLiteral("--platform"), QStringLiteral("wayland")};
     launch.environment = weston.clientEnvironment();
-    const QString xDisplay = weston.xDisplay();
+    const QString xDisplay = display.isEmpty() ? weston.xDisplay() : display;
     // No XWayland: no DISPLAY at all (an empty value removes it).
     launch.environment.insert(QStringLiteral("DISPLAY"), xDisplay.isEmpty() ? QStringLiteral("") : xDisplay);
     xwayland_ = !native && !xDisplay.isEmpty();
@@ -442,6 +443,17 @@ void WaylandSession::courseRunsOnXWaylandUnlessAskedOtherwise()
         QCOMPARE(platformInUse(), native ? QStringLiteral("wayland") : QStringLiteral("xcb"));
         course_->stop();
     }
+    // An X display that cannot be reached (XWayland gone, or not ours to
+    // use): the course comes up natively instead of ending at once.
+    int unused = 4242;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+        ++unused;
+    QVERIFY2(startCourse(weston, false, QStringLiteral(":%1").arg(unused)), "the course did not start");
+    QVERIFY2(waitFor([&] { return !platformInUse().isEmpty(); }),
+             "the course loaded no platform (it ends when the X display refuses it)");
+    QCOMPARE(platformInUse(), QStringLiteral("wayland"));
+    QVERIFY2(toMenu(weston, QStringLiteral("wl-unreachable-x")).isValid(), "no intro and menu natively");
+    course_->stop();
 }
 
 void WaylandSession::screensStayOnTop_data()
