@@ -89,6 +89,16 @@ using SoundMix::kRate;
 // Measured on a null sink at ten keys a second: target 20 ms cost PulseAudio
 // 0.8-1.0 ms of CPU per key and PipeWire 2.4 ms, 60 ms 0.38 and 0.48 ms,
 // 120 ms 0.17 and 0.55 ms.
+// Other shapes measured against this one on PulseAudio (a 90 ms sound ten
+// times a second, the server's CPU per sound): the server's sample cache
+// played by name makes a new playback inside the server for every sound and
+// cost 2 to 2.5 times as much; a stream kept from running dry by writing one
+// frame far ahead (the gap plays as silence the server does not mix, no
+// rewind) cost the same at this target but starts a sound only once the sink
+// has played what it read ahead, and twice as much at a 20 ms target that
+// would make that short.
+// What the server spends is nearly all waking up (a profile of it shows the
+// kernel's thread switches and polls): a few times for every sound written.
 constexpr int kTargetMs = 60;
 constexpr int kRefillMs = 5;
 // A sound written over frames already queued starts beyond the frame the
