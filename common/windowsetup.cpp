@@ -1,6 +1,7 @@
 #include "common/windowsetup.h"
 
 #include "common/controls.h"
+#include "common/platformname.h"
 #include "common/titlebar.h"
 
 #include <QGuiApplication>
@@ -32,9 +33,8 @@ void setUpCourseWindow(QWidget& window, QSize size, const WindowTraits& traits)
 DialogTitle dialogTitleOn(QStringView platformName)
 {
     // Qt's Wayland decorations draw all three buttons whatever the hints say;
-    // only a frameless window goes without them. The platform is "wayland",
-    // or a variant of it asked for by name ("wayland-egl").
-    return platformName.startsWith(u"wayland") ? DialogTitle::Own : DialogTitle::System;
+    // only a frameless window goes without them.
+    return isWaylandPlatform(platformName) ? DialogTitle::Own : DialogTitle::System;
 }
 
 QWidget* setUpFramedWindow(QWidget& window, QSize size)
@@ -102,7 +102,7 @@ void takeClicks(QWidget& window, bool takes)
     QWindow* handle = window.windowHandle();
     if (!handle)
         return;
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (isWaylandPlatform(QGuiApplication::platformName())) {
         // Qt's Wayland windows ignore the flag here; their mask is only the
         // part that takes input, and one wholly outside the window takes none.
         handle->setMask(takes ? QRegion() : QRegion(-1, -1, 1, 1));

@@ -1,5 +1,7 @@
 #include "media/lockkeys.h"
 
+#include "common/platformname.h"
+
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -73,12 +75,15 @@ std::optional<bool> LockKeys::capsLockIn(quint32 nativeModifiers)
 {
     if (!qGuiApp)
         return std::nullopt;
+    return capsLockIn(QGuiApplication::platformName(), nativeModifiers);
+}
+
+std::optional<bool> LockKeys::capsLockIn(QStringView platformName, quint32 nativeModifiers)
+{
     // X and Wayland carry the keyboard's modifier state with every key, in
     // the same bit order (Shift, Lock, Control, ...); the offscreen platform
     // carries what the program put in its key presses.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland") ||
-        platform == QLatin1String("offscreen"))
+    if (platformName == u"xcb" || isWaylandPlatform(platformName) || platformName == u"offscreen")
         return (nativeModifiers & LockMask) != 0;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // Switched through XKB when the windows are on an X display; on any other
 // platform (the offscreen one of the tests, Wayland) nothing is read or changed.
 
+#include <QStringView>
 #include <QtGlobal>
 
 #include <optional>
@@ -19,6 +20,8 @@ std::optional<bool> isOn(Key key);
 // modifier on Wayland, what the program put there on the offscreen platform;
 // nothing where the platform does not say.
 std::optional<bool> capsLockIn(quint32 nativeModifiers);
+// The same on the platform of that name.
+std::optional<bool> capsLockIn(QStringView platformName, quint32 nativeModifiers);
 
 // Brings the lock into the wanted state. Reports nothing: when the platform
 // refuses, the lock stays as it was.

@@ -1,8 +1,10 @@
 // How far the keyboard layout can be read on each windowing platform: only an
 // X display with XKB is read; any other display of a learner gets the notice
 // that the layout could not be checked, and the test platforms get nothing.
+// And where a key press says whether Caps Lock is on.
 
 #include "media/keyboardlayout.h"
+#include "media/lockkeys.h"
 
 #include <QtTest>
 
@@ -15,6 +17,8 @@ private slots:
     void reach_data();
     void reach();
     void unreadableNoticeSaysHowToChoosePolish();
+    void capsLockFromAKeyPress_data();
+    void capsLockFromAKeyPress();
 };
 
 void KeyboardLayoutReachTest::reach_data()
@@ -47,6 +51,32 @@ void KeyboardLayoutReachTest::unreadableNoticeSaysHowToChoosePolish()
     QVERIFY(notice.contains(QStringLiteral("wybierz układ „Polski” w ustawieniach klawiatury")));
     // setxkbmap reaches no Wayland compositor: not offered here.
     QVERIFY(!notice.contains(QStringLiteral("setxkbmap")));
+}
+
+void KeyboardLayoutReachTest::capsLockFromAKeyPress_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("X display (also XWayland)") << "xcb" << true;
+    QTest::newRow("native Wayland") << "wayland" << true;
+    // A platform asked for by its variant's name is Wayland all the same.
+    QTest::newRow("Wayland with EGL") << "wayland-egl" << true;
+    QTest::newRow("offscreen (tests)") << "offscreen" << true;
+    QTest::newRow("a framebuffer console") << "linuxfb" << false;
+    QTest::newRow("no application") << "" << false;
+}
+
+void KeyboardLayoutReachTest::capsLockFromAKeyPress()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, read);
+    constexpr quint32 kShift = 1, kLock = 2, kControl = 4;
+    const std::optional<bool> on = LockKeys::capsLockIn(platform, kLock | kShift);
+    const std::optional<bool> off = LockKeys::capsLockIn(platform, kShift | kControl);
+    QCOMPARE(on.has_value(), read);
+    QCOMPARE(off.has_value(), read);
+    if (read)
+        QVERIFY(*on && !*off);
 }
 
 QTEST_GUILESS_MAIN(KeyboardLayoutReachTest)
