@@ -249,6 +249,14 @@ void Shape::setPen(const QColor& colour, int width)
 {
     penColour_ = colour;
     penWidth_ = width;
+    painted_ = QPixmap();
+    update();
+}
+
+void Shape::setRounded(bool rounded)
+{
+    rounded_ = rounded;
+    painted_ = QPixmap();
     update();
 }
 
@@ -256,6 +264,7 @@ void Shape::setBrush(const QColor& colour, Qt::BrushStyle style)
 {
     brushColour_ = colour;
     brushStyle_ = style;
+    painted_ = QPixmap();
     update();
 }
 
@@ -267,11 +276,36 @@ void Shape::setLit(bool lit)
     update();
 }
 
+void Shape::resizeEvent(QResizeEvent* event)
+{
+    painted_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
 void Shape::paintEvent(QPaintEvent*)
 {
     if (!lit_)
         return;
     QPainter painter(this);
+    if (!rounded_) {
+        paintShape(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (painted_.isNull() || painted_.devicePixelRatio() != ratio) {
+        QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter onImage(&image);
+        paintShape(onImage);
+        onImage.end();
+        painted_ = QPixmap::fromImage(std::move(image));
+    }
+    painter.drawPixmap(0, 0, painted_);
+}
+
+void Shape::paintShape(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing, rounded_);
     if (brushStyle_ != Qt::NoBrush) {
         if (brushStyle_ != Qt::SolidPattern)

@@ -95,7 +95,7 @@ class Shape : public QWidget {
 public:
     Shape(QWidget* parent, const QString& name, const QRect& geometry);
     void setPen(const QColor& colour, int width);
-    void setRounded(bool rounded) { rounded_ = rounded; update(); }
+    void setRounded(bool rounded);
     void setBrush(const QColor& colour, Qt::BrushStyle style);
     Qt::BrushStyle brushStyle() const { return brushStyle_; }
     QColor brushColour() const { return brushColour_; }
@@ -110,9 +110,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void paintShape(QPainter& painter) const;
+
     bool lit_ = true;
+    // A rounded shape as painted once, copied at every showing: stroking its
+    // antialiased corners anew each time a key outline lights up cost more
+    // than the rest of the key's repaint.
+    QPixmap painted_;
     QColor penColour_ = Qt::black;
     int penWidth_ = 1;
     bool rounded_ = false;
