@@ -9,8 +9,10 @@
 #include <QPixmap>
 #include <QWidget>
 #include <future>
+#include <memory>
 
 class QRect;
+class QTextLayout;
 
 // What pictures, hot spots and text labels share: a fixed place, the designer
 // name as objectName, a transparent background, and a left click and pointer
@@ -83,10 +85,23 @@ class TextLabel : public ClickableLabel {
 public:
     TextLabel(QWidget* parent, const QString& name, const QRect& geometry, int pixelSize,
               bool bold = false, const QString& family = QStringLiteral("Arial"));
+    ~TextLabel() override;
 
 protected:
     // Keeps the text colour while the window is disabled behind the message window.
     void changeEvent(QEvent* event) override;
+    // A plain one-line text is laid out once per text and drawn from that
+    // layout, exactly as the label itself would draw it: the text lines of a
+    // drill repaint at every key, and shaping the text anew each time was
+    // most of the key's cost.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool drawsOwnLayout() const;
+
+    std::unique_ptr<QTextLayout> layout_;
+    QString laidOutText_;
+    QFont laidOutFont_;
 };
 
 // A rounded outline (key outlines) or a filled rectangle (the exercise board).
