@@ -1,9 +1,10 @@
 // CPU time of one key press on the shown exercise screen: the key event, the
-// judging and the next draw, outlines, error counter, gauges, and the repaint
-// the press causes. Runs exercise after exercise of the single-key drills,
-// 150 presses each (one in ten wrong), and reports per-key figures.
+// judging and the next draw, outlines, error counter, gauges, text lines, and
+// the repaint the press causes. Runs exercise after exercise of the single-key
+// drills, then of the text drills, 150 presses each (one in ten wrong), and
+// reports per-key figures of each.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_keypress [keys]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_keypress [keys] [single|text]
 //
 // PAINT_TRACE=1 adds the paint events per key of each control, with its size
 // and the size of the painted rectangle.
@@ -11,6 +12,7 @@
 #include "common/application.h"
 #include "common/cp1250.h"
 #include "common/programfolder.h"
+#include "engine/catalogue.h"
 #include "engine/exercisewindow.h"
 
 #include <QKeyEvent>
@@ -76,6 +78,63 @@ void pressKey(QWidget* window, QChar ch)
     QApplication::sendEvent(window, &release);
 }
 
+struct Figures {
+    std::vector<double> perKey;
+    long paints = 0;
+};
+
+// One run after another of `exercises` (repeated in turn), 150 presses each at
+// most (a text drill ends with its text), until `keys` presses are measured.
+// Every tenth press is wrong.
+Figures measure(ExerciseWindow& form, PaintCounter& counter, int firstExercise, int lastExercise, int keys)
+{
+    Figures figures;
+    figures.perKey.reserve(static_cast<std::size_t>(keys));
+    int exercise = lastExercise;
+    while (static_cast<int>(figures.perKey.size()) < keys) {
+        exercise = exercise == lastExercise ? firstExercise : exercise + 1;
+        form.open(exercise);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::exit(1);
+        form.startStopClicked();
+        QCoreApplication::processEvents();
+
+        for (int i = 0; i < 150 && form.running() && static_cast<int>(figures.perKey.size()) < keys; ++i) {
+            const QChar target = form.state().ExpectedChar.isEmpty() ? Cp1250::decodeByte(form.state().TargetKey)
+                                                                     : form.state().ExpectedChar.front();
+            const QChar typed = i % 10 == 9 ? QChar(u'~') : target;
+            counter.recording = true;
+            const long paintsBefore = counter.paints;
+            const double before = cpuMicroseconds();
+            pressKey(&form, typed);
+            QCoreApplication::processEvents(); // the repaint of what the press changed
+            figures.perKey.push_back(cpuMicroseconds() - before);
+            figures.paints += counter.paints - paintsBefore;
+            counter.recording = false;
+        }
+        QCoreApplication::processEvents();
+    }
+    return figures;
+}
+
+void report(const char* what, const Figures& figures, const PaintCounter& counter)
+{
+    std::vector<double> sorted = figures.perKey;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * (sorted.size() - 1))]; };
+    const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / sorted.size();
+    std::printf("%s: %zu key presses, every tenth wrong\n", what, sorted.size());
+    std::printf("CPU time per key press, microseconds:\n");
+    std::printf("  median %.1f   mean %.1f   p90 %.1f   p99 %.1f   max %.1f\n", at(0.5), mean, at(0.9), at(0.99),
+                sorted.back());
+    std::printf("paint events per key press (screen and controls): %.2f\n",
+                static_cast<double>(figures.paints) / sorted.size());
+    if (std::getenv("PAINT_TRACE"))
+        for (auto it = counter.byWidget.begin(); it != counter.byWidget.end(); ++it)
+            std::printf("%8.3f %s\n", double(it.value()) / sorted.size(), qPrintable(it.key()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,6 +143,7 @@ int main(int argc, char** argv)
     initDesignResources();
     ProgramFolder::overrideForTests(QStringLiteral(ORBIKA_BUILT_PROGRAM_DIR));
     const int keys = argc > 1 ? std::max(150, std::atoi(argv[1])) : 6000;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
 
     ExerciseWindow form;
     PaintCounter counter;
@@ -91,46 +151,14 @@ int main(int argc, char** argv)
     for (QWidget* child : form.findChildren<QWidget*>())
         child->installEventFilter(&counter);
 
-    long paintsDuringKeys = 0;
-    std::vector<double> perKey;
-    perKey.reserve(static_cast<std::size_t>(keys));
-    int exercise = 0;
-    while (static_cast<int>(perKey.size()) < keys) {
-        exercise = exercise % 20 + 1;
-        form.open(exercise);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            return 1;
-        form.startStopClicked();
-        QCoreApplication::processEvents();
-
-        for (int i = 0; i < 150 && static_cast<int>(perKey.size()) < keys; ++i) {
-            const QChar target = Cp1250::decodeByte(form.state().TargetKey);
-            const QChar typed = i % 10 == 9 ? QChar(u'~') : target;
-            counter.recording = true;
-            const long paintsBefore = counter.paints;
-            const double before = cpuMicroseconds();
-            pressKey(&form, typed);
-            QCoreApplication::processEvents(); // the repaint of what the press changed
-            perKey.push_back(cpuMicroseconds() - before);
-            paintsDuringKeys += counter.paints - paintsBefore;
-            counter.recording = false;
-        }
-        QCoreApplication::processEvents();
+    if (only.isEmpty() || only == "single") {
+        const Figures single = measure(form, counter, 1, Catalogue::kFirstTextExercise - 1, keys);
+        report("single-key drills (exercises 1..20, 150 presses each)", single, counter);
     }
-
-    std::vector<double> sorted = perKey;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * (sorted.size() - 1))]; };
-    const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / sorted.size();
-    std::printf("key presses: %zu (exercises 1..20, 150 each, every tenth wrong)\n", sorted.size());
-    std::printf("CPU time per key press, microseconds:\n");
-    std::printf("  median %.1f   mean %.1f   p90 %.1f   p99 %.1f   max %.1f\n", at(0.5), mean, at(0.9), at(0.99),
-                sorted.back());
-    std::printf("paint events per key press (screen and controls): %.2f\n",
-                static_cast<double>(paintsDuringKeys) / sorted.size());
-    if (std::getenv("PAINT_TRACE"))
-        for (auto it = counter.byWidget.begin(); it != counter.byWidget.end(); ++it)
-            std::printf("%8.3f %s\n", double(it.value()) / sorted.size(), qPrintable(it.key()));
+    if (only.isEmpty() || only == "text") {
+        counter.byWidget.clear();
+        const Figures text = measure(form, counter, Catalogue::kFirstTextExercise, Catalogue::kExerciseCount, keys);
+        report("text drills (exercises 21..24, 150 presses each)", text, counter);
+    }
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <QMovie>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QTextLayout>
 
 ClickableLabel::ClickableLabel(QWidget* parent, const QString& name, const QRect& geometry) : QLabel(parent)
 {
@@ -225,6 +227,68 @@ TextLabel::TextLabel(QWidget* parent, const QString& name, const QRect& geometry
     setFont(font);
 }
 
+TextLabel::~TextLabel() = default;
+
+bool TextLabel::drawsOwnLayout() const
+{
+    // What QLabel draws as one line of plain text through the style, with no
+    // frame, margin, mnemonic or style sheet in the way.
+    return textFormat() == Qt::PlainText && !wordWrap() && !buddy() && margin() == 0 && frameWidth() == 0 &&
+           !testAttribute(Qt::WA_StyleSheet) && !text().isEmpty() && !text().contains(QLatin1Char('\n')) &&
+           !text().isRightToLeft();
+}
+
+void TextLabel::paintEvent(QPaintEvent* event)
+{
+    if (!drawsOwnLayout()) {
+        layout_.reset();
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (!layout_ || laidOutText_ != text() || laidOutFont_ != font()) {
+        laidOutText_ = text();
+        laidOutFont_ = font();
+        layout_ = std::make_unique<QTextLayout>(laidOutText_, laidOutFont_, this);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout_->setTextOption(option);
+        layout_->setCacheEnabled(true);
+        layout_->beginLayout();
+        QTextLine line = layout_->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout_->endLayout();
+    }
+    const QTextLine line = layout_->lineAt(0);
+    const QRectF box = contentsRect();
+    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    const qreal height = line.ascent() + line.descent();
+    qreal yoff = 0;
+    if (align & Qt::AlignBottom)
+        yoff = box.height() - height;
+    else if (align & Qt::AlignVCenter)
+        yoff = (box.height() - height) / 2;
+    const qreal advance = line.horizontalAdvance();
+    qreal xoff = 0;
+    if (align & Qt::AlignRight)
+        xoff = box.width() - advance;
+    else if (align & Qt::AlignHCenter)
+        xoff = (box.width() - advance) / 2;
+
+    QPainter painter(this);
+    QPalette::ColorGroup group = QPalette::Active;
+    if (!isEnabled())
+        group = QPalette::Disabled;
+    else if (!isActiveWindow())
+        group = QPalette::Inactive;
+    painter.setPen(QPen(palette().brush(group, foregroundRole()), 1));
+    const QRectF bounds(box.x() + xoff, box.y() + yoff, line.naturalTextWidth(), height);
+    if (!box.contains(bounds))
+        painter.setClipRect(box, Qt::IntersectClip);
+    line.draw(&painter, QPointF(box.x() + xoff, box.y() + yoff));
+}
+
 void TextLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
@@ -249,6 +313,14 @@ void Shape::setPen(const QColor& colour, int width)
 {
     penColour_ = colour;
     penWidth_ = width;
+    painted_ = QPixmap();
+    update();
+}
+
+void Shape::setRounded(bool rounded)
+{
+    rounded_ = rounded;
+    painted_ = QPixmap();
     update();
 }
 
@@ -256,6 +328,7 @@ void Shape::setBrush(const QColor& colour, Qt::BrushStyle style)
 {
     brushColour_ = colour;
     brushStyle_ = style;
+    painted_ = QPixmap();
     update();
 }
 
@@ -267,11 +340,36 @@ void Shape::setLit(bool lit)
     update();
 }
 
+void Shape::resizeEvent(QResizeEvent* event)
+{
+    painted_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
 void Shape::paintEvent(QPaintEvent*)
 {
     if (!lit_)
         return;
     QPainter painter(this);
+    if (!rounded_) {
+        paintShape(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (painted_.isNull() || painted_.devicePixelRatio() != ratio) {
+        QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter onImage(&image);
+        paintShape(onImage);
+        onImage.end();
+        painted_ = QPixmap::fromImage(std::move(image));
+    }
+    painter.drawPixmap(0, 0, painted_);
+}
+
+void Shape::paintShape(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing, rounded_);
     if (brushStyle_ != Qt::NoBrush) {
         if (brushStyle_ != Qt::SolidPattern)

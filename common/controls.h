@@ -9,8 +9,10 @@
 #include <QPixmap>
 #include <QWidget>
 #include <future>
+#include <memory>
 
 class QRect;
+class QTextLayout;
 
 // What pictures, hot spots and text labels share: a fixed place, the designer
 // name as objectName, a transparent background, and a left click and pointer
@@ -83,10 +85,23 @@ class TextLabel : public ClickableLabel {
 public:
     TextLabel(QWidget* parent, const QString& name, const QRect& geometry, int pixelSize,
               bool bold = false, const QString& family = QStringLiteral("Arial"));
+    ~TextLabel() override;
 
 protected:
     // Keeps the text colour while the window is disabled behind the message window.
     void changeEvent(QEvent* event) override;
+    // A plain one-line text is laid out once per text and drawn from that
+    // layout, exactly as the label itself would draw it: the text lines of a
+    // drill repaint at every key, and shaping the text anew each time was
+    // most of the key's cost.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool drawsOwnLayout() const;
+
+    std::unique_ptr<QTextLayout> layout_;
+    QString laidOutText_;
+    QFont laidOutFont_;
 };
 
 // A rounded outline (key outlines) or a filled rectangle (the exercise board).
@@ -95,7 +110,7 @@ class Shape : public QWidget {
 public:
     Shape(QWidget* parent, const QString& name, const QRect& geometry);
     void setPen(const QColor& colour, int width);
-    void setRounded(bool rounded) { rounded_ = rounded; update(); }
+    void setRounded(bool rounded);
     void setBrush(const QColor& colour, Qt::BrushStyle style);
     Qt::BrushStyle brushStyle() const { return brushStyle_; }
     QColor brushColour() const { return brushColour_; }
@@ -110,9 +125,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void paintShape(QPainter& painter) const;
+
     bool lit_ = true;
+    // A rounded shape as painted once, copied at every showing: stroking its
+    // antialiased corners anew each time a key outline lights up cost more
+    // than the rest of the key's repaint.
+    QPixmap painted_;
     QColor penColour_ = Qt::black;
     int penWidth_ = 1;
     bool rounded_ = false;
